@@ -1,0 +1,137 @@
+#ifndef TRELLIS_TRELLIS_H_
+#define TRELLIS_TRELLIS_H_
+
+/*
+ * libTrellis: the browser's native UI library.
+ *
+ * Every function may be called from any host thread and returns at once; work that touches
+ * windows runs later on the main thread (the thread that iterates the default GLib main
+ * context). Texts are NUL-terminated UTF-8; a null text counts as "". Results reach the host
+ * only through the callbacks it passes in, always on the main thread.
+ */
+
+#include <stdbool.h>
+#include <stddef.h>
+#include <stdint.h>
+
+#include "trellis/export.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* The host's function for one request: (command code, text, its byte length, user data).
+ * The text is valid only during the call; the result is ignored. */
+typedef int (*HostCallback)(int32_t command, const char* data, int32_t length, void* user_data);
+
+/* ---- Entry points ---- */
+
+TRELLIS_EXPORT void OnInit(const char* init_json);
+TRELLIS_EXPORT void onLoginStatusChange(int32_t is_logined, const char* cookie,
+                                        int32_t cookie_length, int64_t uid);
+TRELLIS_EXPORT void showWindow(int32_t window_type, const char* wnd_init_param,
+                               int32_t wnd_init_param_length, const char* extra_param,
+                               int32_t extra_param_length, HostCallback callback,
+                               void* user_data);
+TRELLIS_EXPORT void closeWindow(int32_t window_type);
+TRELLIS_EXPORT void showVokkoTray(HostCallback callback, void* user_data);
+TRELLIS_EXPORT void closeVokkoTray(void);
+TRELLIS_EXPORT void sendUnreadMsgNum(int32_t unread_msg_num);
+TRELLIS_EXPORT void onVokkoNotification(const char* msg, int32_t length);
+TRELLIS_EXPORT void onReceiveBrowserMsg(int32_t msg_type, const char* msg);
+TRELLIS_EXPORT void updateCloudCollectionData(const char* url, int32_t pic_count,
+                                              int32_t video_count, int32_t audio_count,
+                                              int32_t custom_count, int32_t magnet_count);
+TRELLIS_EXPORT void initCapture(HostCallback callback);
+TRELLIS_EXPORT void showCaptureWindow(int32_t is_area_capture);
+TRELLIS_EXPORT void closeCaptureWindow(void);
+TRELLIS_EXPORT void updateCaptureSetting(const char* setting_json);
+TRELLIS_EXPORT void openZelkPlayer(const char* pickcode);
+TRELLIS_EXPORT void closeVideoPlayer(void);
+TRELLIS_EXPORT void setVersionUpdateUrl(const char* url);
+TRELLIS_EXPORT void setMouseGestureConfig(const char* config_json);
+
+/* ---- Exported data ---- */
+
+TRELLIS_EXPORT extern const char kDistributedObjectServerNameKey[];
+TRELLIS_EXPORT extern const char kDistributedObjectClientNameKey[];
+TRELLIS_EXPORT extern const char kDockClientCaptureAppNameKey[];
+TRELLIS_EXPORT extern const char kDockClientCaptureIdentifierKey[];
+TRELLIS_EXPORT extern void* captureServerConnection;
+TRELLIS_EXPORT extern const char kDistributedObjectServerForDockVideoPlayerNameKey[];
+TRELLIS_EXPORT extern const char kDistributedObjectDockClientVideoPlayerNameKey[];
+TRELLIS_EXPORT extern const char kDockClientVideoPlayerAppNameKey[];
+TRELLIS_EXPORT extern const char kDockClientVideoPlayerIdentifierKey[];
+TRELLIS_EXPORT extern const char kPlayVideoInfoKey[];
+TRELLIS_EXPORT extern const int32_t messageIDVideoPlayer;
+TRELLIS_EXPORT extern void* remoteVideoPlayerClientPort;
+TRELLIS_EXPORT extern const char kDistributedObjectServerForDockMsgBoxNameKey[];
+TRELLIS_EXPORT extern const char kDistributedObjectDockClientMsgBoxNameKey[];
+TRELLIS_EXPORT extern const char kDockClientMsgBoxAppNameKey[];
+TRELLIS_EXPORT extern const char kDockClientMsgBoxIdentifierKey[];
+TRELLIS_EXPORT extern const char kMsgBoxUnreadMsgsNameKey[];
+TRELLIS_EXPORT extern const char kMsgBoxActiveKey[];
+TRELLIS_EXPORT extern const int32_t messageID;
+TRELLIS_EXPORT extern void* remoteMsgClientPort;
+TRELLIS_EXPORT extern const int32_t x_sperator_line;
+TRELLIS_EXPORT extern const double kMaxTextLenght;
+TRELLIS_EXPORT extern const double kSpace;
+TRELLIS_EXPORT extern const double ttspace;
+/* Addresses of the product page and the feedback page; taken from the settings at load. */
+TRELLIS_EXPORT extern const char* kSupportZelk;
+TRELLIS_EXPORT extern const char* kOnLineHelpZelk;
+
+/* ---- Utilities (C forms) ---- */
+
+/* Placement of a popup, parsed from the "wnd_init_param" JSON. */
+typedef struct WndParam {
+  int64_t x;
+  int64_t y;
+  int64_t w;
+  int64_t h;
+  int64_t parent;
+  bool is_child;
+  bool is_close_on_deactive;
+  bool can_resize;
+  bool is_center_on_show;
+} WndParam;
+
+/* A rectangle or size in points; screen rectangles have their origin at the lower left of the
+ * primary screen, y up. */
+typedef struct TrellisRect {
+  double x;
+  double y;
+  double width;
+  double height;
+} TrellisRect;
+
+typedef struct TrellisSize {
+  double width;
+  double height;
+} TrellisSize;
+
+/* Returns non-zero on success; `out` is always fully written (zero where nothing was read). */
+TRELLIS_EXPORT int ParseWndInitParam(const char* text, WndParam* out);
+/* Frame of the screen under the pointer (main thread). */
+TRELLIS_EXPORT TrellisRect getCurScreenRect(void);
+
+/* Functions that produce text write it NUL-terminated into `buffer` (at most `capacity` bytes,
+ * cut when smaller) and return the length the whole text needs, without the terminator, as
+ * snprintf does; a negative result means there is no text. */
+TRELLIS_EXPORT int getResourceUrl(const char* resource_name, char* buffer, size_t capacity);
+TRELLIS_EXPORT int isRetinaScreen(void);
+TRELLIS_EXPORT TrellisSize getTextSize(const char* text, int32_t font_size);
+TRELLIS_EXPORT TrellisSize getBoldTextSize(const char* text, int32_t font_size);
+TRELLIS_EXPORT int formatSize(double bytes, char* buffer, size_t capacity);
+/* Non-zero when version `a` is newer than version `b`. */
+TRELLIS_EXPORT int compareVersion(const char* a, const char* b);
+TRELLIS_EXPORT void removeFile(const char* path);
+TRELLIS_EXPORT int httpToHttps(const char* url, char* buffer, size_t capacity);
+TRELLIS_EXPORT int md5(const char* text, char* buffer, size_t capacity);
+TRELLIS_EXPORT int getResourceParentDir(char* buffer, size_t capacity);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* TRELLIS_TRELLIS_H_ */

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Writes `bytes` to `path` through a temporary file in the same folder and a rename, so that a
+// reader (or a crash) never sees a half-written file under the final name.
+bool writeFileAtomically(const std::string& path, std::string_view bytes);
+
+std::optional<std::string> readFile(const std::string& path);
+
+// The user's temporary folder ($TMPDIR, else /tmp), without a trailing "/".
+std::string temporaryDirectory();
+
+// The directory of the running executable.
+std::string executableDirectory();
+
+}  // namespace platform

@@ -1,0 +1,94 @@
+#include "platform/base/log.h"
+
+#include <syslog.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+#include "platform/base/secret_mask.h"
+
+namespace platform {
+namespace {
+
+std::mutex& sinkMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+LogSink& currentSink() {
+  static LogSink sink;
+  return sink;
+}
+
+void writeDefault(const std::string& line) {
+  static const bool to_stderr = [] {
+    const char* mode = std::getenv("TRELLIS_LOG");
+    return mode && std::strcmp(mode, "stderr") == 0;
+  }();
+  if (to_stderr) {
+    std::fprintf(stderr, "%s\n", line.c_str());
+    return;
+  }
+  static std::once_flag opened;
+  std::call_once(opened, [] { openlog("trellis", LOG_PID, LOG_USER); });
+  syslog(LOG_NOTICE, "%s", line.c_str());
+}
+
+}  // namespace
+
+// Longest line written; a longer event is cut so that one huge value cannot flood the log.
+constexpr size_t kMaxLineBytes = 16 * 1024;
+
+void logLine(std::string_view line) {
+  // Masked before it is cut, so that a cut can never leave part of a secret readable.
+  std::string masked = maskSecrets(line);
+  if (masked.size() > kMaxLineBytes) {
+    masked.resize(kMaxLineBytes);
+    masked += " ...(cut)";
+  }
+  // One event is one line: embedded line breaks would let a value forge further entries.
+  for (char& c : masked) {
+    if (c == '\n' || c == '\r') {
+      c = ' ';
+    }
+  }
+  std::lock_guard lock(sinkMutex());
+  if (currentSink()) {
+    currentSink()(masked);
+  } else {
+    writeDefault(masked);
+  }
+}
+
+void logf(const char* format, ...) {
+  if (!format) {
+    return;
+  }
+  va_list args;
+  va_start(args, format);
+  va_list copy;
+  va_copy(copy, args);
+  const int needed = std::vsnprintf(nullptr, 0, format, copy);
+  va_end(copy);
+  if (needed < 0) {
+    va_end(args);
+    return;
+  }
+  std::vector<char> buffer(static_cast<size_t>(needed) + 1);
+  std::vsnprintf(buffer.data(), buffer.size(), format, args);
+  va_end(args);
+  logLine(std::string_view(buffer.data(), static_cast<size_t>(needed)));
+}
+
+LogSink setLogSink(LogSink sink) {
+  std::lock_guard lock(sinkMutex());
+  LogSink previous = std::move(currentSink());
+  currentSink() = std::move(sink);
+  return previous;
+}
+
+}  // namespace platform

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Writes one line to the log sink: syslog by default, standard error when TRELLIS_LOG=stderr,
+// or the capture sink installed by a test. Every line passes through the secret mask first, so a
+// registered secret (a cookie) or a "userkey" value never reaches any sink.
+void logLine(std::string_view line);
+
+// printf-style form of logLine. "%@" of the design's log texts is written as "%s".
+void logf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Replaces where lines go; an empty sink restores the default. Returns the previous sink.
+using LogSink = std::function<void(const std::string& line)>;
+LogSink setLogSink(LogSink sink);
+
+}  // namespace platform
+
+// "%s.%d" prefix of the design's function-and-line log lines.
+#define PLATFORM_LOG_HERE(format, ...) \
+  ::platform::logf("%s.%d " format, __func__, __LINE__ __VA_OPT__(, ) __VA_ARGS__)

@@ -1,0 +1,97 @@
+#include "platform/base/main_thread.h"
+
+#include <glib.h>
+
+#include <atomic>
+#include <chrono>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+namespace platform {
+namespace {
+
+// One idle source drains the queue, so FIFO order holds regardless of how GLib orders sources.
+class MainQueue {
+ public:
+  static MainQueue& instance() {
+    static MainQueue* queue = new MainQueue;  // never destroyed: tasks may be posted at exit
+    return *queue;
+  }
+
+  void post(std::function<void()> task) {
+    std::lock_guard lock(mutex_);
+    tasks_.push_back(std::move(task));
+    if (!scheduled_) {
+      scheduled_ = true;
+      GSource* source = g_idle_source_new();
+      g_source_set_priority(source, G_PRIORITY_DEFAULT);
+      g_source_set_callback(source, &MainQueue::drain, this, nullptr);
+      g_source_set_name(source, "platform::postToMain");
+      g_source_attach(source, g_main_context_default());
+      g_source_unref(source);
+    }
+  }
+
+ private:
+  static gboolean drain(gpointer self) {
+    auto* queue = static_cast<MainQueue*>(self);
+    std::deque<std::function<void()>> batch;
+    {
+      std::lock_guard lock(queue->mutex_);
+      batch.swap(queue->tasks_);
+    }
+    for (auto& task : batch) {
+      task();
+    }
+    std::lock_guard lock(queue->mutex_);
+    if (!queue->tasks_.empty()) {
+      return G_SOURCE_CONTINUE;
+    }
+    queue->scheduled_ = false;
+    return G_SOURCE_REMOVE;
+  }
+
+  std::mutex mutex_;
+  std::deque<std::function<void()>> tasks_;
+  bool scheduled_ = false;
+};
+
+std::atomic<std::thread::id> marked_main_thread{};
+
+}  // namespace
+
+void postToMain(std::function<void()> task) {
+  if (task) {
+    MainQueue::instance().post(std::move(task));
+  }
+}
+
+bool isMainThread() {
+  if (g_main_context_is_owner(g_main_context_default())) {
+    return true;
+  }
+  return marked_main_thread.load() == std::this_thread::get_id();
+}
+
+void markMainThread() {
+  marked_main_thread.store(std::this_thread::get_id());
+}
+
+bool runMainLoopUntil(const std::function<bool()>& done, int timeout_ms) {
+  markMainThread();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  GMainContext* context = g_main_context_default();
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= deadline) {
+      return done();
+    }
+    // Non-blocking iterations with a short sleep keep the deadline exact without a timer source.
+    if (!g_main_context_iteration(context, FALSE)) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+  return true;
+}
+
+}  // namespace platform

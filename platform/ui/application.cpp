@@ -1,0 +1,43 @@
+#include "platform/ui/application.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+
+#include <cstdlib>
+
+#include "platform/base/log.h"
+#include "platform/base/main_thread.h"
+
+namespace ui {
+
+bool ensureApplication() {
+  if (QCoreApplication::instance()) {
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+  }
+  // Without any display the xcb platform would abort the process; fall back to offscreen.
+  if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") &&
+      !std::getenv("WAYLAND_DISPLAY")) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  }
+  static int argc = 1;
+  static char name[] = "trellis";
+  static char* argv[] = {name, nullptr};
+  // Lives until the process ends: windows created by the system belong to it.
+  auto* app = new QApplication(argc, argv);
+  app->setQuitOnLastWindowClosed(false);
+  platform::logf("[ui] created QApplication on platform %s",
+                 QGuiApplication::platformName().toUtf8().constData());
+  return true;
+}
+
+void postUiTask(std::function<void()> task) {
+  platform::postToMain([task = std::move(task)] {
+    if (ensureApplication()) {
+      task();
+    } else {
+      platform::logf("[ui] no GUI application; UI task dropped");
+    }
+  });
+}
+
+}  // namespace ui

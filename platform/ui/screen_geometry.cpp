@@ -1,0 +1,53 @@
+#include "platform/ui/screen_geometry.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace ui {
+
+double primaryScreenHeight() {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  return screen ? screen->geometry().height() : 0.0;
+}
+
+QPointF toQtGlobal(const QPointF& p) {
+  return {p.x(), primaryScreenHeight() - p.y()};
+}
+
+QPointF fromQtGlobal(const QPointF& p) {
+  return {p.x(), primaryScreenHeight() - p.y()};
+}
+
+QRectF toQtGlobal(const QRectF& r) {
+  return {r.x(), primaryScreenHeight() - r.y() - r.height(), r.width(), r.height()};
+}
+
+QRectF fromQtGlobal(const QRectF& r) {
+  return {r.x(), primaryScreenHeight() - r.y() - r.height(), r.width(), r.height()};
+}
+
+QList<QRectF> screenFrames() {
+  QList<QRectF> frames;
+  const auto screens = QGuiApplication::screens();
+  for (QScreen* screen : screens) {
+    frames.append(fromQtGlobal(QRectF(screen->geometry())));
+  }
+  return frames;
+}
+
+QRectF mainScreenFrame() {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  return screen ? fromQtGlobal(QRectF(screen->geometry())) : QRectF();
+}
+
+QPointF pointerLocation() {
+  return fromQtGlobal(QPointF(QCursor::pos()));
+}
+
+bool frameContains(const QRectF& frame, const QPointF& point) {
+  return point.x() >= frame.left() && point.x() < frame.left() + frame.width() &&
+         point.y() >= frame.top() && point.y() < frame.top() + frame.height();
+}
+
+}  // namespace ui

@@ -1,0 +1,24 @@
+#pragma once
+
+// The script `trellis-host --demo` runs: a tour of what the libraries can do. $BUNDLE stands for
+// the resource bundle beside the libraries.
+inline constexpr const char* kDemoScript = R"(# trellis-host demo
+OnInit '{"resource_bundle_path":"$BUNDLE","browser_version":"125.0.6422.61"}'
+onLoginStatusChange 1 'session=demo-cookie-value' 10086
+sleep 100
+getResourceUrl close_normal.png
+getResourceParentDir
+formatSize 1536
+formatSize 1048575
+compareVersion 125.0.6422.62 125.0.6422.61
+httpToHttps http://www.zelk.example/setup.dmg
+md5 hello
+ParseWndInitParam '{"x":12.9,"y":"200","is_child":true,"can_resize":1}'
+getTextSize '你好，世界' 14
+getBoldTextSize '你好，世界' 14
+getCurScreenRect
+onReceiveBrowserMsg 4 125
+showWindow 13 '{"x":100,"y":100}' '{}'
+sleep 200
+screenshot /tmp/trellis-demo.png
+)";

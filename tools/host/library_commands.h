@@ -1,0 +1,10 @@
+#pragma once
+
+#include "tools/host/command_table.h"
+#include "tools/host/loaded_library.h"
+
+// Each library's commands; a library that is not loaded adds none.
+void addTrellisCommands(CommandTable& table, const LoadedLibrary& library);
+
+// Commands of the host itself: sleep, screenshot, help.
+void addHostCommands(CommandTable& table);

@@ -1,0 +1,113 @@
+// trellis-host: loads the deliverables as a browser does and drives them from a command script.
+//
+//   trellis-host [--libdir DIR] [--demo | --script FILE]     (commands from stdin otherwise)
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "platform/base/files.h"
+#include "tools/host/command_table.h"
+#include "tools/host/demo_script.h"
+#include "tools/host/library_commands.h"
+#include "tools/host/loaded_library.h"
+#include "tools/host/main_loop.h"
+#include "tools/host/output.h"
+
+namespace {
+
+struct Options {
+  std::string libdir;
+  std::string script_file;
+  bool demo = false;
+};
+
+Options parseOptions(int argc, char** argv) {
+  Options options;
+  options.libdir = TRELLIS_BUILD_DIR;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--libdir" && i + 1 < argc) {
+      options.libdir = argv[++i];
+      char resolved[PATH_MAX];
+      if (realpath(options.libdir.c_str(), resolved)) {
+        options.libdir = resolved;
+      }
+    } else if (arg == "--script" && i + 1 < argc) {
+      options.script_file = argv[++i];
+    } else if (arg == "--demo") {
+      options.demo = true;
+    } else {
+      std::fprintf(stderr, "usage: trellis-host [--libdir DIR] [--demo | --script FILE]\n");
+      std::exit(2);
+    }
+  }
+  return options;
+}
+
+std::string substitute(std::string line, const std::string& name, const std::string& value) {
+  for (size_t at = line.find(name); at != std::string::npos; at = line.find(name, at + value.size())) {
+    line.replace(at, name.size(), value);
+  }
+  return line;
+}
+
+// The host thread: reads commands and calls the libraries, as a browser's threads do.
+void runCommands(std::istream& input, CommandTable& table, const std::string& libdir) {
+  std::string line;
+  while (std::getline(input, line)) {
+    line = substitute(line, "$BUNDLE", libdir + "/TrellisResources.bundle");
+    line = substitute(line, "$LIBDIR", libdir);
+    try {
+      if (!table.run(line)) {
+        break;
+      }
+    } catch (const std::exception& error) {
+      output::printError(std::string("bad argument: ") + error.what());
+    }
+  }
+  main_loop::quit();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const Options options = parseOptions(argc, argv);
+  setenv("TRELLIS_LOG", "stderr", 0);
+
+  LoadedLibrary trellis("trellis", options.libdir + "/libTrellis.so");
+  for (const LoadedLibrary* lib : {&trellis}) {
+    output::printLine({{"library", lib->name()},
+                       {"loaded", lib->isLoaded()},
+                       {"error", lib->error()}});
+  }
+
+  CommandTable table;
+  addHostCommands(table);
+  addTrellisCommands(table, trellis);
+
+  std::unique_ptr<std::istream> input;
+  if (options.demo) {
+    input = std::make_unique<std::istringstream>(kDemoScript);
+  } else if (!options.script_file.empty()) {
+    auto file = std::make_unique<std::ifstream>(options.script_file);
+    if (!*file) {
+      std::fprintf(stderr, "trellis-host: cannot read %s\n", options.script_file.c_str());
+      return 2;
+    }
+    input = std::move(file);
+  }
+  std::istream& commands = input ? *input : std::cin;
+
+  std::thread host_thread(runCommands, std::ref(commands), std::ref(table), options.libdir);
+  main_loop::run();
+  host_thread.join();
+  return 0;
+}

@@ -1,0 +1,117 @@
+// C forms of the shared utilities for hosts written in C.
+
+#include <QPointF>
+
+#include <cstring>
+#include <string>
+
+#include "platform/base/log.h"
+#include "platform/base/utf8.h"
+#include "platform/ui/application.h"
+#include "platform/ui/screen_geometry.h"
+#include "trellis/host/resources.h"
+#include "trellis/host/text_utilities.h"
+#include "trellis/host/wnd_param.h"
+#include "trellis/trellis.h"
+
+namespace {
+
+// snprintf-style copy: NUL-terminated, cut to `capacity`, returns the full length.
+int copyOut(const std::string& text, char* buffer, size_t capacity) {
+  if (buffer && capacity > 0) {
+    const size_t n = std::min(text.size(), capacity - 1);
+    std::memcpy(buffer, text.data(), n);
+    buffer[n] = '\0';
+  }
+  return static_cast<int>(text.size());
+}
+
+TrellisSize toC(const QSizeF& size) {
+  return {size.width(), size.height()};
+}
+
+}  // namespace
+
+extern "C" {
+
+TRELLIS_EXPORT int ParseWndInitParam(const char* text, WndParam* out) {
+  WndParam param{};
+  const bool ok = trellis::ParseWndInitParam(platform::hostText(text), param);
+  if (out) {
+    *out = param;
+  }
+  return ok ? 1 : 0;
+}
+
+TRELLIS_EXPORT TrellisRect getCurScreenRect(void) {
+  if (!ui::ensureApplication()) {
+    return {};
+  }
+  const QPointF pointer = ui::pointerLocation();
+  platform::logf("[base] getScreen mouseLocation is {%g, %g}", pointer.x(), pointer.y());
+  QRectF frame = ui::mainScreenFrame();
+  for (const QRectF& screen : ui::screenFrames()) {
+    if (ui::frameContains(screen, pointer)) {
+      frame = screen;
+      break;
+    }
+  }
+  return {frame.x(), frame.y(), frame.width(), frame.height()};
+}
+
+TRELLIS_EXPORT int getResourceUrl(const char* resource_name, char* buffer, size_t capacity) {
+  auto url = trellis::getResourceUrl(platform::hostText(resource_name));
+  if (!url) {
+    copyOut("", buffer, capacity);
+    return -1;
+  }
+  return copyOut(*url, buffer, capacity);
+}
+
+TRELLIS_EXPORT int isRetinaScreen(void) {
+  return ui::ensureApplication() && trellis::isRetinaScreen() ? 1 : 0;
+}
+
+TRELLIS_EXPORT TrellisSize getTextSize(const char* text, int32_t font_size) {
+  if (!ui::ensureApplication()) {
+    return {};
+  }
+  return toC(trellis::getTextSize(platform::hostText(text), font_size));
+}
+
+TRELLIS_EXPORT TrellisSize getBoldTextSize(const char* text, int32_t font_size) {
+  if (!ui::ensureApplication()) {
+    return {};
+  }
+  return toC(trellis::getBoldTextSize(platform::hostText(text), font_size));
+}
+
+TRELLIS_EXPORT int formatSize(double bytes, char* buffer, size_t capacity) {
+  return copyOut(trellis::formatSize(bytes), buffer, capacity);
+}
+
+TRELLIS_EXPORT int compareVersion(const char* a, const char* b) {
+  return trellis::compareVersion(platform::hostText(a), platform::hostText(b)) ? 1 : 0;
+}
+
+TRELLIS_EXPORT void removeFile(const char* path) {
+  trellis::removeFile(platform::hostText(path));
+}
+
+TRELLIS_EXPORT int httpToHttps(const char* url, char* buffer, size_t capacity) {
+  if (!url) {
+    copyOut("", buffer, capacity);
+    return -1;
+  }
+  return copyOut(trellis::httpToHttps(platform::hostText(url)), buffer, capacity);
+}
+
+TRELLIS_EXPORT int md5(const char* text, char* buffer, size_t capacity) {
+  return copyOut(trellis::md5(platform::hostText(text)), buffer, capacity);
+}
+
+TRELLIS_EXPORT int getResourceParentDir(char* buffer, size_t capacity) {
+  return copyOut(trellis::getResourceParentDir(), buffer, capacity);
+}
+
+}  // extern "C"

@@ -1,0 +1,101 @@
+#include "trellis/host/resources.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QUrl>
+
+#include <filesystem>
+
+#include "platform/base/log.h"
+#include "trellis/host/controller.h"
+
+namespace trellis {
+namespace {
+
+std::string bundlePath() {
+  GlobalInfo* info = Controller::getInstance().global_info_();
+  return info ? info->resource_bundle_path_() : std::string();
+}
+
+std::string replaceAll(std::string text, const std::string& what, const std::string& with) {
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size())) {
+    text.replace(at, what.size(), with);
+  }
+  return text;
+}
+
+QSizeF textSize(const std::string& text, int font_size, bool bold) {
+  QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+  // The system's points are logical pixels.
+  font.setPixelSize(font_size > 0 ? font_size : 1);
+  font.setBold(bold);
+  const QFontMetricsF metrics(font);
+  const QString line = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  return {metrics.horizontalAdvance(line), metrics.height()};
+}
+
+}  // namespace
+
+std::optional<std::string> getResourceUrl(const std::string& name) {
+  const std::string bundle = bundlePath();
+  // Resources are the bundle's own files: a name never walks out of it.
+  const bool plain_name = !name.empty() && name.find('/') == std::string::npos && name != "..";
+  std::error_code error;
+  const auto path = std::filesystem::path(bundle) / name;
+  if (!bundle.empty() && plain_name && std::filesystem::is_regular_file(path, error)) {
+    return QUrl::fromLocalFile(QString::fromStdString(path.string())).toString().toStdString();
+  }
+  platform::logf(
+      "!!!getImage failed! TrellisResources.bundle path is %s,resourcename = %s, resourcePath is "
+      "(null)",
+      bundle.c_str(), name.c_str());
+  return std::nullopt;
+}
+
+QImage getImageBasedName(const std::string& name) {
+  auto url = getResourceUrl(name);
+  if (!url) {
+    return {};
+  }
+  return QImage(QUrl(QString::fromStdString(*url)).toLocalFile());
+}
+
+QImage getImage(const std::string& name) {
+  QImage image = getImageBasedName(name);
+  if (image.isNull() || !isRetinaScreen()) {
+    return image;
+  }
+  QImage variant = getImageBasedName(replaceAll(name, ".png", "@200.png"));
+  if (variant.isNull() || image.width() == 0) {
+    return image;
+  }
+  variant.setDevicePixelRatio(static_cast<double>(variant.width()) / image.width());
+  return variant;
+}
+
+bool isRetinaScreen() {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  return screen && screen->devicePixelRatio() > 1.0;
+}
+
+std::string getResourceParentDir() {
+  const std::string bundle = bundlePath();
+  const size_t slash = bundle.rfind('/');
+  if (slash == std::string::npos) {
+    return ".";
+  }
+  return bundle.substr(0, slash);
+}
+
+QSizeF getTextSize(const std::string& text, int font_size) {
+  return textSize(text, font_size, false);
+}
+
+QSizeF getBoldTextSize(const std::string& text, int font_size) {
+  return textSize(text, font_size, true);
+}
+
+}  // namespace trellis

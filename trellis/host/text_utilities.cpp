@@ -1,0 +1,81 @@
+#include "trellis/host/text_utilities.h"
+
+#include <QCryptographicHash>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+#include "platform/base/leading_integer.h"
+
+namespace trellis {
+namespace {
+
+std::vector<std::string_view> split(std::string_view text, char separator) {
+  std::vector<std::string_view> parts;
+  size_t start = 0;
+  for (;;) {
+    const size_t at = text.find(separator, start);
+    parts.push_back(text.substr(start, at == std::string_view::npos ? std::string_view::npos
+                                                                     : at - start));
+    if (at == std::string_view::npos) {
+      return parts;
+    }
+    start = at + 1;
+  }
+}
+
+}  // namespace
+
+std::string formatSize(double bytes) {
+  static constexpr std::array<const char*, 11> kUnits = {"B",  "KB", "MB", "GB", "TB", "PB",
+                                                         "EB", "ZB", "YB", "DB", "NB"};
+  size_t unit = 0;
+  double value = bytes;
+  while (value >= 1024 && unit + 1 < kUnits.size()) {
+    value /= 1024;
+    ++unit;
+  }
+  char text[64];
+  std::snprintf(text, sizeof text, "%0.2f%s", value, kUnits[unit]);
+  return text;
+}
+
+bool compareVersion(std::string_view a, std::string_view b) {
+  const auto parts_a = split(a, '.');
+  const auto parts_b = split(b, '.');
+  const size_t shared = std::min(parts_a.size(), parts_b.size());
+  for (size_t i = 0; i < shared; ++i) {
+    const int64_t x = platform::leadingInteger(parts_a[i]);
+    const int64_t y = platform::leadingInteger(parts_b[i]);
+    if (x != y) {
+      return x > y;
+    }
+  }
+  return parts_a.size() > parts_b.size();
+}
+
+std::string httpToHttps(std::string_view url) {
+  constexpr std::string_view kHttp = "http://";
+  if (url.size() > kHttp.size() && url.substr(0, kHttp.size()) == kHttp) {
+    return "https://" + std::string(url.substr(kHttp.size()));
+  }
+  return std::string(url);
+}
+
+std::string md5(std::string_view text) {
+  const QByteArray digest = QCryptographicHash::hash(
+      QByteArrayView(text.data(), static_cast<qsizetype>(text.size())), QCryptographicHash::Md5);
+  return digest.toHex().toUpper().toStdString();
+}
+
+void removeFile(const std::string& path) {
+  if (path.empty()) {
+    return;
+  }
+  std::error_code ignored;
+  std::filesystem::remove_all(path, ignored);
+}
+
+}  // namespace trellis

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace trellis {
+
+// Byte count with two decimals and its unit, no space: 1536 gives "1.50KB".
+std::string formatSize(double bytes);
+
+// True when dotted version `a` is newer than `b`, component by component by leading integer.
+bool compareVersion(std::string_view a, std::string_view b);
+
+// "http://rest" longer than 7 characters becomes "https://rest"; anything else is unchanged.
+std::string httpToHttps(std::string_view url);
+
+// MD5 of the text's bytes as 32 upper-case hexadecimal digits.
+std::string md5(std::string_view text);
+
+// Deletes a file or a folder with its content; silent in every case.
+void removeFile(const std::string& path);
+
+}  // namespace trellis
