@@ -2,6 +2,8 @@
 # class is a new file pair and nothing else; *_test.cpp files go to the folder's test binary.
 
 # trellis_sources(<out_var> <out_test_var> DIRS <dir>...)
+# Tests named *_x11_test.cpp need a real X server and window manager; they are left out of
+# <out_test_var> and returned in <out_test_var>_x11 for a binary of their own (CTest label x11).
 function(trellis_sources out out_tests)
   cmake_parse_arguments(ARG "" "" "DIRS" ${ARGN})
   set(all)
@@ -12,10 +14,14 @@ function(trellis_sources out out_tests)
   endforeach()
   set(tests ${all})
   list(FILTER tests INCLUDE REGEX "_test\\.(cpp|c)$")
+  set(x11_tests ${tests})
+  list(FILTER x11_tests INCLUDE REGEX "_x11_test\\.cpp$")
+  list(FILTER tests EXCLUDE REGEX "_x11_test\\.cpp$")
   list(FILTER all EXCLUDE REGEX "_test\\.(cpp|c)$")
   list(FILTER all EXCLUDE REGEX "/test_support/")
   set(${out} ${all} PARENT_SCOPE)
   set(${out_tests} ${tests} PARENT_SCOPE)
+  set(${out_tests}_x11 ${x11_tests} PARENT_SCOPE)
 endfunction()
 
 # trellis_add_gtest(<target> SOURCES ... LIBS ... [LABELS ...] [ENV ...])
@@ -34,3 +40,13 @@ function(trellis_add_gtest target)
     TIMEOUT 600
     ENVIRONMENT "TRELLIS_SOURCE_DIR=${CMAKE_SOURCE_DIR};TRELLIS_BUILD_DIR=${CMAKE_BINARY_DIR};${ARG_ENV}")
 endfunction()
+
+# Adds every direct subfolder of the current source folder that has a CMakeLists.txt.
+macro(trellis_add_subfolders)
+  file(GLOB _children LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(_child IN LISTS _children)
+    if(IS_DIRECTORY ${_child} AND EXISTS ${_child}/CMakeLists.txt)
+      add_subdirectory(${_child})
+    endif()
+  endforeach()
+endmacro()
