@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class X11Connection;
+
+// One application window on screen, as the window manager lists it.
+struct WindowRecord {
+  unsigned long window = 0;
+  // The application's class name (WM_CLASS); empty when the window has none.
+  std::string owner_name;
+  // _NET_WM_PID; 0 when the window does not say.
+  int64_t owner_pid = 0;
+  // _NET_WM_NAME, else WM_NAME; empty when the window has neither.
+  std::string title;
+  // _NET_WM_WINDOW_OPACITY as 0..1; 1 when unset, as the compositor treats it.
+  double opacity = 1.0;
+  // Root coordinates of the whole window, frame included (_NET_FRAME_EXTENTS).
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  // Stacking layer: -1 kept below, 0 normal, 3 kept above, 20 docks and panels.
+  int layer = 0;
+};
+
+// The mapped, not minimised windows of _NET_CLIENT_LIST_STACKING, front to back, desktop
+// windows left out. No value when the window manager keeps no such list.
+std::optional<std::vector<WindowRecord>> listOnScreenWindows(X11Connection& connection);
+
+}  // namespace platform

@@ -1,0 +1,122 @@
+#include "platform/x11/window_list.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "platform/base/main_thread.h"
+#include "platform/x11/test_support/x11_test_client.h"
+#include "platform/x11/x11_connection.h"
+
+namespace platform {
+namespace {
+
+using testing::X11TestWindow;
+
+class WindowListTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    connection_ = X11Connection::open();
+    ASSERT_TRUE(connection_);
+  }
+
+  // Waits until the window manager lists the windows with these ids, front to back, at the top
+  // of the stack; returns the listing.
+  std::vector<WindowRecord> waitForTopmost(const std::vector<unsigned long>& ids) {
+    std::vector<WindowRecord> listed;
+    runMainLoopUntil(
+        [&] {
+          auto windows = listOnScreenWindows(*connection_);
+          if (!windows || windows->size() < ids.size()) {
+            return false;
+          }
+          listed = *windows;
+          for (size_t i = 0; i < ids.size(); ++i) {
+            if (listed[i].window != ids[i]) {
+              return false;
+            }
+          }
+          return true;
+        },
+        5000);
+    return listed;
+  }
+
+  std::unique_ptr<X11Connection> connection_;
+};
+
+TEST_F(WindowListTest, DescribesEachWindowFrontToBack) {
+  X11TestWindow back(100, 100, 300, 200, "plain");
+  X11TestWindow front(150, 150, 320, 240, "图片查看器");
+  ASSERT_TRUE(back.waitMapped());
+  ASSERT_TRUE(front.waitMapped());
+  front.setOpacity(0.5);
+  front.activate();
+  auto listed = waitForTopmost({front.window(), back.window()});
+  ASSERT_GE(listed.size(), 2u);
+
+  const WindowRecord& record = listed[0];
+  EXPECT_EQ(record.title, "图片查看器");
+  EXPECT_EQ(record.owner_name, "TestWindow");
+  EXPECT_EQ(record.owner_pid, getpid());
+  EXPECT_NEAR(record.opacity, 0.5, 1e-6);
+  EXPECT_EQ(record.layer, 0);
+  // The bounds hold the client area wherever the window manager put it, and the frame with it.
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  front.rootGeometry(x, y, width, height);
+  EXPECT_LE(record.x, x);
+  EXPECT_LE(record.y, y);
+  EXPECT_GE(record.x + record.width, x + width);
+  EXPECT_GE(record.y + record.height, y + height);
+  EXPECT_GT(record.height, height) << "the title bar of the frame is part of the window";
+  EXPECT_NEAR(listed[1].opacity, 1.0, 1e-9) << "no opacity property means opaque";
+  EXPECT_EQ(listed[1].title, "plain");
+
+  back.activate();
+  listed = waitForTopmost({back.window(), front.window()});
+  ASSERT_GE(listed.size(), 2u);
+  EXPECT_EQ(listed[0].title, "plain");
+}
+
+TEST_F(WindowListTest, KeptAboveWindowsCarryAHigherLayer) {
+  X11TestWindow window(100, 100, 200, 100, "above");
+  ASSERT_TRUE(window.waitMapped());
+  window.keepAbove();
+  ASSERT_TRUE(runMainLoopUntil(
+      [&] {
+        auto windows = listOnScreenWindows(*connection_);
+        return windows && !windows->empty() && windows->front().window == window.window() &&
+               windows->front().layer == 3;
+      },
+      5000));
+}
+
+TEST_F(WindowListTest, LeavesOutUnmanagedAndUnmappedWindows) {
+  X11TestWindow managed(100, 100, 200, 100, "managed");
+  X11TestWindow popup(120, 120, 100, 50, "popup", /*managed=*/false);
+  ASSERT_TRUE(managed.waitMapped());
+  ASSERT_TRUE(popup.waitMapped());
+  auto listed = waitForTopmost({managed.window()});
+  auto has = [&](const std::vector<WindowRecord>& windows, unsigned long id) {
+    return std::any_of(windows.begin(), windows.end(),
+                       [&](const WindowRecord& r) { return r.window == id; });
+  };
+  EXPECT_TRUE(has(listed, managed.window()));
+  EXPECT_FALSE(has(listed, popup.window()));
+
+  XUnmapWindow(managed.display(), managed.window());
+  XFlush(managed.display());
+  EXPECT_TRUE(runMainLoopUntil(
+      [&] {
+        auto windows = listOnScreenWindows(*connection_);
+        return windows && !has(*windows, managed.window());
+      },
+      5000));
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+struct _XDisplay;
+union _XEvent;
+struct _GSource;
+
+namespace platform {
+
+// The agent's own Xlib connection; its events are dispatched from the default GLib main context
+// to the handlers registered here, in registration order.
+class X11Connection {
+ public:
+  using EventHandler = std::function<void(const _XEvent&)>;
+
+  // Opens the display named by $DISPLAY. No connection (and a log line saying why) in a Wayland
+  // session, where a global input grab is not possible, or without a display.
+  static std::unique_ptr<X11Connection> open();
+
+  ~X11Connection();
+  X11Connection(const X11Connection&) = delete;
+  X11Connection& operator=(const X11Connection&) = delete;
+
+  _XDisplay* display() const { return display_; }
+  unsigned long rootWindow() const { return root_; }
+  // Interned atom, cached.
+  unsigned long atom(const std::string& name);
+
+  int addEventHandler(EventHandler handler);
+  void removeEventHandler(int id);
+
+  // Reads and dispatches every event the server has sent so far.
+  void dispatchPending();
+
+ private:
+  explicit X11Connection(_XDisplay* display);
+
+  _XDisplay* display_;
+  unsigned long root_;
+  _GSource* source_ = nullptr;
+  std::map<std::string, unsigned long> atoms_;
+  std::map<int, EventHandler> handlers_;
+  int next_handler_id_ = 1;
+};
+
+}  // namespace platform

@@ -1,0 +1,64 @@
+#include "platform/x11/x11_error_trap.h"
+
+#include <X11/Xlib.h>
+
+#include <mutex>
+
+#include "platform/base/log.h"
+
+namespace platform {
+namespace {
+
+int trap_depth = 0;
+int trapped_code = 0;
+
+int onError(Display*, XErrorEvent* error) {
+  if (trap_depth > 0) {
+    if (trapped_code == 0) {
+      trapped_code = error->error_code;
+    }
+    return 0;
+  }
+  logf("[x11] X error %d on request %d.%d", error->error_code, error->request_code,
+       error->minor_code);
+  return 0;
+}
+
+int onIoError(Display*) {
+  logLine("[x11] connection to the X server lost");
+  return 0;
+}
+
+}  // namespace
+
+void installX11ErrorHandlers() {
+  static std::once_flag installed;
+  std::call_once(installed, [] {
+    XSetErrorHandler(&onError);
+    XSetIOErrorHandler(&onIoError);
+  });
+}
+
+X11ErrorTrap::X11ErrorTrap(Display* display) : display_(display) {
+  installX11ErrorHandlers();
+  // Errors of earlier requests belong to whoever made them, not to this trap.
+  XSync(display_, False);
+  outer_code_ = trapped_code;
+  trapped_code = 0;
+  ++trap_depth;
+}
+
+X11ErrorTrap::~X11ErrorTrap() {
+  XSync(display_, False);
+  --trap_depth;
+  if (trap_depth > 0 && outer_code_ != 0) {
+    trapped_code = outer_code_;
+  }
+}
+
+int X11ErrorTrap::errorCode() {
+  XSync(display_, False);
+  return trapped_code;
+}
+
+}  // namespace platform

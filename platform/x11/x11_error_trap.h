@@ -1,0 +1,29 @@
+#pragma once
+
+struct _XDisplay;
+
+namespace platform {
+
+// Collects the X errors of the requests made during its life instead of letting them reach the
+// log; windows can vanish between two requests at any time. Main thread only.
+class X11ErrorTrap {
+ public:
+  explicit X11ErrorTrap(_XDisplay* display);
+  ~X11ErrorTrap();
+  X11ErrorTrap(const X11ErrorTrap&) = delete;
+  X11ErrorTrap& operator=(const X11ErrorTrap&) = delete;
+
+  // Waits until the server has handled every request made so far; the first error code it
+  // reported since the trap was set, 0 when none.
+  int errorCode();
+
+ private:
+  _XDisplay* display_;
+  int outer_code_;
+};
+
+// Installs the process-wide Xlib handlers once: an error outside a trap is logged instead of
+// ending the process; a lost connection is logged before Xlib ends the process.
+void installX11ErrorHandlers();
+
+}  // namespace platform

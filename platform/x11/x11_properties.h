@@ -1,0 +1,23 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+struct _XDisplay;
+
+namespace platform {
+
+// Items of a window property of 32-bit format (CARDINAL, WINDOW, ATOM) whose type is `type`;
+// empty when the property is absent, of another type, or the window is gone.
+std::vector<unsigned long> readLongProperty(_XDisplay* display,
+                                            unsigned long window,
+                                            unsigned long property,
+                                            unsigned long type);
+
+// A text property (UTF8_STRING, STRING or COMPOUND_TEXT) as UTF-8; no value when absent.
+std::optional<std::string> readTextProperty(_XDisplay* display,
+                                            unsigned long window,
+                                            unsigned long property);
+
+}  // namespace platform
