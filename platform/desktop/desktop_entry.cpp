@@ -1,0 +1,216 @@
+#include "platform/desktop/desktop_entry.h"
+
+#include <cstdlib>
+#include <map>
+
+namespace platform {
+namespace {
+
+std::string_view trim(std::string_view text) {
+  const auto begin = text.find_first_not_of(" \t");
+  if (begin == std::string_view::npos) {
+    return {};
+  }
+  const auto end = text.find_last_not_of(" \t\r");
+  return text.substr(begin, end - begin + 1);
+}
+
+// The escapes every string value may hold: \s \n \t \r \\.
+std::string unescapeValue(std::string_view value) {
+  std::string out;
+  for (size_t i = 0; i < value.size(); ++i) {
+    if (value[i] != '\\' || i + 1 == value.size()) {
+      out += value[i];
+      continue;
+    }
+    switch (value[++i]) {
+      case 's':
+        out += ' ';
+        break;
+      case 'n':
+        out += '\n';
+        break;
+      case 't':
+        out += '\t';
+        break;
+      case 'r':
+        out += '\r';
+        break;
+      case '\\':
+        out += '\\';
+        break;
+      default:
+        out += '\\';
+        out += value[i];
+    }
+  }
+  return out;
+}
+
+// Keys of the [Desktop Entry] group; localised variants ("Name[de]") are not needed.
+std::map<std::string, std::string> mainGroup(std::string_view content) {
+  std::map<std::string, std::string> keys;
+  bool in_main_group = false;
+  size_t start = 0;
+  while (start <= content.size()) {
+    size_t end = content.find('\n', start);
+    if (end == std::string_view::npos) {
+      end = content.size();
+    }
+    const std::string_view line = trim(content.substr(start, end - start));
+    start = end + 1;
+    if (line.empty() || line.front() == '#') {
+      continue;
+    }
+    if (line.front() == '[') {
+      in_main_group = line == "[Desktop Entry]";
+      continue;
+    }
+    const auto equals = line.find('=');
+    if (!in_main_group || equals == std::string_view::npos) {
+      continue;
+    }
+    const std::string key(trim(line.substr(0, equals)));
+    if (key.find('[') == std::string::npos && !keys.count(key)) {
+      keys.emplace(key, unescapeValue(trim(line.substr(equals + 1))));
+    }
+  }
+  return keys;
+}
+
+// Expands the field codes of one argument; false when the argument is to be left out.
+bool expandFieldCodes(const std::string& argument,
+                      const std::string& name,
+                      const std::string& path,
+                      std::string& out) {
+  static constexpr std::string_view kDropped = "fFuUdDnNvmi";
+  if (argument.size() == 2 && argument[0] == '%' &&
+      kDropped.find(argument[1]) != std::string_view::npos) {
+    return false;
+  }
+  out.clear();
+  for (size_t i = 0; i < argument.size(); ++i) {
+    if (argument[i] != '%' || i + 1 == argument.size()) {
+      out += argument[i];
+      continue;
+    }
+    const char code = argument[++i];
+    if (code == '%') {
+      out += '%';
+    } else if (code == 'c') {
+      out += name;
+    } else if (code == 'k') {
+      out += path;
+    }
+    // Every other code stands for files or URLs, and none are given.
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::string>> splitExec(std::string_view exec,
+                                                  const std::string& name,
+                                                  const std::string& path) {
+  std::vector<std::string> raw;
+  std::string current;
+  bool in_argument = false;
+  bool quoted = false;
+  for (size_t i = 0; i < exec.size(); ++i) {
+    const char c = exec[i];
+    if (quoted) {
+      if (c == '\\' && i + 1 < exec.size() &&
+          std::string_view("\"`$\\").find(exec[i + 1]) != std::string_view::npos) {
+        current += exec[++i];
+      } else if (c == '"') {
+        quoted = false;
+      } else {
+        current += c;
+      }
+    } else if (c == '"') {
+      quoted = true;
+      in_argument = true;
+    } else if (c == ' ' || c == '\t') {
+      if (in_argument) {
+        raw.push_back(std::move(current));
+        current.clear();
+        in_argument = false;
+      }
+    } else {
+      current += c;
+      in_argument = true;
+    }
+  }
+  if (quoted) {
+    return std::nullopt;
+  }
+  if (in_argument) {
+    raw.push_back(std::move(current));
+  }
+  std::vector<std::string> arguments;
+  std::string expanded;
+  for (const std::string& argument : raw) {
+    if (expandFieldCodes(argument, name, path, expanded)) {
+      arguments.push_back(expanded);
+    }
+  }
+  return arguments;
+}
+
+std::optional<DesktopEntry> parseDesktopEntry(const std::string& path, std::string_view content) {
+  const auto keys = mainGroup(content);
+  auto value = [&](const char* key) {
+    auto found = keys.find(key);
+    return found == keys.end() ? std::string() : found->second;
+  };
+  if (value("Type") != "Application" || value("Hidden") == "true") {
+    return std::nullopt;
+  }
+  DesktopEntry entry;
+  entry.path = path;
+  const auto slash = path.rfind('/');
+  entry.identifier = path.substr(slash == std::string::npos ? 0 : slash + 1);
+  constexpr std::string_view kSuffix = ".desktop";
+  if (entry.identifier.size() <= kSuffix.size() ||
+      entry.identifier.compare(entry.identifier.size() - kSuffix.size(), kSuffix.size(), kSuffix) !=
+          0) {
+    return std::nullopt;
+  }
+  entry.identifier.resize(entry.identifier.size() - kSuffix.size());
+  entry.name = value("Name");
+  entry.working_directory = value("Path");
+  auto command = splitExec(value("Exec"), entry.name, path);
+  if (!command || command->empty()) {
+    return std::nullopt;
+  }
+  entry.command = std::move(*command);
+  return entry;
+}
+
+std::vector<std::string> applicationDirectories() {
+  std::vector<std::string> directories;
+  const char* data_home = std::getenv("XDG_DATA_HOME");
+  const char* home = std::getenv("HOME");
+  if (data_home && *data_home) {
+    directories.push_back(std::string(data_home) + "/applications");
+  } else if (home && *home) {
+    directories.push_back(std::string(home) + "/.local/share/applications");
+  }
+  const char* data_dirs = std::getenv("XDG_DATA_DIRS");
+  std::string_view dirs = data_dirs && *data_dirs ? data_dirs : "/usr/local/share:/usr/share";
+  size_t start = 0;
+  while (start <= dirs.size()) {
+    size_t end = dirs.find(':', start);
+    if (end == std::string_view::npos) {
+      end = dirs.size();
+    }
+    const std::string_view dir = dirs.substr(start, end - start);
+    if (!dir.empty()) {
+      directories.push_back(std::string(dir) + "/applications");
+    }
+    start = end + 1;
+  }
+  return directories;
+}
+
+}  // namespace platform

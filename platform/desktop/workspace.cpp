@@ -1,0 +1,192 @@
+#include "platform/desktop/workspace.h"
+
+#include <dirent.h>
+#include <glib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <set>
+
+#include "platform/base/files.h"
+#include "platform/base/log.h"
+#include "platform/desktop/process_info.h"
+
+namespace platform {
+namespace {
+
+std::string realPath(const std::string& path) {
+  char resolved[PATH_MAX];
+  return realpath(path.c_str(), resolved) ? std::string(resolved) : std::string();
+}
+
+// A program named the way a command line names it: a path, or a name looked up in $PATH.
+std::string resolveProgram(const std::string& program) {
+  if (program.empty()) {
+    return {};
+  }
+  if (program.find('/') != std::string::npos) {
+    return realPath(program);
+  }
+  gchar* found = g_find_program_in_path(program.c_str());
+  if (!found) {
+    return {};
+  }
+  std::string resolved = realPath(found);
+  g_free(found);
+  return resolved;
+}
+
+int64_t modificationTime(const std::string& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) {
+    return -1;
+  }
+  return static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+}
+
+std::vector<std::string> desktopFiles(const std::string& folder) {
+  std::vector<std::string> names;
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) {
+    return names;
+  }
+  while (const dirent* entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name.size() > 8 && name.compare(name.size() - 8, 8, ".desktop") == 0) {
+      names.push_back(name);
+    }
+  }
+  closedir(dir);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace
+
+Workspace& Workspace::sharedWorkspace() {
+  static auto* workspace = new Workspace;  // lives as long as the process
+  return *workspace;
+}
+
+const std::vector<Workspace::IndexedEntry>& Workspace::entries() {
+  std::vector<std::pair<std::string, int64_t>> folders;
+  for (const std::string& folder : applicationDirectories()) {
+    folders.emplace_back(folder, modificationTime(folder));
+  }
+  if (folders == folders_) {
+    return entries_;
+  }
+  folders_ = std::move(folders);
+  entries_.clear();
+  processes_.clear();  // what a process runs may have changed with the entries
+  std::set<std::string> seen;
+  for (const auto& [folder, mtime] : folders_) {
+    for (const std::string& name : desktopFiles(folder)) {
+      const std::string path = folder + "/" + name;
+      const auto content = readFile(path);
+      auto entry = content ? parseDesktopEntry(path, *content) : std::nullopt;
+      // An identifier found in a more important folder hides the others.
+      if (!entry || !seen.insert(entry->identifier).second) {
+        continue;
+      }
+      std::string program = resolveProgram(entry->command.front());
+      entries_.push_back({std::move(*entry), std::move(program)});
+    }
+  }
+  return entries_;
+}
+
+bool Workspace::launchApplication(const std::string& identifier) {
+  const auto& all = entries();
+  auto found = std::find_if(all.begin(), all.end(), [&](const IndexedEntry& indexed) {
+    return indexed.entry.identifier == identifier;
+  });
+  if (found == all.end()) {
+    logf("[workspace] no application %s", identifier.c_str());
+    return false;
+  }
+  const DesktopEntry& entry = found->entry;
+  std::vector<gchar*> argv;
+  for (const std::string& argument : entry.command) {
+    argv.push_back(const_cast<gchar*>(argument.c_str()));
+  }
+  argv.push_back(nullptr);
+  GError* error = nullptr;
+  // Without G_SPAWN_DO_NOT_REAP_CHILD GLib detaches the child, so it never lingers as a zombie.
+  const gboolean started = g_spawn_async(
+      entry.working_directory.empty() ? nullptr : entry.working_directory.c_str(), argv.data(),
+      nullptr, static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_STDIN_FROM_DEV_NULL), nullptr,
+      nullptr, nullptr, &error);
+  if (!started) {
+    logf("[workspace] cannot launch %s: %s", identifier.c_str(),
+         error ? error->message : "unknown error");
+    g_clear_error(&error);
+    return false;
+  }
+  return true;
+}
+
+std::vector<RunningApplication> Workspace::runningApplications() {
+  std::vector<RunningApplication> running;
+  std::vector<int> pids = userProcessIds();
+  std::sort(pids.begin(), pids.end());
+  for (int pid : pids) {
+    std::string identifier = identifierOfProcess(pid);
+    if (!identifier.empty()) {
+      running.push_back({pid, std::move(identifier)});
+    }
+  }
+  // Forget the processes that have ended.
+  for (auto it = processes_.begin(); it != processes_.end();) {
+    it = std::binary_search(pids.begin(), pids.end(), it->first) ? std::next(it)
+                                                                 : processes_.erase(it);
+  }
+  return running;
+}
+
+std::string Workspace::identifierOfProcess(int pid) {
+  entries();  // refreshes the entries, and with them the processes' cache
+  const uint64_t start_time = processStartTime(pid);
+  if (start_time == 0) {
+    return {};
+  }
+  std::string executable = processExecutable(pid);
+  auto known = processes_.find(pid);
+  if (known != processes_.end() && known->second.start_time == start_time &&
+      known->second.executable == executable) {
+    return known->second.identifier;
+  }
+  std::string identifier = identify(pid);
+  processes_[pid] = {start_time, std::move(executable), identifier};
+  return identifier;
+}
+
+std::string Workspace::identify(int pid) {
+  const auto info = readProcessInfo(pid);
+  if (!info || info->arguments.empty()) {
+    return {};
+  }
+  const std::string executable = realPath(info->executable);
+  const std::string argument_zero = resolveProgram(info->arguments.front());
+  const IndexedEntry* best = nullptr;
+  for (const IndexedEntry& indexed : entries_) {
+    if (indexed.program.empty() ||
+        (indexed.program != executable && indexed.program != argument_zero)) {
+      continue;
+    }
+    const auto& expected = indexed.entry.command;
+    if (expected.size() > info->arguments.size() ||
+        !std::equal(expected.begin() + 1, expected.end(), info->arguments.begin() + 1)) {
+      continue;
+    }
+    if (!best || expected.size() > best->entry.command.size()) {
+      best = &indexed;
+    }
+  }
+  return best ? best->entry.identifier : std::string();
+}
+
+}  // namespace platform

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/desktop/desktop_entry.h"
+
+namespace platform {
+
+// A process that runs one of the user's applications.
+struct RunningApplication {
+  int pid = 0;
+  std::string identifier;
+};
+
+// The user's applications as the desktop knows them: each is the desktop entry
+// <identifier>.desktop of the application folders (identifiers stay reverse-DNS names), its
+// processes are recognised from /proc, and it is launched from its entry. Main thread only.
+class Workspace {
+ public:
+  static Workspace& sharedWorkspace();
+
+  Workspace() = default;
+  Workspace(const Workspace&) = delete;
+  Workspace& operator=(const Workspace&) = delete;
+
+  // Starts the entry's program detached, without a shell; false (logged) when there is no such
+  // application or it cannot be started.
+  bool launchApplication(const std::string& identifier);
+
+  // The user's processes that run an application, by ascending pid.
+  std::vector<RunningApplication> runningApplications();
+
+  // The application a process runs; empty when none. A process runs an entry's application when
+  // its program (or its argument 0) is the entry's program and its first arguments are the
+  // entry's arguments; of several such entries the one with the most arguments wins.
+  std::string identifierOfProcess(int pid);
+
+ private:
+  struct IndexedEntry {
+    DesktopEntry entry;
+    std::string program;  // the entry's program, resolved through $PATH and links
+  };
+  // A process already identified; it is the same process while its start time and program are
+  // (a fork that then starts another program keeps its start time).
+  struct KnownProcess {
+    uint64_t start_time = 0;
+    std::string executable;
+    std::string identifier;
+  };
+
+  // The entries of the application folders; read again when a folder has changed.
+  const std::vector<IndexedEntry>& entries();
+  std::string identify(int pid);
+
+  std::vector<IndexedEntry> entries_;
+  // Each folder with its modification time when the entries were read.
+  std::vector<std::pair<std::string, int64_t>> folders_;
+  std::map<int, KnownProcess> processes_;
+};
+
+}  // namespace platform

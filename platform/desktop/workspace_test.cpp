@@ -1,0 +1,117 @@
+#include "platform/desktop/workspace.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/base/files.h"
+#include "platform/base/log_capture.h"
+#include "platform/base/main_thread.h"
+#include "platform/desktop/test_support/scoped_environment.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Application folders of a test, with entries that run `sleep` under different arguments.
+class WorkspaceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::path(temporaryDirectory()) / ("workspace_test_" + std::to_string(getpid()));
+    fs::create_directories(root_ / "home/applications");
+    fs::create_directories(root_ / "data/applications");
+    environment_.set("XDG_DATA_HOME", (root_ / "home").string());
+    environment_.set("XDG_DATA_DIRS", (root_ / "data").string());
+    addEntry("data", "org.example.AnySleep", "sleep");
+    addEntry("data", "org.example.LongSleep", "/bin/sleep 1001");
+    addEntry("data", "org.example.Missing", "/nonexistent/program");
+  }
+
+  void TearDown() override {
+    for (pid_t pid : started_) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+    for (const auto& application : workspace_.runningApplications()) {
+      if (application.identifier.rfind("org.example.", 0) == 0) {
+        kill(application.pid, SIGKILL);
+      }
+    }
+    fs::remove_all(root_);
+  }
+
+  void addEntry(const char* folder, const std::string& identifier, const std::string& exec) {
+    ASSERT_TRUE(writeFileAtomically(
+        (root_ / folder / "applications" / (identifier + ".desktop")).string(),
+        "[Desktop Entry]\nType=Application\nName=" + identifier + "\nExec=" + exec + "\n"));
+  }
+
+  // Starts `sleep` with the argument as a child of the test.
+  pid_t startSleep(const char* seconds) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      execlp("sleep", "sleep", seconds, nullptr);
+      _exit(127);
+    }
+    started_.push_back(pid);
+    return pid;
+  }
+
+  std::vector<RunningApplication> runningWith(const std::string& identifier) {
+    auto all = workspace_.runningApplications();
+    all.erase(std::remove_if(all.begin(), all.end(),
+                             [&](const auto& a) { return a.identifier != identifier; }),
+              all.end());
+    return all;
+  }
+
+  testing::ScopedEnvironment environment_;
+  fs::path root_;
+  Workspace workspace_;
+  std::vector<pid_t> started_;
+};
+
+TEST_F(WorkspaceTest, ProcessesAreNamedByTheMostSpecificEntry) {
+  const pid_t long_sleep = startSleep("1001");
+  const pid_t other_sleep = startSleep("1002");
+  ASSERT_TRUE(
+      runMainLoopUntil([&] { return !workspace_.identifierOfProcess(long_sleep).empty(); }, 5000));
+  EXPECT_EQ(workspace_.identifierOfProcess(long_sleep), "org.example.LongSleep");
+  EXPECT_EQ(workspace_.identifierOfProcess(other_sleep), "org.example.AnySleep");
+  EXPECT_EQ(workspace_.identifierOfProcess(getpid()), "");
+  EXPECT_EQ(workspace_.identifierOfProcess(1 << 30), "");
+}
+
+TEST_F(WorkspaceTest, EntryOfTheUsersOwnFolderHidesTheSystemOne) {
+  const pid_t pid = startSleep("1001");
+  ASSERT_TRUE(runMainLoopUntil(
+      [&] { return workspace_.identifierOfProcess(pid) == "org.example.LongSleep"; }, 5000));
+  // A user entry of the same name that no longer matches takes the process away from it.
+  addEntry("home", "org.example.LongSleep", "/bin/sleep 9999");
+  EXPECT_EQ(workspace_.identifierOfProcess(pid), "org.example.AnySleep");
+}
+
+TEST_F(WorkspaceTest, LaunchedApplicationShowsAmongTheRunningOnes) {
+  ASSERT_TRUE(workspace_.launchApplication("org.example.LongSleep"));
+  ASSERT_TRUE(
+      runMainLoopUntil([&] { return runningWith("org.example.LongSleep").size() == 1; }, 5000));
+  const int pid = runningWith("org.example.LongSleep").front().pid;
+  kill(pid, SIGTERM);
+  EXPECT_TRUE(runMainLoopUntil([&] { return runningWith("org.example.LongSleep").empty(); }, 5000));
+}
+
+TEST_F(WorkspaceTest, LaunchFailuresAreLogged) {
+  LogCapture log;
+  EXPECT_FALSE(workspace_.launchApplication("org.example.Unknown"));
+  EXPECT_TRUE(log.contains("[workspace] no application org.example.Unknown"));
+  EXPECT_FALSE(workspace_.launchApplication("org.example.Missing"));
+  EXPECT_TRUE(log.contains("[workspace] cannot launch org.example.Missing"));
+}
+
+}  // namespace
+}  // namespace platform
