@@ -41,13 +41,13 @@ gboolean dispatch(GSource* source, GSourceFunc, gpointer) {
 
 GSourceFuncs source_funcs = {prepare, check, dispatch, nullptr, nullptr, nullptr};
 
+}  // namespace
+
 bool isWaylandSession() {
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   const char* type = std::getenv("XDG_SESSION_TYPE");
   return (wayland && *wayland) || (type && std::strcmp(type, "wayland") == 0);
 }
-
-}  // namespace
 
 std::unique_ptr<X11Connection> X11Connection::open() {
   if (isWaylandSession()) {

@@ -11,6 +11,9 @@ struct _GSource;
 
 namespace platform {
 
+// A Wayland session: X11 clients there cannot grab the pointer of the whole desktop.
+bool isWaylandSession();
+
 // The agent's own Xlib connection; its events are dispatched from the default GLib main context
 // to the handlers registered here, in registration order.
 class X11Connection {

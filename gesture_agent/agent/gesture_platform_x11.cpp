@@ -1,0 +1,136 @@
+#include "gesture_agent/agent/gesture_platform_x11.h"
+
+#include <cmath>
+
+#include "platform/base/log.h"
+#include "platform/desktop/workspace.h"
+#include "platform/ui/screen_geometry.h"
+#include "platform/x11/active_window_watcher.h"
+#include "platform/x11/right_button_grab.h"
+#include "platform/x11/window_list.h"
+#include "platform/x11/x11_connection.h"
+
+namespace gesture {
+namespace {
+
+using Phase = platform::RightButtonGrab::Phase;
+using Type = GestureEvent::Type;
+
+Type typeOf(Phase phase) {
+  switch (phase) {
+    case Phase::kPress:
+      return Type::kRightMouseDown;
+    case Phase::kDrag:
+      return Type::kRightMouseDragged;
+    case Phase::kRelease:
+      return Type::kRightMouseUp;
+  }
+  return Type::kRightMouseDragged;
+}
+
+Phase phaseOf(Type type) {
+  switch (type) {
+    case Type::kRightMouseDown:
+      return Phase::kPress;
+    case Type::kRightMouseDragged:
+      return Phase::kDrag;
+    case Type::kRightMouseUp:
+      return Phase::kRelease;
+  }
+  return Phase::kDrag;
+}
+
+}  // namespace
+
+GesturePlatformX11::GesturePlatformX11(platform::Workspace& workspace) : workspace_(workspace) {}
+
+GesturePlatformX11::~GesturePlatformX11() = default;
+
+bool GesturePlatformX11::installTap(TapCallback callback, FrontFilter filter) {
+  if (connection_) {
+    return true;
+  }
+  auto connection = platform::X11Connection::open();
+  if (!connection) {
+    return false;
+  }
+  auto grab = platform::RightButtonGrab::create(*connection, [this](
+                                                                 const platform::RightButtonGrab::
+                                                                     Event& event) {
+    const TapDisposition disposition = callback_({typeOf(event.phase), QPointF(event.x, event.y)});
+    return disposition == TapDisposition::kSwallow ? platform::RightButtonGrab::Verdict::kSwallow
+                                                   : platform::RightButtonGrab::Verdict::kPass;
+  });
+  if (!grab) {
+    return false;
+  }
+  callback_ = std::move(callback);
+  filter_ = std::move(filter);
+  connection_ = std::move(connection);
+  grab_ = std::move(grab);
+  active_window_ =
+      std::make_unique<platform::ActiveWindowWatcher>(*connection_, [this] { updateGrab(); });
+  updateGrab();
+  return true;
+}
+
+void GesturePlatformX11::frontFilterChanged() {
+  if (grab_) {
+    updateGrab();
+  }
+}
+
+void GesturePlatformX11::updateGrab() {
+  const std::string front = frontApplicationIdentifier();
+  const bool wanted = filter_(front);
+  if (wanted == grab_->armed()) {
+    return;
+  }
+  if (grab_->setArmed(wanted)) {
+    platform::logf("[Strokely]right-button grab %s (front application \"%s\")",
+                   wanted ? "held" : "released", front.c_str());
+  }
+}
+
+std::string GesturePlatformX11::frontApplicationIdentifier() {
+  if (!active_window_) {
+    return {};
+  }
+  const int64_t pid = active_window_->activeProcessId();
+  return pid > 0 ? workspace_.identifierOfProcess(static_cast<int>(pid)) : std::string();
+}
+
+std::optional<std::vector<WindowInfo>> GesturePlatformX11::onScreenWindows() {
+  if (!connection_) {
+    return std::nullopt;
+  }
+  const auto records = platform::listOnScreenWindows(*connection_);
+  if (!records) {
+    return std::nullopt;
+  }
+  std::vector<WindowInfo> windows;
+  windows.reserve(records->size());
+  for (const platform::WindowRecord& record : *records) {
+    windows.push_back({record.owner_name, record.owner_pid, record.title, record.opacity,
+                       /*on_screen=*/true, QRectF(record.x, record.y, record.width, record.height),
+                       record.layer});
+  }
+  return windows;
+}
+
+void GesturePlatformX11::postMouseEvent(const MouseEvent& event) {
+  if (grab_) {
+    grab_->post({phaseOf(event.type), static_cast<int>(std::lround(event.location.x())),
+                 static_cast<int>(std::lround(event.location.y()))});
+  }
+}
+
+QRectF GesturePlatformX11::mainScreenFrame() const {
+  return ui::mainScreenFrame();
+}
+
+QPointF GesturePlatformX11::screenLocation(const QPointF& global_location) const {
+  return ui::fromQtGlobal(global_location);
+}
+
+}  // namespace gesture

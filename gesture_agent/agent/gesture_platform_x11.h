@@ -1,0 +1,48 @@
+#pragma once
+
+#include <memory>
+
+#include "gesture_agent/agent/gesture_platform.h"
+
+namespace platform {
+class ActiveWindowWatcher;
+class RightButtonGrab;
+class Workspace;
+class X11Connection;
+}  // namespace platform
+
+namespace gesture {
+
+// GesturePlatform of an X11 desktop. The tap is a passive grab of the right button on the root
+// window, held only while the application in front passes the filter: a grab catches the clicks
+// of every application, so holding it only for the browser leaves the others' clicks untouched.
+// The front application is the process of _NET_ACTIVE_WINDOW, named by the workspace.
+class GesturePlatformX11 : public GesturePlatform {
+ public:
+  explicit GesturePlatformX11(platform::Workspace& workspace);
+  ~GesturePlatformX11() override;
+  GesturePlatformX11(const GesturePlatformX11&) = delete;
+  GesturePlatformX11& operator=(const GesturePlatformX11&) = delete;
+
+  // GesturePlatform:
+  bool installTap(TapCallback callback, FrontFilter filter) override;
+  void frontFilterChanged() override;
+  std::string frontApplicationIdentifier() override;
+  std::optional<std::vector<WindowInfo>> onScreenWindows() override;
+  void postMouseEvent(const MouseEvent& event) override;
+  QRectF mainScreenFrame() const override;
+  QPointF screenLocation(const QPointF& global_location) const override;
+
+ private:
+  // Holds the grab while the front application passes the filter.
+  void updateGrab();
+
+  platform::Workspace& workspace_;
+  TapCallback callback_;
+  FrontFilter filter_;
+  std::unique_ptr<platform::X11Connection> connection_;
+  std::unique_ptr<platform::RightButtonGrab> grab_;
+  std::unique_ptr<platform::ActiveWindowWatcher> active_window_;
+};
+
+}  // namespace gesture

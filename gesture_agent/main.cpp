@@ -1,0 +1,49 @@
+// Strokely: the browser's mouse-gesture agent. Started by the browser's UI library, it lives in
+// the background until the browser ends.
+
+#include <glib-unix.h>
+
+#include <QCoreApplication>
+
+#include <csignal>
+#include <cstdlib>
+#include <memory>
+
+#include "gesture_agent/agent/app_delegate.h"
+#include "gesture_agent/agent/gesture_platform_x11.h"
+#include "platform/base/log.h"
+#include "platform/base/main_thread.h"
+#include "platform/desktop/workspace.h"
+#include "platform/ui/application.h"
+#include "platform/x11/x11_connection.h"
+
+namespace {
+
+gboolean quitOnSignal(gpointer) {
+  QCoreApplication::quit();
+  return G_SOURCE_CONTINUE;
+}
+
+}  // namespace
+
+int main() {
+  // Gestures need X11; anywhere else the agent draws nothing, so no display is opened at all.
+  if (!std::getenv("QT_QPA_PLATFORM")) {
+    setenv("QT_QPA_PLATFORM", platform::isWaylandSession() ? "offscreen" : "xcb;offscreen", 1);
+  }
+  platform::markMainThread();
+  if (!ui::ensureApplication()) {
+    platform::logLine("[Strokely]no GUI application could be created");
+    return 1;
+  }
+  g_unix_signal_add(SIGTERM, &quitOnSignal, nullptr);
+  g_unix_signal_add(SIGINT, &quitOnSignal, nullptr);
+
+  platform::Workspace& workspace = platform::Workspace::sharedWorkspace();
+  gesture::AppDelegate delegate(std::make_unique<gesture::GesturePlatformX11>(workspace), workspace,
+                                [] { QCoreApplication::quit(); });
+  delegate.applicationDidFinishLaunching();
+  const int status = QCoreApplication::exec();
+  delegate.applicationWillTerminate();
+  return status;
+}
