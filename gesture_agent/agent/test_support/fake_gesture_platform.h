@@ -1,0 +1,55 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "gesture_agent/agent/gesture_platform.h"
+
+namespace gesture {
+
+// GesturePlatform of a test: a 1920 x 1080 main screen, a front application and a window list
+// set by the test, and every posted event recorded. Tap events are fed with deliver().
+class FakeGesturePlatform : public GesturePlatform {
+ public:
+  static constexpr double kScreenWidth = 1920;
+  static constexpr double kScreenHeight = 1080;
+
+  // GesturePlatform:
+  bool installTap(TapCallback callback, FrontFilter filter) override {
+    ++install_calls;
+    if (!tap_available) {
+      return false;
+    }
+    callback_ = std::move(callback);
+    filter_ = std::move(filter);
+    return true;
+  }
+  void frontFilterChanged() override { ++filter_changes; }
+  std::string frontApplicationIdentifier() override { return front_identifier; }
+  std::optional<std::vector<WindowInfo>> onScreenWindows() override { return windows; }
+  void postMouseEvent(const MouseEvent& event) override { posted.push_back(event); }
+  QRectF mainScreenFrame() const override { return {0, 0, kScreenWidth, kScreenHeight}; }
+  QPointF screenLocation(const QPointF& global) const override {
+    return {global.x(), kScreenHeight - global.y()};
+  }
+
+  bool tapInstalled() const { return static_cast<bool>(callback_); }
+  TapDisposition deliver(GestureEvent::Type type, QPointF global_location) {
+    return callback_({type, global_location});
+  }
+  // The installed filter's answer for an identifier.
+  bool filterAccepts(const std::string& identifier) const { return filter_(identifier); }
+
+  bool tap_available = true;
+  std::string front_identifier = "org.vazivuveroz.VaziVuveroz";
+  std::optional<std::vector<WindowInfo>> windows = std::vector<WindowInfo>();
+  std::vector<MouseEvent> posted;
+  int install_calls = 0;
+  int filter_changes = 0;
+
+ private:
+  TapCallback callback_;
+  FrontFilter filter_;
+};
+
+}  // namespace gesture
