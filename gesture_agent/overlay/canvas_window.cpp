@@ -1,6 +1,5 @@
 #include "gesture_agent/overlay/canvas_window.h"
 
-#include <QBitmap>
 #include <QRegion>
 
 #include "gesture_agent/overlay/canvas_view.h"
@@ -54,8 +53,7 @@ void CanvasWindow::orderFront() {
 }
 
 void CanvasWindow::updateShape() {
-  const QRegion drawn =
-      view_ ? QRegion(QBitmap::fromImage(view_->renderContent().createAlphaMask())) : QRegion();
+  const QRegion drawn = view_ ? view_->drawnRegion() : QRegion();
   if (drawn.isEmpty()) {
     hide();
     return;
