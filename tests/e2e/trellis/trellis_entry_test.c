@@ -90,6 +90,16 @@ static int logCount(const char* fragment) {
   return count;
 }
 
+/* Log lines are written by the library's log thread: wait (without iterating the main loop)
+ * until `fragment` has appeared `count` times, or 10 s pass. */
+static bool waitLogged(const char* fragment, int count) {
+  for (int i = 0; i < 1000; ++i) {
+    if (logCount(fragment) >= count) return true;
+    g_usleep(10000);
+  }
+  return false;
+}
+
 /* ---- the main loop and the host thread ---- */
 
 static void iterateFor(int ms) {
@@ -201,7 +211,7 @@ static void testIgnoredWindowTypesOnlyLog(void) {
       "[ui controller]showWindw window_type = 17,wnd_init_param=, extra_param={}",
       "[ui controller]showWindw window_type = 14,wnd_init_param=, extra_param={}"};
   for (size_t i = 0; i < sizeof lines / sizeof *lines; ++i) {
-    CHECK(logCount(lines[i]) >= 1, "missing log line: %s", lines[i]);
+    CHECK(waitLogged(lines[i], 1), "missing log line: %s", lines[i]);
   }
   iterateFor(200);
   CHECK(callbacks == callbacks_before, "an ignored window type called back");
@@ -219,10 +229,10 @@ static void testCookieLengthRuleAndCookieNeverLogged(void) {
   CHECK(onHostThread(loginWithLengthZero, NULL, 5000), "onLoginStatusChange did not return");
   /* With length 0 no cookie is stored, so the text is not a secret and shows in the log; the
    * stored cookie of the second call is masked wherever it would appear. */
-  CHECK(logCount("probe cookie-value-AAAA") >= 1, "cookie with length 0 was taken");
+  CHECK(waitLogged("probe cookie-value-AAAA", 1), "cookie with length 0 was taken");
+  CHECK(waitLogged("probe ***", 1), "the stored cookie was not masked");
   CHECK(logCount("cookie-value-BBBB") == 0, "the stored cookie reached the log");
-  CHECK(logCount("probe ***") >= 1, "the stored cookie was not masked");
-  CHECK(logCount("is_logined=Y") >= 2, "sign-in state line missing");
+  CHECK(waitLogged("is_logined=Y", 2), "sign-in state line missing");
 }
 
 static void sendPageScales(void* unused) {
@@ -243,7 +253,7 @@ static void testPageScaleMessage(void) {
                                 "page scale value -30", "page scale value 2147483647",
                                 "page scale value -2147483648"};
   for (size_t i = 0; i < sizeof lines / sizeof *lines; ++i) {
-    CHECK(logCount(lines[i]) >= 1, "missing: %s", lines[i]);
+    CHECK(waitLogged(lines[i], 1), "missing: %s", lines[i]);
   }
   CHECK(logCount("page scale value 7") == 0, "types 2, 7 or -4 were taken as page zoom");
 }
@@ -290,7 +300,7 @@ static void testBadInputAtEveryEntryPoint(void) {
   /* Bad init texts never clear good settings. */
   CHECK(waitForParentDir("/second"), "bad OnInit input changed the settings");
   /* Malformed UTF-8 counts as "", which parses; the huge and the deep texts do not. */
-  CHECK(logCount("!!!parse wnd_init_param_data error.") >= 2, "bad placement JSON not logged");
+  CHECK(waitLogged("!!!parse wnd_init_param_data error.", 2), "bad placement JSON not logged");
   free(huge);
   free(nested);
 }
