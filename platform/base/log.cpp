@@ -1,21 +1,22 @@
 #include "platform/base/log.h"
 
-#include <syslog.h>
-
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <shared_mutex>
 #include <vector>
 
+#include "platform/base/log_writer.h"
 #include "platform/base/secret_mask.h"
 
 namespace platform {
 namespace {
 
-std::mutex& sinkMutex() {
-  static std::mutex mutex;
+// Read by every line, written only when a test installs a capture.
+std::shared_mutex& sinkMutex() {
+  static std::shared_mutex mutex;
   return mutex;
 }
 
@@ -24,28 +25,14 @@ LogSink& currentSink() {
   return sink;
 }
 
-void writeDefault(const std::string& line) {
-  static const bool to_stderr = [] {
-    const char* mode = std::getenv("TRELLIS_LOG");
-    return mode && std::strcmp(mode, "stderr") == 0;
-  }();
-  if (to_stderr) {
-    std::fprintf(stderr, "%s\n", line.c_str());
-    return;
-  }
-  static std::once_flag opened;
-  std::call_once(opened, [] { openlog("trellis", LOG_PID, LOG_USER); });
-  syslog(LOG_NOTICE, "%s", line.c_str());
-}
-
 }  // namespace
 
 // Longest line written; a longer event is cut so that one huge value cannot flood the log.
 constexpr size_t kMaxLineBytes = 16 * 1024;
 
-void logLine(std::string_view line) {
+std::string sanitizeLogText(std::string_view text) {
   // Masked before it is cut, so that a cut can never leave part of a secret readable.
-  std::string masked = maskSecrets(line);
+  std::string masked = maskSecrets(text);
   if (masked.size() > kMaxLineBytes) {
     masked.resize(kMaxLineBytes);
     masked += " ...(cut)";
@@ -56,11 +43,17 @@ void logLine(std::string_view line) {
       c = ' ';
     }
   }
-  std::lock_guard lock(sinkMutex());
+  return masked;
+}
+
+void logLine(std::string_view line) {
+  const std::string masked = sanitizeLogText(line);
+  std::shared_lock lock(sinkMutex());
   if (currentSink()) {
+    // Installed sinks (test captures) see each line at once, in the caller's thread.
     currentSink()(masked);
   } else {
-    writeDefault(masked);
+    LogWriter::instance().write(masked);
   }
 }
 

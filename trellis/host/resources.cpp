@@ -64,8 +64,12 @@ QImage getImageBasedName(const std::string& name) {
 }
 
 QImage getImage(const std::string& name) {
+  return getImage(name, isRetinaScreen());
+}
+
+QImage getImage(const std::string& name, bool high_density) {
   QImage image = getImageBasedName(name);
-  if (image.isNull() || !isRetinaScreen()) {
+  if (image.isNull() || !high_density) {
     return image;
   }
   QImage variant = getImageBasedName(replaceAll(name, ".png", "@200.png"));

@@ -16,6 +16,8 @@ std::optional<std::string> getResourceUrl(const std::string& name);
 QImage getImageBasedName(const std::string& name);
 // The ".png" image, or its "@200.png" variant sized like it on a high-density main screen.
 QImage getImage(const std::string& name);
+// The same for a main screen of the given density; getImage asks isRetinaScreen().
+QImage getImage(const std::string& name, bool high_density);
 bool isRetinaScreen();
 // Folder holding the resource bundle (no trailing "/"); "." when the path has no folder part.
 std::string getResourceParentDir();

@@ -1,0 +1,63 @@
+#include "platform/base/main_thread.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace platform {
+namespace {
+
+TEST(PostToMainTest, RunsLaterOnTheMainThreadInPostingOrder) {
+  std::vector<int> order;
+  bool ran_inline = true;
+  postToMain([&] { order.push_back(1); });
+  ran_inline = !order.empty();
+  postToMain([&] {
+    order.push_back(2);
+    // A task posted by a task runs after the ones already queued.
+    postToMain([&] { order.push_back(4); });
+  });
+  postToMain([&] { order.push_back(3); });
+  EXPECT_FALSE(ran_inline);
+  ASSERT_TRUE(runMainLoopUntil([&] { return order.size() == 4; }, 5000));
+  EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4}));
+}
+
+TEST(PostToMainTest, TasksFromOtherThreadsRunOnTheMainThread) {
+  const auto main_id = std::this_thread::get_id();
+  std::mutex mutex;
+  std::vector<std::thread::id> ran_on;
+  std::vector<std::thread> posters;
+  for (int i = 0; i < 4; ++i) {
+    posters.emplace_back([&] {
+      for (int k = 0; k < 50; ++k) {
+        postToMain([&] {
+          std::lock_guard lock(mutex);
+          ran_on.push_back(std::this_thread::get_id());
+        });
+      }
+    });
+  }
+  for (auto& t : posters) {
+    t.join();
+  }
+  ASSERT_TRUE(runMainLoopUntil(
+      [&] {
+        std::lock_guard lock(mutex);
+        return ran_on.size() == 200;
+      },
+      5000));
+  for (auto id : ran_on) {
+    EXPECT_EQ(id, main_id);
+  }
+  EXPECT_TRUE(isMainThread());
+  bool worker_is_main = true;
+  std::thread([&] { worker_is_main = isMainThread(); }).join();
+  EXPECT_FALSE(worker_is_main);
+}
+
+}  // namespace
+}  // namespace platform

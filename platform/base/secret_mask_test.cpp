@@ -1,0 +1,58 @@
+#include "platform/base/secret_mask.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/base/log.h"
+#include "platform/base/log_capture.h"
+
+namespace platform {
+namespace {
+
+TEST(SecretMaskTest, HidesUserKeyValuesAtAnyDepthAndInPairs) {
+  struct Case {
+    const char* text;
+    const char* secret;  // must not survive
+  } cases[] = {
+      {R"({"userkey":"k-123"})", "k-123"},
+      {R"({"data":{"list":[{"UserKey" : "deep-9"}]}})", "deep-9"},
+      {R"({"userkey":9988776655})", "9988776655"},
+      {R"({"userkey":"with \"quote\" inside"})", "quote"},
+      {"a=1&userkey=plain77&b=2", "plain77"},
+      {"userkey=semi55; path=/", "semi55"},
+  };
+  for (const auto& c : cases) {
+    const std::string masked = maskSecrets(c.text);
+    EXPECT_EQ(masked.find(c.secret), std::string::npos) << masked;
+    EXPECT_NE(masked.find(kMaskedValue), std::string::npos) << masked;
+  }
+  // Other members stay readable.
+  EXPECT_EQ(maskSecrets(R"({"userkey":"x1","name":"li"})"), R"({"userkey":"***","name":"li"})");
+}
+
+TEST(SecretMaskTest, RegisteredCookieAndItsValuesNeverReachTheLog) {
+  LogCapture capture;
+  const std::string cookie = "UID=abcdef123; CID=zzzz9999; SEID=q";
+  registerSecret(cookie);
+  logf("cookie is %s", cookie.c_str());
+  logf("only one value: %s", "zzzz9999");
+  unregisterSecret(cookie);
+  for (const auto& line : capture.lines()) {
+    EXPECT_EQ(line.find("abcdef123"), std::string::npos) << line;
+    EXPECT_EQ(line.find("zzzz9999"), std::string::npos) << line;
+  }
+  logf("after: %s", "zzzz9999");
+  EXPECT_TRUE(capture.contains("after: zzzz9999"));
+}
+
+TEST(LogTest, OneEventIsOneLineAndHugeLinesAreCut) {
+  LogCapture capture;
+  logf("first\nforged second");
+  logLine(std::string(1 << 20, 'x'));
+  const auto lines = capture.lines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "first forged second");
+  EXPECT_LT(lines[1].size(), 20000u);
+}
+
+}  // namespace
+}  // namespace platform

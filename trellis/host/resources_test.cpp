@@ -1,0 +1,111 @@
+#include "trellis/host/resources.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/base/log_capture.h"
+#include "platform/base/main_thread.h"
+#include "trellis/host/controller.h"
+
+namespace trellis {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A bundle of its own with images of known sizes, installed through OnInit.
+class ResourcesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    bundle_ = fs::temp_directory_path() / ("resources_test_" + std::to_string(::getpid())) /
+              "TrellisResources.bundle";
+    fs::create_directories(bundle_);
+    writeImage("both.png", 10, Qt::red);
+    writeImage("both@200.png", 20, Qt::blue);
+    writeImage("normal_only.png", 10, Qt::red);
+    writeImage("variant_only@200.png", 20, Qt::blue);
+    writeImage("a.png.b.png", 10, Qt::red);
+    writeImage("a@200.png.b@200.png", 20, Qt::blue);
+    std::ofstream(bundle_ / "bogus.png") << "not an image";
+    initWith(bundle_.string());
+  }
+  void TearDown() override { fs::remove_all(bundle_.parent_path()); }
+
+  void writeImage(const std::string& name, int size, Qt::GlobalColor color) {
+    QImage image(size, size, QImage::Format_ARGB32);
+    image.fill(color);
+    ASSERT_TRUE(image.save(QString::fromStdString((bundle_ / name).string())));
+  }
+
+  static void initWith(const std::string& path) {
+    Controller::getInstance().OnInit(R"({"resource_bundle_path":")" + path + R"("})");
+    ASSERT_TRUE(platform::runMainLoopUntil(
+        [&] {
+          auto* info = Controller::getInstance().global_info_();
+          return info && info->resource_bundle_path_() == path;
+        },
+        5000));
+  }
+
+  fs::path bundle_;
+};
+
+TEST_F(ResourcesTest, HighDensityPrefersTheVariantAtTheNormalSize) {
+  QImage image = getImage("both.png", true);
+  ASSERT_FALSE(image.isNull());
+  EXPECT_EQ(image.deviceIndependentSize(), QSizeF(10, 10));
+  EXPECT_EQ(image.pixelColor(0, 0), QColor(Qt::blue));
+
+  QImage fallback = getImage("normal_only.png", true);
+  ASSERT_FALSE(fallback.isNull());
+  EXPECT_EQ(fallback.pixelColor(0, 0), QColor(Qt::red));
+
+  // Without the normal image the variant is not tried.
+  EXPECT_TRUE(getImage("variant_only.png", true).isNull());
+  // Every ".png" of the name is replaced.
+  EXPECT_EQ(getImage("a.png.b.png", true).pixelColor(0, 0), QColor(Qt::blue));
+}
+
+TEST_F(ResourcesTest, NormalDensityUsesTheNormalImage) {
+  QImage image = getImage("both.png", false);
+  EXPECT_EQ(image.size(), QSize(10, 10));
+  EXPECT_EQ(image.pixelColor(0, 0), QColor(Qt::red));
+}
+
+TEST_F(ResourcesTest, MissingNamesLogAndUndecodableFilesGiveNothing) {
+  platform::LogCapture log;
+  EXPECT_FALSE(getResourceUrl("missing.png").has_value());
+  EXPECT_TRUE(log.contains("!!!getImage failed! TrellisResources.bundle path is " +
+                           bundle_.string() + ",resourcename = missing.png"));
+  EXPECT_FALSE(getResourceUrl("../TrellisResources.bundle/both.png").has_value());
+  EXPECT_TRUE(getImage("bogus.png").isNull());
+  auto url = getResourceUrl("both.png");
+  ASSERT_TRUE(url.has_value());
+  EXPECT_EQ(*url, "file://" + (bundle_ / "both.png").string());
+}
+
+TEST_F(ResourcesTest, ParentFolderOfTheBundle) {
+  EXPECT_EQ(getResourceParentDir(), bundle_.parent_path().string());
+  initWith("NoFolder.bundle");
+  EXPECT_EQ(getResourceParentDir(), ".");
+}
+
+TEST(TextSizeTest, MeasuresOneLineInTheSystemFont) {
+  const QSizeF small = getTextSize("Download", 12);
+  const QSizeF large = getTextSize("Download", 24);
+  const QSizeF bold = getBoldTextSize("Download", 12);
+  EXPECT_GT(small.width(), 0);
+  EXPECT_GT(large.width(), small.width() * 1.5);
+  EXPECT_GT(large.height(), small.height());
+  EXPECT_GE(bold.width(), small.width());
+  // CJK text must have glyphs of its own, not an empty measure.
+  EXPECT_GT(getTextSize("下载完成", 12).width(), 30);
+}
+
+}  // namespace
+}  // namespace trellis

@@ -1,0 +1,87 @@
+#include "trellis/host/text_utilities.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace trellis {
+namespace {
+
+TEST(FormatSizeTest, UnitsAndRounding) {
+  struct Case {
+    double bytes;
+    const char* text;
+  } cases[] = {
+      {0, "0.00B"},
+      {-5, "-5.00B"},
+      {1023, "1023.00B"},
+      {1024, "1.00KB"},
+      {1536, "1.50KB"},
+      {1048575, "1024.00KB"},
+      {5.0 * 1024 * 1024, "5.00MB"},
+      {2.0 * 1.2676506002282294e30 * 1024, "2048.00NB"},  // the last unit keeps growing
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(formatSize(c.bytes), c.text) << c.bytes;
+  }
+}
+
+TEST(CompareVersionTest, ComponentsByLeadingInteger) {
+  struct Case {
+    const char* a;
+    const char* b;
+    bool newer;
+  } cases[] = {
+      {"125.0.6422.62", "125.0.6422.61", true},
+      {"125.0.6422.61", "125.0.6422.62", false},
+      {"2.0", "10.0", false},
+      {"1.2.0", "1.2", true},
+      {"1.2", "1.2.0", false},
+      {"1.2", "1.2", false},
+      {"1.2a", "1.2", false},
+      {"1.3a", "1.2b", true},
+      {"0.1", "", true},
+      {"", "", false},
+      {" 2.x", "1.9", true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(compareVersion(c.a, c.b), c.newer) << c.a << " vs " << c.b;
+  }
+}
+
+TEST(HttpToHttpsTest, OnlyLowerCaseHttpWithARestIsUpgraded) {
+  struct Case {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"http://a", "https://a"},
+      {"http://", "http://"},
+      {"HTTP://a.example/x", "HTTP://a.example/x"},
+      {"https://a.example", "https://a.example"},
+      {"ftp://a", "ftp://a"},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(httpToHttps(c.in), c.out) << c.in;
+  }
+}
+
+TEST(Md5Test, UpperCaseHexOfTheUtf8Bytes) {
+  EXPECT_EQ(md5(""), "D41D8CD98F00B204E9800998ECF8427E");
+  EXPECT_EQ(md5("hello"), "5D41402ABC4B2A76B9719D911017C592");
+  EXPECT_EQ(md5("https://img.zelk.example/avatar/1.png").size(), 32u);
+}
+
+TEST(RemoveFileTest, RemovesFilesAndFoldersSilently) {
+  const auto dir = std::filesystem::temp_directory_path() / "trellis_remove_test";
+  std::filesystem::create_directories(dir / "inner");
+  std::ofstream(dir / "inner" / "f.txt") << "x";
+  removeFile(dir.string());
+  EXPECT_FALSE(std::filesystem::exists(dir));
+  removeFile(dir.string());  // gone already
+  removeFile("");
+}
+
+}  // namespace
+}  // namespace trellis
