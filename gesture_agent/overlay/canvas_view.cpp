@@ -43,10 +43,7 @@ CanvasView::CanvasView(const CanvasSettings& settings, RulesSource rules, QWidge
     : QWidget(parent),
       settings_(settings),
       rules_(std::move(rules)),
-      trail_layer_(color_, 2.0 * static_cast<double>(radius_)) {
-  setAttribute(Qt::WA_TranslucentBackground);
-  setAttribute(Qt::WA_TransparentForMouseEvents);
-}
+      trail_layer_(color_, 2.0 * static_cast<double>(radius_)) {}
 
 QPointF CanvasView::toView(const QPointF& screen_point) const {
   const QRectF frame = ui::fromQtGlobal(QRectF(window()->geometry()));

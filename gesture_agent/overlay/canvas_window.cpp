@@ -15,7 +15,6 @@ CanvasWindow::CanvasWindow(const QRectF& frame)
   setAttribute(Qt::WA_TranslucentBackground);
   setAttribute(Qt::WA_ShowWithoutActivating);
   setAttribute(Qt::WA_X11DoNotAcceptFocus);
-  setAttribute(Qt::WA_TransparentForMouseEvents);
   setFrame(frame);
   // One shape update per pass of the event loop, however many points arrived.
   shape_timer_.setSingleShot(true);
