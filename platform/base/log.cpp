@@ -43,9 +43,9 @@ void writeDefault(const std::string& line) {
 // Longest line written; a longer event is cut so that one huge value cannot flood the log.
 constexpr size_t kMaxLineBytes = 16 * 1024;
 
-void logLine(std::string_view line) {
+std::string sanitizeLogText(std::string_view text) {
   // Masked before it is cut, so that a cut can never leave part of a secret readable.
-  std::string masked = maskSecrets(line);
+  std::string masked = maskSecrets(text);
   if (masked.size() > kMaxLineBytes) {
     masked.resize(kMaxLineBytes);
     masked += " ...(cut)";
@@ -56,6 +56,11 @@ void logLine(std::string_view line) {
       c = ' ';
     }
   }
+  return masked;
+}
+
+void logLine(std::string_view line) {
+  const std::string masked = sanitizeLogText(line);
   std::lock_guard lock(sinkMutex());
   if (currentSink()) {
     currentSink()(masked);

@@ -11,6 +11,10 @@ namespace platform {
 // registered secret (a cookie) or a "userkey" value never reaches any sink.
 void logLine(std::string_view line);
 
+// The text as a log line would carry it: secrets masked, line breaks flattened, cut to a size a
+// log can hold. For diagnostics that go elsewhere than the log sink (standard output).
+std::string sanitizeLogText(std::string_view text);
+
 // printf-style form of logLine. "%@" of the design's log texts is written as "%s".
 void logf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 

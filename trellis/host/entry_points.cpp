@@ -4,7 +4,6 @@
 #include <string>
 
 #include "platform/base/log.h"
-#include "platform/base/secret_mask.h"
 #include "platform/base/utf8.h"
 #include "trellis/host/controller.h"
 #include "trellis/host/host_routes.h"
@@ -70,9 +69,9 @@ TRELLIS_EXPORT void onVokkoNotification(const char* msg, int32_t length) {
 
 TRELLIS_EXPORT void onReceiveBrowserMsg(int32_t msg_type, const char* msg) {
   std::string text = hostText(msg);
-  std::printf("%s\n", platform::maskSecrets("Trellis: msg_type = " + std::to_string(msg_type) +
-                                            ", msg = " + text + "\n.")
-                          .c_str());
+  // The message line goes to standard output, cut and masked like a log line.
+  std::printf("Trellis: msg_type = %d, msg = %s\n.\n", msg_type,
+              platform::sanitizeLogText(text).c_str());
   std::fflush(stdout);
   Controller::getInstance().onReceiveBrowserMsg(msg_type, text);
 }

@@ -1,0 +1,363 @@
+/* Drives libTrellis only through its exported C functions, as a browser does: the library is
+ * loaded with dlopen, the main thread runs the default GLib context, and the calls come from a
+ * separate host thread. Log lines are read back from standard error (TRELLIS_LOG=stderr). */
+
+#define _GNU_SOURCE
+#include <dlfcn.h>
+#include <glib.h>
+#include <pthread.h>
+#include <stdbool.h>
+#include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <time.h>
+#include <unistd.h>
+
+typedef int (*HostCallback)(int32_t, const char*, int32_t, void*);
+
+static struct {
+  void (*OnInit)(const char*);
+  void (*onLoginStatusChange)(int32_t, const char*, int32_t, int64_t);
+  void (*showWindow)(int32_t, const char*, int32_t, const char*, int32_t, HostCallback, void*);
+  void (*closeWindow)(int32_t);
+  void (*showVokkoTray)(HostCallback, void*);
+  void (*closeVokkoTray)(void);
+  void (*sendUnreadMsgNum)(int32_t);
+  void (*onVokkoNotification)(const char*, int32_t);
+  void (*onReceiveBrowserMsg)(int32_t, const char*);
+  void (*updateCloudCollectionData)(const char*, int32_t, int32_t, int32_t, int32_t, int32_t);
+  void (*initCapture)(HostCallback);
+  void (*showCaptureWindow)(int32_t);
+  void (*closeCaptureWindow)(void);
+  void (*updateCaptureSetting)(const char*);
+  void (*openZelkPlayer)(const char*);
+  void (*closeVideoPlayer)(void);
+  void (*setVersionUpdateUrl)(const char*);
+  void (*setMouseGestureConfig)(const char*);
+  int (*getResourceParentDir)(char*, size_t);
+  int (*formatSize)(double, char*, size_t);
+  int (*compareVersion)(const char*, const char*);
+  int (*md5)(const char*, char*, size_t);
+  int (*httpToHttps)(const char*, char*, size_t);
+  int (*ParseWndInitParam)(const char*, void*);
+} lib;
+
+static int passed, failed;
+static char log_path[256];
+static const char* bundle_dir;
+static volatile int callbacks;
+
+#define CHECK(cond, ...)                                   \
+  do {                                                     \
+    if (cond) {                                            \
+      ++passed;                                            \
+    } else {                                               \
+      ++failed;                                            \
+      fprintf(stdout, "FAILED %s:%d: ", __FILE__, __LINE__); \
+      fprintf(stdout, __VA_ARGS__);                        \
+      fprintf(stdout, "\n");                               \
+    }                                                      \
+  } while (0)
+
+static int onCallback(int32_t command, const char* data, int32_t length, void* user_data) {
+  (void)command, (void)data, (void)length, (void)user_data;
+  __sync_fetch_and_add(&callbacks, 1);
+  return 0;
+}
+
+/* ---- log reading ---- */
+
+static char* readLog(void) {
+  fflush(stderr);
+  FILE* file = fopen(log_path, "rb");
+  if (!file) return strdup("");
+  fseek(file, 0, SEEK_END);
+  long size = ftell(file);
+  fseek(file, 0, SEEK_SET);
+  char* text = malloc((size_t)size + 1);
+  size_t n = fread(text, 1, (size_t)size, file);
+  text[n] = '\0';
+  fclose(file);
+  return text;
+}
+
+static int logCount(const char* fragment) {
+  char* text = readLog();
+  int count = 0;
+  for (const char* at = strstr(text, fragment); at; at = strstr(at + 1, fragment)) ++count;
+  free(text);
+  return count;
+}
+
+/* ---- the main loop and the host thread ---- */
+
+static void iterateFor(int ms) {
+  gint64 end = g_get_monotonic_time() + (gint64)ms * 1000;
+  while (g_get_monotonic_time() < end) {
+    if (!g_main_context_iteration(NULL, FALSE)) g_usleep(1000);
+  }
+}
+
+/* Iterates the main loop until `fragment` has been logged `count` times, or 10 s pass. */
+static bool iterateUntilLogged(const char* fragment, int count) {
+  for (int i = 0; i < 1000; ++i) {
+    if (logCount(fragment) >= count) return true;
+    iterateFor(10);
+  }
+  return false;
+}
+
+typedef struct {
+  void (*body)(void*);
+  void* arg;
+  pthread_mutex_t mutex;
+  pthread_cond_t cond;
+  bool done;
+} HostCall;
+
+static void* hostThread(void* data) {
+  HostCall* call = data;
+  call->body(call->arg);
+  pthread_mutex_lock(&call->mutex);
+  call->done = true;
+  pthread_cond_signal(&call->cond);
+  pthread_mutex_unlock(&call->mutex);
+  return NULL;
+}
+
+/* Runs `body` on a new host thread while the main thread does NOT iterate its loop: an entry
+ * point that waited for the main thread would never return. True when it returned in time. */
+static bool onHostThread(void (*body)(void*), void* arg, int timeout_ms) {
+  HostCall call = {body, arg, PTHREAD_MUTEX_INITIALIZER, PTHREAD_COND_INITIALIZER, false};
+  pthread_t thread;
+  pthread_create(&thread, NULL, hostThread, &call);
+  struct timespec deadline;
+  clock_gettime(CLOCK_REALTIME, &deadline);
+  deadline.tv_sec += timeout_ms / 1000;
+  pthread_mutex_lock(&call.mutex);
+  while (!call.done) {
+    if (pthread_cond_timedwait(&call.cond, &call.mutex, &deadline) != 0) break;
+  }
+  bool done = call.done;
+  pthread_mutex_unlock(&call.mutex);
+  if (done) pthread_join(thread, NULL);
+  return done;
+}
+
+/* ---- cases ---- */
+
+static void callEveryEntryPoint(void* text_arg) {
+  const char* text = text_arg;
+  int32_t n = text ? (int32_t)strlen(text) : 0;
+  lib.OnInit(text);
+  lib.onLoginStatusChange(1, text, n, 42);
+  lib.showWindow(13, text, n, text, n, onCallback, NULL);
+  lib.closeWindow(12);
+  lib.showVokkoTray(onCallback, NULL);
+  lib.closeVokkoTray();
+  lib.sendUnreadMsgNum(3);
+  lib.onVokkoNotification(text, n);
+  lib.onReceiveBrowserMsg(1, text);
+  lib.onReceiveBrowserMsg(4, text);
+  lib.updateCloudCollectionData(text, 1, 2, 3, 4, 5);
+  lib.initCapture(onCallback);
+  lib.showCaptureWindow(1);
+  lib.closeCaptureWindow();
+  lib.updateCaptureSetting(text);
+  lib.openZelkPlayer(text);
+  lib.closeVideoPlayer();
+  lib.setVersionUpdateUrl(text);
+  lib.setMouseGestureConfig(text);
+}
+
+static void testEntryPointsReturnAtOnceAndWorkRunsOnMain(void) {
+  int parsed_before = logCount("parse wnd_init_param_data success.");
+  CHECK(onHostThread(callEveryEntryPoint, "{}", 5000), "entry points did not return at once");
+  iterateFor(0);
+  CHECK(logCount("parse wnd_init_param_data success.") == parsed_before,
+        "window work ran before the main thread iterated its loop");
+  CHECK(iterateUntilLogged("parse wnd_init_param_data success.", parsed_before + 1),
+        "window work never ran on the main thread");
+}
+
+static void showIgnoredTypes(void* unused) {
+  (void)unused;
+  static const int32_t types[] = {10, 11, 14, 15, 17, -1};
+  for (size_t i = 0; i < sizeof types / sizeof *types; ++i) {
+    lib.showWindow(types[i], "", 0, "{}", 2, onCallback, NULL);
+  }
+}
+
+static void testIgnoredWindowTypesOnlyLog(void) {
+  int parsed_before = logCount("parse wnd_init_param_data success.");
+  int callbacks_before = callbacks;
+  CHECK(onHostThread(showIgnoredTypes, NULL, 5000), "showWindow did not return");
+  CHECK(iterateUntilLogged("parse wnd_init_param_data success.", parsed_before + 6),
+        "the parse line did not appear for every ignored type");
+  static const char* lines[] = {
+      "Dorv:[Trellis] showWindow window_type is 10, wnd_init_param is , extra_param is {}",
+      "Dorv:[Trellis] showWindow window_type is -1, wnd_init_param is , extra_param is {}",
+      "[ui controller]showWindw window_type = 17,wnd_init_param=, extra_param={}",
+      "[ui controller]showWindw window_type = 14,wnd_init_param=, extra_param={}"};
+  for (size_t i = 0; i < sizeof lines / sizeof *lines; ++i) {
+    CHECK(logCount(lines[i]) >= 1, "missing log line: %s", lines[i]);
+  }
+  iterateFor(200);
+  CHECK(callbacks == callbacks_before, "an ignored window type called back");
+}
+
+static void loginWithLengthZero(void* unused) {
+  (void)unused;
+  lib.onLoginStatusChange(1, "cookie-value-AAAA", 0, 7);
+  lib.showWindow(-1, "", 0, "probe cookie-value-AAAA", 0, NULL, NULL);
+  lib.onLoginStatusChange(1, "cookie-value-BBBB", 17, 7);
+  lib.showWindow(-1, "", 0, "probe cookie-value-BBBB", 0, NULL, NULL);
+}
+
+static void testCookieLengthRuleAndCookieNeverLogged(void) {
+  CHECK(onHostThread(loginWithLengthZero, NULL, 5000), "onLoginStatusChange did not return");
+  /* With length 0 no cookie is stored, so the text is not a secret and shows in the log; the
+   * stored cookie of the second call is masked wherever it would appear. */
+  CHECK(logCount("probe cookie-value-AAAA") >= 1, "cookie with length 0 was taken");
+  CHECK(logCount("cookie-value-BBBB") == 0, "the stored cookie reached the log");
+  CHECK(logCount("probe ***") >= 1, "the stored cookie was not masked");
+  CHECK(logCount("is_logined=Y") >= 2, "sign-in state line missing");
+}
+
+static void sendPageScales(void* unused) {
+  (void)unused;
+  lib.onReceiveBrowserMsg(4, "125");
+  lib.onReceiveBrowserMsg(4, "abc");
+  lib.onReceiveBrowserMsg(4, "  -30%");
+  lib.onReceiveBrowserMsg(4, "99999999999");
+  lib.onReceiveBrowserMsg(4, "-99999999999");
+  lib.onReceiveBrowserMsg(2, "77");
+  lib.onReceiveBrowserMsg(7, "78");
+  lib.onReceiveBrowserMsg(-4, "79");
+}
+
+static void testPageScaleMessage(void) {
+  CHECK(onHostThread(sendPageScales, NULL, 5000), "onReceiveBrowserMsg did not return");
+  static const char* lines[] = {"page scale value 125", "page scale value 0",
+                                "page scale value -30", "page scale value 2147483647",
+                                "page scale value -2147483648"};
+  for (size_t i = 0; i < sizeof lines / sizeof *lines; ++i) {
+    CHECK(logCount(lines[i]) >= 1, "missing: %s", lines[i]);
+  }
+  CHECK(logCount("page scale value 7") == 0, "types 2, 7 or -4 were taken as page zoom");
+}
+
+static void onInitWith(void* json) {
+  lib.OnInit(json);
+}
+
+static bool waitForParentDir(const char* expected) {
+  char dir[4096];
+  for (int i = 0; i < 500; ++i) {
+    lib.getResourceParentDir(dir, sizeof dir);
+    if (strcmp(dir, expected) == 0) return true;
+    iterateFor(10);
+  }
+  fprintf(stdout, "parent dir is %s, expected %s\n", dir, expected);
+  return false;
+}
+
+static void testSecondOnInitReplacesTheFirst(void) {
+  onHostThread(onInitWith, "{\"resource_bundle_path\":\"/first/TrellisResources.bundle\"}", 5000);
+  CHECK(waitForParentDir("/first"), "first OnInit not applied");
+  onHostThread(onInitWith, "{\"resource_bundle_path\":\"/second/TrellisResources.bundle\"}", 5000);
+  CHECK(waitForParentDir("/second"), "second OnInit did not replace the first");
+}
+
+static void testBadInputAtEveryEntryPoint(void) {
+  size_t big = 10u * 1024 * 1024;
+  char* huge = malloc(big + 1);
+  memset(huge, 'a', big);
+  huge[0] = '{';
+  huge[big] = '\0';
+  size_t depth = 100000;
+  char* nested = malloc(2 * depth + 1);
+  memset(nested, '[', depth);
+  memset(nested + depth, ']', depth);
+  nested[2 * depth] = '\0';
+  char* inputs[] = {NULL, "\xff\xfe\xc0\xaf", "{\"x\":\"\xed\xa0\x80\"}", huge, nested, ""};
+  for (size_t i = 0; i < sizeof inputs / sizeof *inputs; ++i) {
+    CHECK(onHostThread(callEveryEntryPoint, inputs[i], 30000), "entry points hung on input %zu", i);
+    iterateFor(50);
+  }
+  iterateFor(500);
+  /* Bad init texts never clear good settings. */
+  CHECK(waitForParentDir("/second"), "bad OnInit input changed the settings");
+  /* Malformed UTF-8 counts as "", which parses; the huge and the deep texts do not. */
+  CHECK(logCount("!!!parse wnd_init_param_data error.") >= 2, "bad placement JSON not logged");
+  free(huge);
+  free(nested);
+}
+
+static void testUtilities(void) {
+  char text[64];
+  CHECK(lib.formatSize(1536, text, sizeof text) == 6 && strcmp(text, "1.50KB") == 0, "%s", text);
+  CHECK(lib.formatSize(1536, text, 4) == 6 && strcmp(text, "1.5") == 0, "cut: %s", text);
+  CHECK(lib.compareVersion("1.2.0", "1.2") == 1 && lib.compareVersion("2.0", "10.0") == 0,
+        "compareVersion");
+  CHECK(lib.md5("hello", text, sizeof text) == 32 &&
+            strcmp(text, "5D41402ABC4B2A76B9719D911017C592") == 0, "md5: %s", text);
+  CHECK(lib.httpToHttps(NULL, text, sizeof text) < 0, "httpToHttps of nothing");
+  CHECK(lib.httpToHttps("http://a", text, sizeof text) == 9 && strcmp(text, "https://a") == 0,
+        "httpToHttps: %s", text);
+  /* The placement record the C host sees. */
+  struct {
+    int64_t x, y, w, h, parent;
+    bool is_child, is_close_on_deactive, can_resize, is_center_on_show;
+  } param;
+  CHECK(lib.ParseWndInitParam("{\"x\":12.9,\"is_child\":true}", &param) == 1 && param.x == 12 &&
+            param.is_child && !param.can_resize, "ParseWndInitParam");
+  CHECK(lib.ParseWndInitParam("{", &param) == 0 && param.x == 0, "ParseWndInitParam failure");
+}
+
+#define LOAD(name)                                                    \
+  do {                                                                \
+    *(void**)&lib.name = dlsym(handle, #name);                        \
+    if (!lib.name) {                                                  \
+      fprintf(stdout, "FAILED: symbol %s is not exported\n", #name);  \
+      return 1;                                                       \
+    }                                                                 \
+  } while (0)
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    fprintf(stderr, "usage: trellis_entry_test libTrellis.so TrellisResources.bundle\n");
+    return 2;
+  }
+  bundle_dir = argv[2];
+  setenv("TRELLIS_LOG", "stderr", 1);
+  snprintf(log_path, sizeof log_path, "/tmp/trellis_entry_test_%d.log", (int)getpid());
+  if (!freopen(log_path, "w", stderr)) return 2;
+  setvbuf(stderr, NULL, _IONBF, 0);
+
+  void* handle = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
+  if (!handle) {
+    fprintf(stdout, "FAILED: dlopen: %s\n", dlerror());
+    return 1;
+  }
+  LOAD(OnInit); LOAD(onLoginStatusChange); LOAD(showWindow); LOAD(closeWindow);
+  LOAD(showVokkoTray); LOAD(closeVokkoTray); LOAD(sendUnreadMsgNum); LOAD(onVokkoNotification);
+  LOAD(onReceiveBrowserMsg); LOAD(updateCloudCollectionData); LOAD(initCapture);
+  LOAD(showCaptureWindow); LOAD(closeCaptureWindow); LOAD(updateCaptureSetting);
+  LOAD(openZelkPlayer); LOAD(closeVideoPlayer); LOAD(setVersionUpdateUrl);
+  LOAD(setMouseGestureConfig); LOAD(getResourceParentDir); LOAD(formatSize);
+  LOAD(compareVersion); LOAD(md5); LOAD(httpToHttps); LOAD(ParseWndInitParam);
+
+  testEntryPointsReturnAtOnceAndWorkRunsOnMain();
+  testIgnoredWindowTypesOnlyLog();
+  testCookieLengthRuleAndCookieNeverLogged();
+  testPageScaleMessage();
+  testSecondOnInitReplacesTheFirst();
+  testBadInputAtEveryEntryPoint();
+  testUtilities();
+
+  unlink(log_path);
+  fprintf(stdout, "%d passed, %d failed\n", passed, failed);
+  return failed == 0 ? 0 : 1;
+}
