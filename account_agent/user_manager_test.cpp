@@ -40,8 +40,12 @@ std::vector<Answer>& answers() {
   return received;
 }
 
-void recordAnswer(int32_t update, int32_t reserved, const char* user_info,
-                  int32_t user_info_length, const char* group_info, int32_t group_info_length) {
+void recordAnswer(int32_t update,
+                  int32_t reserved,
+                  const char* user_info,
+                  int32_t user_info_length,
+                  const char* group_info,
+                  int32_t group_info_length) {
   answers().push_back({update, reserved, std::string(user_info, user_info_length),
                        std::string(group_info, group_info_length), platform::isMainThread()});
 }
@@ -222,8 +226,8 @@ TEST_F(UserManagerTest, EndpointsThatCannotBeReachedGiveEmptyTextsAfterFiveTries
     SCOPED_TRACE(c.name);
     answers().clear();
     platform::LogCapture capture;
-    UserManager manager(platform::Settings::fromOverrides(
-        {{"kUserApiHost", c.host}, {"kTeamSiteHost", c.host}}));
+    UserManager manager(
+        platform::Settings::fromOverrides({{"kUserApiHost", c.host}, {"kTeamSiteHost", c.host}}));
     manager.LoginFromCookie("SID=unit-sid-3");
     manager.GetUserInfo(false, true, &recordAnswer);
     ASSERT_TRUE(waitForAnswers(1));
@@ -333,8 +337,8 @@ TEST_F(UserManagerTest, NoLogLineShowsTheCookieOrAProfileKey) {
   EXPECT_TRUE(capture.contains("[UserManager]doCallback userInfo_ = "));
   EXPECT_TRUE(capture.contains("[UserManager]LoginFromCookie start. cookie is ***"));
   for (const auto& line : capture.lines()) {
-    for (const char* secret : {"mask-sid-8e1f77", "mask-uid-93ad", "uk-mask-5b2e",
-                               "uk-mask-page-71"}) {
+    for (const char* secret :
+         {"mask-sid-8e1f77", "mask-uid-93ad", "uk-mask-5b2e", "uk-mask-page-71"}) {
       EXPECT_EQ(line.find(secret), std::string::npos) << line;
     }
   }
