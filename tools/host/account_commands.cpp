@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "account_agent/account_agent.h"
 #include "platform/base/secret_mask.h"
