@@ -5,18 +5,12 @@
 
 #include "platform/base/log.h"
 #include "platform/base/settings.h"
+#include "platform/net/curl_global.h"
 
 namespace platform::net {
 namespace {
 
 constexpr long kMaxRedirects = 10;
-
-// libcurl's global state is set up once, before the first handle, from whichever thread
-// gets there first.
-void initializeCurlOnce() {
-  static const bool initialized = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-  (void)initialized;
-}
 
 bool isSafeHeaderText(std::string_view text) {
   return text.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
@@ -34,7 +28,7 @@ double timeoutSeconds(const HttpRequest& request, CurlRequest::TimeoutKind kind)
 }  // namespace
 
 CurlRequest::CurlRequest(const HttpRequest& request, TimeoutKind timeout_kind) {
-  initializeCurlOnce();
+  ensureCurlGlobalInit();
   handle_ = curl_easy_init();
   if (!handle_) {
     return;

@@ -21,6 +21,9 @@ LoopbackHttpServer::~LoopbackHttpServer() {
 }
 
 void LoopbackHttpServer::start() {
+  // One request per connection: a client's idle kept-alive connection would otherwise hold the
+  // server's stop for its keep-alive time-out.
+  server_->set_keep_alive_max_count(1);
   port_ = server_->bind_to_any_port("127.0.0.1");
   if (port_ <= 0) {
     throw std::runtime_error("cannot bind a loopback port");
