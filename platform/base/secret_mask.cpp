@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <atomic>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -12,15 +14,19 @@ namespace {
 constexpr std::string_view kUserKey = "userkey";
 constexpr size_t kShortestSecret = 4;
 
-std::mutex& secretsMutex() {
-  static std::mutex mutex;
-  return mutex;
+using SecretList = std::multiset<std::string, std::greater<>>;  // longest first
+
+// Every log line reads the secrets, so readers take an immutable snapshot and never wait;
+// the rare writers (sign-in changes) publish a new snapshot under a lock of their own.
+std::atomic<std::shared_ptr<const SecretList>>& secretsSnapshot() {
+  static std::atomic<std::shared_ptr<const SecretList>> snapshot{
+      std::make_shared<const SecretList>()};
+  return snapshot;
 }
 
-std::multiset<std::string, std::greater<>>& secrets() {
-  // Longest first, so that a secret holding another is hidden whole.
-  static std::multiset<std::string, std::greater<>> values;
-  return values;
+std::mutex& writersMutex() {
+  static std::mutex mutex;
+  return mutex;
 }
 
 // The secret itself and the values of its "a=b; c=d" pairs.
@@ -197,26 +203,30 @@ void replaceAll(std::string& text, const std::string& what) {
 }  // namespace
 
 void registerSecret(std::string_view secret) {
-  std::lock_guard lock(secretsMutex());
+  std::lock_guard lock(writersMutex());
+  auto next = std::make_shared<SecretList>(*secretsSnapshot().load());
   for (auto& part : secretParts(secret)) {
-    secrets().insert(part);
+    next->insert(part);
   }
+  secretsSnapshot().store(std::move(next));
 }
 
 void unregisterSecret(std::string_view secret) {
-  std::lock_guard lock(secretsMutex());
+  std::lock_guard lock(writersMutex());
+  auto next = std::make_shared<SecretList>(*secretsSnapshot().load());
   for (auto& part : secretParts(secret)) {
-    auto found = secrets().find(part);
-    if (found != secrets().end()) {
-      secrets().erase(found);
+    auto found = next->find(part);
+    if (found != next->end()) {
+      next->erase(found);
     }
   }
+  secretsSnapshot().store(std::move(next));
 }
 
 std::string maskSecrets(std::string_view text) {
   std::string masked = maskUserKeys(text);
-  std::lock_guard lock(secretsMutex());
-  for (const auto& secret : secrets()) {
+  const auto secrets = secretsSnapshot().load();
+  for (const auto& secret : *secrets) {
     replaceAll(masked, secret);
   }
   return masked;
