@@ -40,10 +40,10 @@ QString qtText(const std::string& text) {
 }  // namespace
 
 CanvasView::CanvasView(const CanvasSettings& settings, RulesSource rules, QWidget* parent)
-    : QWidget(parent), settings_(settings), rules_(std::move(rules)) {
-  setAttribute(Qt::WA_TranslucentBackground);
-  setAttribute(Qt::WA_TransparentForMouseEvents);
-}
+    : QWidget(parent),
+      settings_(settings),
+      rules_(std::move(rules)),
+      trail_layer_(color_, 2.0 * static_cast<double>(radius_)) {}
 
 QPointF CanvasView::toView(const QPointF& screen_point) const {
   const QRectF frame = ui::fromQtGlobal(QRectF(window()->geometry()));
@@ -66,6 +66,7 @@ void CanvasView::mouseDown(const GestureEvent&) {
   // Anchored at the pointer as it is now, which may have moved on since the press.
   last_location_ = toView(ui::pointerLocation());
   points_.clear();
+  trail_layer_.reset();
   points_.push_back(last_location_);
 }
 
@@ -86,6 +87,7 @@ void CanvasView::writeDirection(const std::string& direction) {
 
 void CanvasView::clear() {
   points_.clear();
+  trail_layer_.reset();
   direction_to_draw_.clear();
   changed();
 }
@@ -116,19 +118,28 @@ QImage CanvasView::renderContent() const {
   return image;
 }
 
+QRegion CanvasView::drawnRegion() const {
+  if (points_.size() < 2) {
+    return {};
+  }
+  QRegion drawn;
+  if (settings_.pathEnabled()) {
+    trail_layer_.sync(points_, size());
+    drawn = trail_layer_.region();
+  }
+  const std::string text = noteText();
+  if (!text.empty()) {
+    drawn += QRegion(noteOutline(text, last_location_).toFillPolygon().toPolygon());
+  }
+  return drawn;
+}
+
 void CanvasView::drawPath(QPainter& painter) const {
   if (!settings_.pathEnabled()) {
     return;
   }
-  painter.save();
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(
-      QPen(color_, 2.0 * static_cast<double>(radius_), Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
-  // The trail is kept bottom-left; flipping the painter draws it without copying the points.
-  painter.translate(0, height());
-  painter.scale(1, -1);
-  painter.drawPolyline(points_.data(), static_cast<int>(points_.size()));
-  painter.restore();
+  trail_layer_.sync(points_, size());
+  painter.drawImage(0, 0, trail_layer_.image());
 }
 
 std::string CanvasView::noteText() const {
@@ -145,15 +156,14 @@ void CanvasView::drawNote(QPainter& painter, const QPointF& point) const {
   if (text.empty()) {
     return;
   }
-  const QRectF box = toWidget(getNoteFrame(text, point));
+  const QPainterPath outline = noteOutline(text, point);
+  const QRectF box = outline.boundingRect();
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
   QLinearGradient gradient(box.left(), 0, box.right(), 0);
   gradient.setColorAt(0, kNoteStartColor);
   gradient.setColorAt(1, kNoteEndColor);
-  QPainterPath rounded;
-  rounded.addRoundedRect(box, kNoteCornerRadius, kNoteCornerRadius);
-  painter.fillPath(rounded, gradient);
+  painter.fillPath(outline, gradient);
 
   const QString line = qtText(text);
   const QFont font = systemFont(kNoteTextSize);
@@ -165,6 +175,12 @@ void CanvasView::drawNote(QPainter& painter, const QPointF& point) const {
   painter.setPen(Qt::white);
   painter.drawText(text_rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, line);
   painter.restore();
+}
+
+QPainterPath CanvasView::noteOutline(const std::string& text, const QPointF& point) const {
+  QPainterPath outline;
+  outline.addRoundedRect(toWidget(getNoteFrame(text, point)), kNoteCornerRadius, kNoteCornerRadius);
+  return outline;
 }
 
 QSizeF CanvasView::getNoteSize(const std::string& text) const {

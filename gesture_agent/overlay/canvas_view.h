@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPointF>
 #include <QRectF>
+#include <QRegion>
 #include <QSizeF>
 #include <QWidget>
 
@@ -11,9 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "gesture_agent/overlay/trail_layer.h"
 #include "gesture_agent/recognizer/gesture_event.h"
 
 class QPainter;
+class QPainterPath;
 
 namespace gesture {
 
@@ -45,6 +48,8 @@ class CanvasView : public QWidget {
   void drawRect(QPainter& painter) const;
   // The content drawn on a transparent image of the view's size.
   QImage renderContent() const;
+  // The pixels the content covers (at least half opaque), in widget coordinates.
+  QRegion drawnRegion() const;
   // Box of the note `text` placed at `point`: its lower-left corner at the point, pushed back
   // inside the view at the right and top edges.
   QRectF getNoteFrame(const std::string& text, const QPointF& point) const;
@@ -68,6 +73,8 @@ class CanvasView : public QWidget {
   void drawNote(QPainter& painter, const QPointF& point) const;
   // The note text for the current string, empty when no box is to be drawn.
   std::string noteText() const;
+  // Rounded box of the note `text` at `point`, in widget coordinates.
+  QPainterPath noteOutline(const std::string& text, const QPointF& point) const;
   QPointF toView(const QPointF& screen_point) const;
   // Bottom-left rectangle of the view in Qt's top-left widget coordinates.
   QRectF toWidget(const QRectF& rect) const;
@@ -81,6 +88,8 @@ class CanvasView : public QWidget {
   std::string direction_to_draw_;
   uint64_t radius_ = 2;
   QSizeF note_min_size_{70, 40};
+  // Drawing cache, brought up to date by whatever draws.
+  mutable TrailLayer trail_layer_;
 };
 
 }  // namespace gesture

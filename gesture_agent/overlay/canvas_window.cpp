@@ -1,6 +1,5 @@
 #include "gesture_agent/overlay/canvas_window.h"
 
-#include <QBitmap>
 #include <QRegion>
 
 #include "gesture_agent/overlay/canvas_view.h"
@@ -16,7 +15,6 @@ CanvasWindow::CanvasWindow(const QRectF& frame)
   setAttribute(Qt::WA_TranslucentBackground);
   setAttribute(Qt::WA_ShowWithoutActivating);
   setAttribute(Qt::WA_X11DoNotAcceptFocus);
-  setAttribute(Qt::WA_TransparentForMouseEvents);
   setFrame(frame);
   // One shape update per pass of the event loop, however many points arrived.
   shape_timer_.setSingleShot(true);
@@ -54,8 +52,7 @@ void CanvasWindow::orderFront() {
 }
 
 void CanvasWindow::updateShape() {
-  const QRegion drawn =
-      view_ ? QRegion(QBitmap::fromImage(view_->renderContent().createAlphaMask())) : QRegion();
+  const QRegion drawn = view_ ? view_->drawnRegion() : QRegion();
   if (drawn.isEmpty()) {
     hide();
     return;

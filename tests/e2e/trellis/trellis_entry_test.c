@@ -90,6 +90,16 @@ static int logCount(const char* fragment) {
   return count;
 }
 
+/* Log lines are written by the library's log thread: wait (without iterating the main loop)
+ * until `fragment` has appeared `count` times, or 10 s pass. */
+static bool waitLogged(const char* fragment, int count) {
+  for (int i = 0; i < 1000; ++i) {
+    if (logCount(fragment) >= count) return true;
+    g_usleep(10000);
+  }
+  return false;
+}
+
 /* ---- the main loop and the host thread ---- */
 
 static void iterateFor(int ms) {
@@ -201,7 +211,7 @@ static void testIgnoredWindowTypesOnlyLog(void) {
       "[ui controller]showWindw window_type = 17,wnd_init_param=, extra_param={}",
       "[ui controller]showWindw window_type = 14,wnd_init_param=, extra_param={}"};
   for (size_t i = 0; i < sizeof lines / sizeof *lines; ++i) {
-    CHECK(logCount(lines[i]) >= 1, "missing log line: %s", lines[i]);
+    CHECK(waitLogged(lines[i], 1), "missing log line: %s", lines[i]);
   }
   iterateFor(200);
   CHECK(callbacks == callbacks_before, "an ignored window type called back");
@@ -219,10 +229,10 @@ static void testCookieLengthRuleAndCookieNeverLogged(void) {
   CHECK(onHostThread(loginWithLengthZero, NULL, 5000), "onLoginStatusChange did not return");
   /* With length 0 no cookie is stored, so the text is not a secret and shows in the log; the
    * stored cookie of the second call is masked wherever it would appear. */
-  CHECK(logCount("probe cookie-value-AAAA") >= 1, "cookie with length 0 was taken");
+  CHECK(waitLogged("probe cookie-value-AAAA", 1), "cookie with length 0 was taken");
+  CHECK(waitLogged("probe ***", 1), "the stored cookie was not masked");
   CHECK(logCount("cookie-value-BBBB") == 0, "the stored cookie reached the log");
-  CHECK(logCount("probe ***") >= 1, "the stored cookie was not masked");
-  CHECK(logCount("is_logined=Y") >= 2, "sign-in state line missing");
+  CHECK(waitLogged("is_logined=Y", 2), "sign-in state line missing");
 }
 
 static void sendPageScales(void* unused) {
@@ -243,7 +253,7 @@ static void testPageScaleMessage(void) {
                                 "page scale value -30", "page scale value 2147483647",
                                 "page scale value -2147483648"};
   for (size_t i = 0; i < sizeof lines / sizeof *lines; ++i) {
-    CHECK(logCount(lines[i]) >= 1, "missing: %s", lines[i]);
+    CHECK(waitLogged(lines[i], 1), "missing: %s", lines[i]);
   }
   CHECK(logCount("page scale value 7") == 0, "types 2, 7 or -4 were taken as page zoom");
 }
@@ -290,7 +300,7 @@ static void testBadInputAtEveryEntryPoint(void) {
   /* Bad init texts never clear good settings. */
   CHECK(waitForParentDir("/second"), "bad OnInit input changed the settings");
   /* Malformed UTF-8 counts as "", which parses; the huge and the deep texts do not. */
-  CHECK(logCount("!!!parse wnd_init_param_data error.") >= 2, "bad placement JSON not logged");
+  CHECK(waitLogged("!!!parse wnd_init_param_data error.", 2), "bad placement JSON not logged");
   free(huge);
   free(nested);
 }
@@ -314,6 +324,52 @@ static void testUtilities(void) {
   CHECK(lib.ParseWndInitParam("{\"x\":12.9,\"is_child\":true}", &param) == 1 && param.x == 12 &&
             param.is_child && !param.can_resize, "ParseWndInitParam");
   CHECK(lib.ParseWndInitParam("{", &param) == 0 && param.x == 0, "ParseWndInitParam failure");
+}
+
+static void testExportedData(void* handle) {
+  static const struct {
+    const char* symbol;
+    const char* value;
+  } texts[] = {
+      {"kDistributedObjectServerNameKey", "VaziVuveroz.Chanel"},
+      {"kDistributedObjectClientNameKey", "Clipster.zelk.Chanel"},
+      {"kDockClientCaptureAppNameKey", "Clipster"},
+      {"kDockClientCaptureIdentifierKey", "pelto.zelk.com.Clipster"},
+      {"kDistributedObjectServerForDockVideoPlayerNameKey", "VaziVuveroz.VideoPlayer.Dock.Chanel"},
+      {"kDistributedObjectDockClientVideoPlayerNameKey", "DockClient.VideoPlayer.Chanel"},
+      {"kDockClientVideoPlayerAppNameKey", "VideoPlayer"},
+      {"kDockClientVideoPlayerIdentifierKey", "com.zelk.client.VideoPlayer2"},
+      {"kPlayVideoInfoKey", "PlayVideo.Info.Key"},
+      {"kDistributedObjectServerForDockMsgBoxNameKey", "VaziVuveroz.MsgBox.Dock.Chanel"},
+      {"kDistributedObjectDockClientMsgBoxNameKey", "DockClient.MsgBox.Chanel"},
+      {"kDockClientMsgBoxAppNameKey", "MsgBox"},
+      {"kDockClientMsgBoxIdentifierKey", "com.zelk.client.MsgBox"},
+      {"kMsgBoxUnreadMsgsNameKey", "ZelkPlus.UnreadMsgs.Name.Key"},
+      {"kMsgBoxActiveKey", "ZelkPlus.MsgBox.Active.Key"},
+  };
+  for (size_t i = 0; i < sizeof texts / sizeof *texts; ++i) {
+    const char* value = dlsym(handle, texts[i].symbol);
+    CHECK(value && strcmp(value, texts[i].value) == 0, "%s", texts[i].symbol);
+  }
+  const int32_t* message_id = dlsym(handle, "messageID");
+  const int32_t* player_id = dlsym(handle, "messageIDVideoPlayer");
+  const int32_t* separator = dlsym(handle, "x_sperator_line");
+  CHECK(message_id && *message_id == 0x1111, "messageID");
+  CHECK(player_id && *player_id == 0x6111, "messageIDVideoPlayer");
+  CHECK(separator && *separator == 64, "x_sperator_line");
+  const double* max_text = dlsym(handle, "kMaxTextLenght");
+  const double* space = dlsym(handle, "kSpace");
+  const double* tt = dlsym(handle, "ttspace");
+  CHECK(max_text && *max_text == 300.0 && space && *space == 16.0 && tt && *tt == 4.0,
+        "layout constants");
+  void** ports[] = {dlsym(handle, "captureServerConnection"),
+                    dlsym(handle, "remoteVideoPlayerClientPort"),
+                    dlsym(handle, "remoteMsgClientPort")};
+  for (size_t i = 0; i < 3; ++i) CHECK(ports[i] && *ports[i] == NULL, "connection global %zu", i);
+  const char** support = dlsym(handle, "kSupportZelk");
+  const char** help = dlsym(handle, "kOnLineHelpZelk");
+  CHECK(support && *support && strstr(*support, "/product_browser"), "kSupportZelk");
+  CHECK(help && *help && strstr(*help, "/feedback/main"), "kOnLineHelpZelk");
 }
 
 #define LOAD(name)                                                    \
@@ -349,6 +405,7 @@ int main(int argc, char** argv) {
   LOAD(setMouseGestureConfig); LOAD(getResourceParentDir); LOAD(formatSize);
   LOAD(compareVersion); LOAD(md5); LOAD(httpToHttps); LOAD(ParseWndInitParam);
 
+  testExportedData(handle);
   testEntryPointsReturnAtOnceAndWorkRunsOnMain();
   testIgnoredWindowTypesOnlyLog();
   testCookieLengthRuleAndCookieNeverLogged();
