@@ -1,7 +1,8 @@
 // gesture_peer: stands in for the browser (or any other application) in the gesture agent's
 // end-to-end tests. Registered under an identifier by a desktop entry whose Exec starts it, it
-// shows one window per --window title, side by side, and logs the events they receive:
-//   gesture_peer --log FILE --window TITLE [--window TITLE...]
+// shows one 400 x 400 window per --window title, side by side from --left, and logs the events
+// they receive:
+//   gesture_peer --log FILE [--left X] --window TITLE [--window TITLE...]
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -18,7 +19,9 @@ int main(int argc, char** argv) {
   QCommandLineParser parser;
   const QCommandLineOption log_option("log", "Write the events to FILE.", "FILE");
   const QCommandLineOption window_option("window", "Open a window titled TITLE.", "TITLE");
+  const QCommandLineOption left_option("left", "Left edge X of the first window.", "X", "100");
   parser.addOption(log_option);
+  parser.addOption(left_option);
   parser.addOption(window_option);
   parser.process(app);
 
@@ -29,12 +32,12 @@ int main(int argc, char** argv) {
   }
   log.write(QString("ready %1").arg(QCoreApplication::applicationPid()));
   std::vector<std::unique_ptr<EventLoggingWindow>> windows;
-  int x = 100;
+  int x = parser.value(left_option).toInt();
   for (const QString& title : titles) {
     auto window = std::make_unique<EventLoggingWindow>(title, log);
-    window->setGeometry(x, 150, 600, 500);
+    window->setGeometry(x, 150, 400, 400);
     window->show();
-    x += 700;
+    x += 500;
     windows.push_back(std::move(window));
   }
   return QApplication::exec();

@@ -1,0 +1,379 @@
+// Strokely against real applications on the X server with openbox and the session bus. Two
+// instances of tools/peers/gesture_peer play the browser (a main window and one titled
+// "图片查看器") and another application; each is registered by a desktop entry in a private
+// $XDG_DATA_DIRS and logs the pointer and key events it receives. xdotool is the user.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QScreen>
+#include <QStringList>
+
+#include <filesystem>
+#include <map>
+#include <sstream>
+
+#include "platform/base/files.h"
+#include "platform/base/main_thread.h"
+#include "platform/desktop/test_support/scoped_environment.h"
+#include "platform/desktop/workspace.h"
+#include "platform/ipc/distributed_notification_center.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kBrowser[] = "org.vazivuveroz.VaziVuveroz";
+constexpr char kOtherApp[] = "org.example.OtherApp";
+constexpr char kBrowserWindow[] = "VaziVuveroz";
+constexpr char kViewerWindow[] = "图片查看器";
+constexpr char kOtherWindow[] = "其他应用";
+constexpr char kConfigNotification[] = "Strokely.zelk.notification.identifier";
+constexpr int kTimeoutMs = 10000;
+
+std::string environmentValue(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+bool waitUntil(const std::function<bool()>& done) {
+  return platform::runMainLoopUntil(done, kTimeoutMs);
+}
+
+// The event lines a peer has written so far.
+class PeerLog {
+ public:
+  explicit PeerLog(fs::path path) : path_(std::move(path)) {}
+
+  const fs::path& path() const { return path_; }
+
+  std::vector<std::string> lines() const {
+    std::vector<std::string> all;
+    std::istringstream text(platform::readFile(path_.string()).value_or(""));
+    for (std::string line; std::getline(text, line);) {
+      all.push_back(line);
+    }
+    return all;
+  }
+
+  size_t count(const std::string& prefix) const {
+    size_t n = 0;
+    for (const std::string& line : lines()) {
+      n += line.rfind(prefix, 0) == 0 ? 1 : 0;
+    }
+    return n;
+  }
+  bool has(const std::string& prefix) const { return count(prefix) > 0; }
+  bool waitFor(const std::string& prefix) const {
+    return waitUntil([&] { return has(prefix); });
+  }
+
+  // Centre of the window with this title, from the last placement the peer wrote.
+  std::optional<QPoint> centreOf(const std::string& title) const {
+    std::optional<QPoint> centre;
+    for (const std::string& line : lines()) {
+      std::istringstream fields(line);
+      std::string word;
+      int x = 0;
+      int y = 0;
+      int width = 0;
+      int height = 0;
+      std::string rest;
+      if (fields >> word >> x >> y >> width >> height && word == "window" &&
+          std::getline(fields >> std::ws, rest) && rest == title) {
+        centre = QPoint(x + width / 2, y + height / 2);
+      }
+    }
+    return centre;
+  }
+
+ private:
+  fs::path path_;
+};
+
+class GestureAgentEndToEndTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    fs::remove_all(root_);
+    fs::create_directories(root_ / "data/applications");
+    environment_.set("XDG_DATA_HOME", (root_ / "home").string());
+    environment_.set("XDG_DATA_DIRS", (root_ / "data").string());
+    registerPeer(kBrowser, browser_log_, "100", {kBrowserWindow, kViewerWindow});
+    registerPeer(kOtherApp, other_log_, "1100", {kOtherWindow});
+
+    ASSERT_TRUE(workspace_.launchApplication(kBrowser));
+    ASSERT_TRUE(workspace_.launchApplication(kOtherApp));
+    ASSERT_TRUE(waitUntil([&] {
+      return browser_log_.centreOf(kBrowserWindow) && browser_log_.centreOf(kViewerWindow) &&
+             other_log_.centreOf(kOtherWindow);
+    }));
+    startAgent();
+    activate(kBrowserWindow);
+    ASSERT_TRUE(waitUntil([&] { return grabHeld(); })) << agentLog();
+  }
+
+  void TearDown() override {
+    if (agent_.state() != QProcess::NotRunning) {
+      agent_.kill();
+      agent_.waitForFinished();
+    }
+    for (const auto& application : workspace_.runningApplications()) {
+      if (application.identifier == kBrowser || application.identifier == kOtherApp) {
+        kill(application.pid, SIGKILL);
+      }
+    }
+    fs::remove_all(root_);
+  }
+
+  void registerPeer(const char* identifier,
+                    const PeerLog& log,
+                    const char* left,
+                    const std::vector<const char*>& windows) {
+    std::string exec =
+        environmentValue("GESTURE_PEER") + " --log " + log.path().string() + " --left " + left;
+    for (const char* title : windows) {
+      exec += std::string(" --window ") + title;
+    }
+    ASSERT_TRUE(platform::writeFileAtomically(
+        (root_ / "data/applications" / (std::string(identifier) + ".desktop")).string(),
+        "[Desktop Entry]\nType=Application\nName=" + std::string(identifier) + "\nExec=" + exec +
+            "\n"));
+  }
+
+  void startAgent() {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("TRELLIS_LOG", "stderr");
+    agent_.setProcessEnvironment(environment);
+    // Read back from a file: what the agent wrote before a peer saw its effect is there.
+    agent_.setStandardErrorFile(QString::fromStdString((root_ / "agent.log").string()));
+    agent_.start(QString::fromStdString(environmentValue("STROKELY")), {});
+    ASSERT_TRUE(agent_.waitForStarted());
+    ASSERT_TRUE(waitUntil([&] { return agentLogHas("[Strokely]add right mouse event success！"); }))
+        << agentLog();
+  }
+
+  // Everything the agent has logged so far.
+  const std::string& agentLog() {
+    agent_log_ = platform::readFile((root_ / "agent.log").string()).value_or("");
+    return agent_log_;
+  }
+  bool agentLogHas(const std::string& fragment) {
+    return agentLog().find(fragment) != std::string::npos;
+  }
+  size_t agentLogCount(const std::string& fragment) {
+    size_t n = 0;
+    const std::string& log = agentLog();
+    for (size_t at = log.find(fragment); at != std::string::npos; at = log.find(fragment, at + 1)) {
+      ++n;
+    }
+    return n;
+  }
+  // The agent's last word on its grab.
+  bool grabHeld() {
+    const std::string& log = agentLog();
+    const size_t held = log.rfind("right-button grab held");
+    const size_t released = log.rfind("right-button grab released");
+    return held != std::string::npos && (released == std::string::npos || released < held);
+  }
+
+  static void xdotool(const QStringList& arguments) {
+    ASSERT_EQ(QProcess::execute("xdotool", arguments), 0) << arguments.join(' ').toStdString();
+  }
+
+  static void activate(const char* title) {
+    xdotool({"search", "--name", QString("^%1$").arg(title), "windowactivate", "--sync"});
+  }
+
+  // A right-button drag from `from` through `points`, released at the last one.
+  static void rightDrag(QPoint from, const std::vector<QPoint>& points) {
+    QStringList arguments{"mousemove", QString::number(from.x()), QString::number(from.y()),
+                          "mousedown", "3"};
+    for (const QPoint& point : points) {
+      arguments << "sleep"
+                << "0.03"
+                << "mousemove" << QString::number(point.x()) << QString::number(point.y());
+    }
+    arguments << "sleep"
+              << "0.03"
+              << "mouseup"
+              << "3";
+    xdotool(arguments);
+  }
+
+  // Six steps of 10 px to the left, then the release.
+  static void leftDrag60(QPoint from) {
+    std::vector<QPoint> points;
+    for (int step = 1; step <= 6; ++step) {
+      points.emplace_back(from.x() - 10 * step, from.y());
+    }
+    rightDrag(from, points);
+  }
+
+  // A left click into a window of `log`'s peer, waited for: whatever the agent did before has
+  // reached the peer by then.
+  static void settle(const PeerLog& log, QPoint where) {
+    const size_t before = log.count("release left");
+    xdotool({"mousemove", QString::number(where.x()), QString::number(where.y()), "click", "1"});
+    ASSERT_TRUE(waitUntil([&] { return log.count("release left") > before; }));
+  }
+
+  static void postConfig(const std::string& json) {
+    ASSERT_TRUE(platform::DistributedNotificationCenter::defaultCenter().postNotification(
+        kConfigNotification, json));
+  }
+
+  static std::string at(const char* what, QPoint point, const char* window) {
+    return std::string(what) + " " + std::to_string(point.x()) + " " + std::to_string(point.y()) +
+           " " + window;
+  }
+
+  platform::testing::ScopedEnvironment environment_;
+  fs::path root_ =
+      fs::path(platform::temporaryDirectory()) / ("gesture_e2e_" + std::to_string(getpid()));
+  PeerLog browser_log_{root_ / "browser.log"};
+  PeerLog other_log_{root_ / "other.log"};
+  platform::Workspace workspace_;
+  QProcess agent_;
+  std::string agent_log_;
+};
+
+TEST_F(GestureAgentEndToEndTest, LeftDragMakesTheBrowserReceiveAltLeft) {
+  const QPoint centre = *browser_log_.centreOf(kBrowserWindow);
+  leftDrag60(centre);
+  ASSERT_TRUE(browser_log_.waitFor("key_press Left alt VaziVuveroz")) << agentLog();
+  EXPECT_TRUE(browser_log_.waitFor("key_release Left alt VaziVuveroz"));
+  settle(browser_log_, centre);
+  // The gesture itself never reached the browser.
+  EXPECT_FALSE(browser_log_.has("press right"));
+  EXPECT_FALSE(browser_log_.has("drag"));
+  EXPECT_FALSE(browser_log_.has("release right"));
+}
+
+TEST_F(GestureAgentEndToEndTest, PlainRightClickReachesTheBrowserAtThePressLocation) {
+  const QPoint centre = *browser_log_.centreOf(kBrowserWindow);
+  xdotool({"mousemove", QString::number(centre.x()), QString::number(centre.y()), "click", "3"});
+  ASSERT_TRUE(browser_log_.waitFor(at("release right", centre, kBrowserWindow))) << agentLog();
+  const auto lines = browser_log_.lines();
+  const auto press =
+      std::find(lines.begin(), lines.end(), at("press right", centre, kBrowserWindow));
+  const auto release =
+      std::find(lines.begin(), lines.end(), at("release right", centre, kBrowserWindow));
+  EXPECT_TRUE(press < release) << "the press comes first";
+  EXPECT_EQ(browser_log_.count("press right"), 1u);
+  EXPECT_TRUE(browser_log_.has(at("context_menu", centre, kBrowserWindow)));
+  EXPECT_FALSE(browser_log_.has("key_press"));
+  EXPECT_TRUE(agentLogHas("frontBundleName is org.vazivuveroz.VaziVuveroz"));
+}
+
+TEST_F(GestureAgentEndToEndTest, DragOverTheImageViewerPassesUntouched) {
+  const QPoint centre = *browser_log_.centreOf(kViewerWindow);
+  leftDrag60(centre);
+  ASSERT_TRUE(browser_log_.waitFor("release right")) << agentLog();
+  EXPECT_TRUE(browser_log_.has(at("press right", centre, kViewerWindow)));
+  EXPECT_GE(browser_log_.count("drag "), 3u);
+  EXPECT_TRUE(browser_log_.has(at("release right", centre - QPoint(60, 0), kViewerWindow)));
+  EXPECT_TRUE(agentLogHas("找到你了！！！"));
+  settle(browser_log_, *browser_log_.centreOf(kBrowserWindow));
+  EXPECT_FALSE(browser_log_.has("key_press Left"));
+}
+
+TEST_F(GestureAgentEndToEndTest, GesturesOffPassEverything) {
+  postConfig(R"({"gesture_enabled":false})");
+  ASSERT_TRUE(waitUntil([&] { return !grabHeld(); })) << agentLog();
+  EXPECT_TRUE(
+      agentLogHas(R"([Strokely]notificaiton callback config is {"gesture_enabled":false})"));
+
+  const QPoint centre = *browser_log_.centreOf(kBrowserWindow);
+  leftDrag60(centre);
+  ASSERT_TRUE(browser_log_.waitFor("release right"));
+  EXPECT_TRUE(browser_log_.has(at("press right", centre, kBrowserWindow)));
+  EXPECT_GE(browser_log_.count("drag "), 3u);
+  settle(browser_log_, centre);
+  EXPECT_FALSE(browser_log_.has("key_press"));
+}
+
+TEST_F(GestureAgentEndToEndTest, ConfigurationPostedOnTheBusChangesTheAgentsSettings) {
+  // A value of the wrong kind is ignored: gestures stay on.
+  postConfig(R"({"gesture_enabled":"false"})");
+  ASSERT_TRUE(waitUntil([&] { return agentLogHas("notificaiton callback config is"); }));
+  const QPoint browser = *browser_log_.centreOf(kBrowserWindow);
+  leftDrag60(browser);
+  ASSERT_TRUE(browser_log_.waitFor("key_press Left alt VaziVuveroz")) << agentLog();
+
+  // Another identifier makes another application the browser.
+  postConfig(R"({"bundle_name":"org.example.OtherApp"})");
+  ASSERT_TRUE(waitUntil([&] { return !grabHeld(); })) << agentLog();
+  activate(kOtherWindow);
+  ASSERT_TRUE(waitUntil([&] { return grabHeld(); })) << agentLog();
+  leftDrag60(*other_log_.centreOf(kOtherWindow));
+  ASSERT_TRUE(other_log_.waitFor("key_press Left alt 其他应用")) << agentLog();
+  EXPECT_FALSE(other_log_.has("press right"));
+}
+
+TEST_F(GestureAgentEndToEndTest, RightClickInAnotherApplicationReachesItUntouched) {
+  activate(kOtherWindow);
+  ASSERT_TRUE(waitUntil([&] { return !grabHeld(); })) << agentLog();
+  const size_t presses_seen = agentLogCount("frontBundleName is");
+
+  const QPoint centre = *other_log_.centreOf(kOtherWindow);
+  xdotool({"mousemove", QString::number(centre.x()), QString::number(centre.y()), "click", "3"});
+  ASSERT_TRUE(other_log_.waitFor(at("release right", centre, kOtherWindow)));
+  EXPECT_TRUE(other_log_.has(at("press right", centre, kOtherWindow)));
+  // No grab was held: the agent never saw the click.
+  EXPECT_EQ(agentLogCount("frontBundleName is"), presses_seen);
+}
+
+TEST_F(GestureAgentEndToEndTest, EndingTheBrowsersProcessEndsTheAgent) {
+  for (const auto& application : workspace_.runningApplications()) {
+    if (application.identifier == kBrowser) {
+      kill(application.pid, SIGTERM);
+    }
+  }
+  ASSERT_TRUE(waitUntil([&] { return agent_.state() == QProcess::NotRunning; })) << agentLog();
+  EXPECT_EQ(agent_.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(agent_.exitCode(), 0);
+  EXPECT_TRUE(
+      agentLogHas("BrowserTerminated: org.vazivuveroz.VaziVuveroz, bundle name is "
+                  "org.vazivuveroz.VaziVuveroz"));
+}
+
+TEST_F(GestureAgentEndToEndTest, OverlayDrawsTheTrailAndTheNoteDuringADrag) {
+  const QPoint start = *browser_log_.centreOf(kBrowserWindow) + QPoint(100, 0);
+  const QPoint end = start - QPoint(150, 0);
+  QStringList arguments{"mousemove", QString::number(start.x()), QString::number(start.y()),
+                        "mousedown", "3"};
+  for (int x = start.x() - 10; x >= end.x(); x -= 10) {
+    arguments << "sleep"
+              << "0.02"
+              << "mousemove" << QString::number(x) << QString::number(start.y());
+  }
+  xdotool(arguments);
+
+  // The trail runs left from the press; the note box ("后退", 70 x 40) sits up and to the right of
+  // the pointer. Its right end is sampled, clear of the text.
+  const QPoint on_trail((start.x() + end.x()) / 2, start.y());
+  const QPoint in_note(end.x() + 62, end.y() - 20);
+  QImage shot;
+  const bool drawn = waitUntil([&] {
+    shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    const QRgb trail = shot.pixel(on_trail);
+    const QRgb note = shot.pixel(in_note);
+    return qBlue(trail) > 200 && qRed(trail) < 60 && qGreen(trail) < 60 && qBlue(note) > 240 &&
+           qGreen(note) > 140 && qGreen(note) < 190;
+  });
+  const std::string file =
+      (fs::path(environmentValue("TRELLIS_BUILD_DIR")) / "gesture_overlay_during_drag.png")
+          .string();
+  shot.save(QString::fromStdString(file));
+  xdotool({"mouseup", "3"});
+  EXPECT_TRUE(drawn) << "see " << file;
+  ASSERT_TRUE(browser_log_.waitFor("key_press Left alt VaziVuveroz"));
+}
+
+}  // namespace
