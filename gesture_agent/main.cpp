@@ -27,9 +27,13 @@ gboolean quitOnSignal(gpointer) {
 }  // namespace
 
 int main() {
-  // Gestures need X11; anywhere else the agent draws nothing, so no display is opened at all.
-  if (!std::getenv("QT_QPA_PLATFORM")) {
-    setenv("QT_QPA_PLATFORM", platform::isWaylandSession() ? "offscreen" : "xcb;offscreen", 1);
+  // Gestures need X11; anywhere else the agent draws nothing, so it opens no display at all
+  // (and a platform that cannot start would end the process).
+  const char* display = std::getenv("DISPLAY");
+  if (platform::isWaylandSession() || !display || !*display) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  } else {
+    setenv("QT_QPA_PLATFORM", "xcb;offscreen", 0);
   }
   platform::markMainThread();
   if (!ui::ensureApplication()) {

@@ -130,11 +130,12 @@ bool Workspace::launchApplication(const std::string& identifier) {
 }
 
 std::vector<RunningApplication> Workspace::runningApplications() {
+  entries();  // read again if a folder changed, which also forgets what processes ran
   std::vector<RunningApplication> running;
   std::vector<int> pids = userProcessIds();
   std::sort(pids.begin(), pids.end());
   for (int pid : pids) {
-    std::string identifier = identifierOfProcess(pid);
+    std::string identifier = knownIdentifier(pid);
     if (!identifier.empty()) {
       running.push_back({pid, std::move(identifier)});
     }
@@ -148,7 +149,11 @@ std::vector<RunningApplication> Workspace::runningApplications() {
 }
 
 std::string Workspace::identifierOfProcess(int pid) {
-  entries();  // refreshes the entries, and with them the processes' cache
+  entries();  // read again if a folder changed, which also forgets what processes ran
+  return knownIdentifier(pid);
+}
+
+std::string Workspace::knownIdentifier(int pid) {
   const uint64_t start_time = processStartTime(pid);
   if (start_time == 0) {
     return {};
@@ -159,15 +164,18 @@ std::string Workspace::identifierOfProcess(int pid) {
       known->second.executable == executable) {
     return known->second.identifier;
   }
-  std::string identifier = identify(pid);
-  processes_[pid] = {start_time, std::move(executable), identifier};
-  return identifier;
+  std::optional<std::string> identifier = identify(pid);
+  if (!identifier) {
+    return {};
+  }
+  processes_[pid] = {start_time, std::move(executable), *identifier};
+  return *identifier;
 }
 
-std::string Workspace::identify(int pid) {
+std::optional<std::string> Workspace::identify(int pid) {
   const auto info = readProcessInfo(pid);
   if (!info || info->arguments.empty()) {
-    return {};
+    return std::nullopt;
   }
   const std::string executable = realPath(info->executable);
   const std::string argument_zero = resolveProgram(info->arguments.front());

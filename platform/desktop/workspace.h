@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,7 +53,11 @@ class Workspace {
 
   // The entries of the application folders; read again when a folder has changed.
   const std::vector<IndexedEntry>& entries();
-  std::string identify(int pid);
+  // identifierOfProcess with the entries as they are.
+  std::string knownIdentifier(int pid);
+  // No value when the process could not be read whole: gone, or in the middle of starting
+  // another program (its command line reads empty then), so that nothing half-read is kept.
+  std::optional<std::string> identify(int pid);
 
   std::vector<IndexedEntry> entries_;
   // Each folder with its modification time when the entries were read.

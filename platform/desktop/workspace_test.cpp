@@ -11,6 +11,7 @@
 #include "platform/base/files.h"
 #include "platform/base/log_capture.h"
 #include "platform/base/main_thread.h"
+#include "platform/desktop/process_info.h"
 #include "platform/desktop/test_support/scoped_environment.h"
 
 namespace platform {
@@ -51,7 +52,7 @@ class WorkspaceTest : public ::testing::Test {
         "[Desktop Entry]\nType=Application\nName=" + identifier + "\nExec=" + exec + "\n"));
   }
 
-  // Starts `sleep` with the argument as a child of the test.
+  // Starts `sleep` with the argument as a child of the test, and waits until it runs.
   pid_t startSleep(const char* seconds) {
     const pid_t pid = fork();
     if (pid == 0) {
@@ -59,6 +60,8 @@ class WorkspaceTest : public ::testing::Test {
       _exit(127);
     }
     started_.push_back(pid);
+    EXPECT_TRUE(runMainLoopUntil(
+        [&] { return processExecutable(pid) != processExecutable(getpid()); }, 5000));
     return pid;
   }
 
@@ -79,8 +82,6 @@ class WorkspaceTest : public ::testing::Test {
 TEST_F(WorkspaceTest, ProcessesAreNamedByTheMostSpecificEntry) {
   const pid_t long_sleep = startSleep("1001");
   const pid_t other_sleep = startSleep("1002");
-  ASSERT_TRUE(
-      runMainLoopUntil([&] { return !workspace_.identifierOfProcess(long_sleep).empty(); }, 5000));
   EXPECT_EQ(workspace_.identifierOfProcess(long_sleep), "org.example.LongSleep");
   EXPECT_EQ(workspace_.identifierOfProcess(other_sleep), "org.example.AnySleep");
   EXPECT_EQ(workspace_.identifierOfProcess(getpid()), "");
@@ -89,8 +90,7 @@ TEST_F(WorkspaceTest, ProcessesAreNamedByTheMostSpecificEntry) {
 
 TEST_F(WorkspaceTest, EntryOfTheUsersOwnFolderHidesTheSystemOne) {
   const pid_t pid = startSleep("1001");
-  ASSERT_TRUE(runMainLoopUntil(
-      [&] { return workspace_.identifierOfProcess(pid) == "org.example.LongSleep"; }, 5000));
+  ASSERT_EQ(workspace_.identifierOfProcess(pid), "org.example.LongSleep");
   // A user entry of the same name that no longer matches takes the process away from it.
   addEntry("home", "org.example.LongSleep", "/bin/sleep 9999");
   EXPECT_EQ(workspace_.identifierOfProcess(pid), "org.example.AnySleep");

@@ -46,6 +46,18 @@ bool waitUntil(const std::function<bool()>& done) {
   return platform::runMainLoopUntil(done, kTimeoutMs);
 }
 
+// Runs a task when the scope ends, however it ends.
+class ScopeExit {
+ public:
+  explicit ScopeExit(std::function<void()> task) : task_(std::move(task)) {}
+  ~ScopeExit() { task_(); }
+  ScopeExit(const ScopeExit&) = delete;
+  ScopeExit& operator=(const ScopeExit&) = delete;
+
+ private:
+  std::function<void()> task_;
+};
+
 // The event lines a peer has written so far.
 class PeerLog {
  public:
@@ -268,7 +280,8 @@ TEST_F(GestureAgentEndToEndTest, PlainRightClickReachesTheBrowserAtThePressLocat
   EXPECT_EQ(browser_log_.count("press right"), 1u);
   EXPECT_TRUE(browser_log_.has(at("context_menu", centre, kBrowserWindow)));
   EXPECT_FALSE(browser_log_.has("key_press"));
-  EXPECT_TRUE(agentLogHas("frontBundleName is org.vazivuveroz.VaziVuveroz"));
+  // One press seen: the replayed copies went past the agent.
+  EXPECT_EQ(agentLogCount("frontBundleName is org.vazivuveroz.VaziVuveroz"), 1u);
 }
 
 TEST_F(GestureAgentEndToEndTest, DragOverTheImageViewerPassesUntouched) {
@@ -374,6 +387,95 @@ TEST_F(GestureAgentEndToEndTest, OverlayDrawsTheTrailAndTheNoteDuringADrag) {
   xdotool({"mouseup", "3"});
   EXPECT_TRUE(drawn) << "see " << file;
   ASSERT_TRUE(browser_log_.waitFor("key_press Left alt VaziVuveroz"));
+}
+
+// Without X11 (no display, or a Wayland session) the agent still takes settings and ends with
+// the browser, but grabs nothing.
+TEST(GestureAgentWithoutX11Test, StaysIdleAndEndsWithTheBrowser) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<QString, QString>> set;
+    std::vector<QString> unset;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"no display", {}, {"DISPLAY", "WAYLAND_DISPLAY"}, "[x11] no X display"},
+      {"Wayland", {{"WAYLAND_DISPLAY", "wayland-test"}}, {}, "[x11] Wayland session"},
+  };
+  const fs::path root =
+      fs::path(platform::temporaryDirectory()) / ("gesture_idle_" + std::to_string(getpid()));
+  fs::create_directories(root / "data/applications");
+  platform::testing::ScopedEnvironment environment;
+  environment.set("XDG_DATA_HOME", (root / "home").string());
+  environment.set("XDG_DATA_DIRS", (root / "data").string());
+  ASSERT_TRUE(platform::writeFileAtomically(
+      (root / "data/applications" / (std::string(kBrowser) + ".desktop")).string(),
+      "[Desktop Entry]\nType=Application\nExec=sleep 1008\n"));
+  platform::Workspace workspace;
+  const auto browserPids = [&] {
+    std::vector<int> pids;
+    for (const auto& application : workspace.runningApplications()) {
+      if (application.identifier == kBrowser) {
+        pids.push_back(application.pid);
+      }
+    }
+    return pids;
+  };
+
+  QProcess agent;
+  // Nothing is left running, however a case ends.
+  const auto cleanUp = [&] {
+    for (int pid : browserPids()) {
+      kill(pid, SIGKILL);
+    }
+    if (agent.state() != QProcess::NotRunning) {
+      agent.kill();
+      agent.waitForFinished();
+    }
+  };
+  const ScopeExit guard([&] {
+    cleanUp();
+    fs::remove_all(root);
+  });
+
+  for (const Case& c : cases) {
+    ASSERT_TRUE(workspace.launchApplication(kBrowser)) << c.name;
+    ASSERT_TRUE(waitUntil([&] { return browserPids().size() == 1; })) << c.name;
+    QProcessEnvironment agent_environment = QProcessEnvironment::systemEnvironment();
+    agent_environment.insert("TRELLIS_LOG", "stderr");
+    for (const auto& [name, value] : c.set) {
+      agent_environment.insert(name, value);
+    }
+    for (const QString& name : c.unset) {
+      agent_environment.remove(name);
+    }
+    const fs::path log_file = root / "agent.log";
+    fs::remove(log_file);
+    agent.setProcessEnvironment(agent_environment);
+    agent.setStandardErrorFile(QString::fromStdString(log_file.string()));
+    agent.start(QString::fromStdString(environmentValue("STROKELY")), {});
+    ASSERT_TRUE(agent.waitForStarted()) << c.name;
+    const auto log = [&] { return platform::readFile(log_file.string()).value_or(""); };
+    const auto logged = [&](const std::string& text) {
+      return log().find(text) != std::string::npos;
+    };
+
+    ASSERT_TRUE(waitUntil([&] { return logged("[Strokely]mouse gestures are unavailable"); }))
+        << c.name << ": " << log();
+    EXPECT_TRUE(logged(c.reason)) << c.name;
+    ASSERT_TRUE(platform::DistributedNotificationCenter::defaultCenter().postNotification(
+        kConfigNotification, R"({"note_enabled":0})"));
+    EXPECT_TRUE(waitUntil([&] { return logged("notificaiton callback config is"); })) << c.name;
+    EXPECT_EQ(agent.state(), QProcess::Running) << c.name;
+
+    for (int pid : browserPids()) {
+      kill(pid, SIGTERM);
+    }
+    EXPECT_TRUE(waitUntil([&] { return agent.state() == QProcess::NotRunning; }))
+        << c.name << ": " << log();
+    EXPECT_EQ(agent.exitCode(), 0) << c.name;
+    cleanUp();
+  }
 }
 
 }  // namespace
