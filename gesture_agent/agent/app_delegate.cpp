@@ -145,16 +145,6 @@ void AppDelegate::closeMouseGestureApp() {
   terminate_();
 }
 
-void AppDelegate::setBundleName(const std::string& name) {
-  bundleName_ = name;
-  platform_->frontFilterChanged();
-}
-
-void AppDelegate::setEnabled(bool enabled) {
-  enabled_ = enabled;
-  platform_->frontFilterChanged();
-}
-
 void AppDelegate::setGestureConfig(const platform::Json& config) {
   // Each reader leaves its field alone when the key is missing or of another kind.
   const platform::JsonReader reader(config);

@@ -60,13 +60,9 @@ class AppDelegate : public StrokelyClientProtocol,
   void BrowserTerminated(const std::string& identifier);
   void closeMouseGestureApp();
 
+  // The settings are written by setGestureConfig only.
   const std::string& bundleName() const { return bundleName_; }
-  void setBundleName(const std::string& name);
   const std::string& applicationName() const { return applicationName_; }
-  void setApplicationName(const std::string& name) { applicationName_ = name; }
-  void setEnabled(bool enabled);
-  void setNoteEnabled(bool enabled) { noteEnabled_ = enabled; }
-  void setPathEnabled(bool enabled) { pathEnabled_ = enabled; }
 
   // StrokelyClientProtocol:
   void setGestureConfig(const platform::Json& config) override;
@@ -80,7 +76,6 @@ class AppDelegate : public StrokelyClientProtocol,
   bool IsFrontApp() override;
 
   // Present after initParam.
-  GestureStateMachine* stateMachine() const { return state_machine_.get(); }
   CanvasWindowController* windowController() const { return windowController_.get(); }
 
  private:

@@ -51,9 +51,8 @@ X11ErrorTrap::X11ErrorTrap(Display* display) : display_(display) {
 X11ErrorTrap::~X11ErrorTrap() {
   XSync(display_, False);
   --trap_depth;
-  if (trap_depth > 0 && outer_code_ != 0) {
-    trapped_code = outer_code_;
-  }
+  // The errors caught here were this trap's; an enclosing trap keeps only its own.
+  trapped_code = outer_code_;
 }
 
 int X11ErrorTrap::errorCode() {
