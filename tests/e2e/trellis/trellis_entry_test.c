@@ -326,6 +326,52 @@ static void testUtilities(void) {
   CHECK(lib.ParseWndInitParam("{", &param) == 0 && param.x == 0, "ParseWndInitParam failure");
 }
 
+static void testExportedData(void* handle) {
+  static const struct {
+    const char* symbol;
+    const char* value;
+  } texts[] = {
+      {"kDistributedObjectServerNameKey", "VaziVuveroz.Chanel"},
+      {"kDistributedObjectClientNameKey", "Clipster.zelk.Chanel"},
+      {"kDockClientCaptureAppNameKey", "Clipster"},
+      {"kDockClientCaptureIdentifierKey", "pelto.zelk.com.Clipster"},
+      {"kDistributedObjectServerForDockVideoPlayerNameKey", "VaziVuveroz.VideoPlayer.Dock.Chanel"},
+      {"kDistributedObjectDockClientVideoPlayerNameKey", "DockClient.VideoPlayer.Chanel"},
+      {"kDockClientVideoPlayerAppNameKey", "VideoPlayer"},
+      {"kDockClientVideoPlayerIdentifierKey", "com.zelk.client.VideoPlayer2"},
+      {"kPlayVideoInfoKey", "PlayVideo.Info.Key"},
+      {"kDistributedObjectServerForDockMsgBoxNameKey", "VaziVuveroz.MsgBox.Dock.Chanel"},
+      {"kDistributedObjectDockClientMsgBoxNameKey", "DockClient.MsgBox.Chanel"},
+      {"kDockClientMsgBoxAppNameKey", "MsgBox"},
+      {"kDockClientMsgBoxIdentifierKey", "com.zelk.client.MsgBox"},
+      {"kMsgBoxUnreadMsgsNameKey", "ZelkPlus.UnreadMsgs.Name.Key"},
+      {"kMsgBoxActiveKey", "ZelkPlus.MsgBox.Active.Key"},
+  };
+  for (size_t i = 0; i < sizeof texts / sizeof *texts; ++i) {
+    const char* value = dlsym(handle, texts[i].symbol);
+    CHECK(value && strcmp(value, texts[i].value) == 0, "%s", texts[i].symbol);
+  }
+  const int32_t* message_id = dlsym(handle, "messageID");
+  const int32_t* player_id = dlsym(handle, "messageIDVideoPlayer");
+  const int32_t* separator = dlsym(handle, "x_sperator_line");
+  CHECK(message_id && *message_id == 0x1111, "messageID");
+  CHECK(player_id && *player_id == 0x6111, "messageIDVideoPlayer");
+  CHECK(separator && *separator == 64, "x_sperator_line");
+  const double* max_text = dlsym(handle, "kMaxTextLenght");
+  const double* space = dlsym(handle, "kSpace");
+  const double* tt = dlsym(handle, "ttspace");
+  CHECK(max_text && *max_text == 300.0 && space && *space == 16.0 && tt && *tt == 4.0,
+        "layout constants");
+  void** ports[] = {dlsym(handle, "captureServerConnection"),
+                    dlsym(handle, "remoteVideoPlayerClientPort"),
+                    dlsym(handle, "remoteMsgClientPort")};
+  for (size_t i = 0; i < 3; ++i) CHECK(ports[i] && *ports[i] == NULL, "connection global %zu", i);
+  const char** support = dlsym(handle, "kSupportZelk");
+  const char** help = dlsym(handle, "kOnLineHelpZelk");
+  CHECK(support && *support && strstr(*support, "/product_browser"), "kSupportZelk");
+  CHECK(help && *help && strstr(*help, "/feedback/main"), "kOnLineHelpZelk");
+}
+
 #define LOAD(name)                                                    \
   do {                                                                \
     *(void**)&lib.name = dlsym(handle, #name);                        \
@@ -359,6 +405,7 @@ int main(int argc, char** argv) {
   LOAD(setMouseGestureConfig); LOAD(getResourceParentDir); LOAD(formatSize);
   LOAD(compareVersion); LOAD(md5); LOAD(httpToHttps); LOAD(ParseWndInitParam);
 
+  testExportedData(handle);
   testEntryPointsReturnAtOnceAndWorkRunsOnMain();
   testIgnoredWindowTypesOnlyLog();
   testCookieLengthRuleAndCookieNeverLogged();
