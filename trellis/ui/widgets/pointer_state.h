@@ -14,7 +14,8 @@ class PointerState {
 
   int32_t value() const { return value_; }
   // States 1 and 2 share the hot look of the controls.
-  bool isHot() const { return value_ == kHover || value_ == kPressed; }
+  static constexpr bool isHotState(int32_t value) { return value == kHover || value == kPressed; }
+  bool isHot() const { return isHotState(value_); }
 
   // Stores `value`; true when it differs from the state before, so a control redraws only then.
   bool set(int32_t value) {

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QPointF>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/ui/view.h"
+
+namespace trellis {
+
+class CustomMenuItem;
+
+// Hover menu drawn by the library: a borderless window at the menu level that stacks its items
+// with the first one added at the top and opens with one of its corners on a point. Give it a
+// parent to tie its lifetime to a panel; it stays a window of its own.
+class CustomMenu : public ui::View {
+  Q_OBJECT
+
+ public:
+  static constexpr double kDefaultWidth = 250.0;
+  static constexpr double kDefaultItemHeight = 30.0;
+
+  explicit CustomMenu(QWidget* parent = nullptr);
+  ~CustomMenu() override;
+
+  // Adds `item` below the items added before; the menu owns it. Null is ignored.
+  void addMenuItem(CustomMenuItem* item);
+  const std::vector<CustomMenuItem*>& menuItems() const { return items_; }
+
+  double width() const { return width_; }
+  void setWidth(double width);
+  double menuItemHeight() const { return menuItemHeight_; }
+  void setMenuItemHeight(double height);
+  double getItemHeight(const CustomMenuItem* item) const;
+  void setMenuItemHidden(CustomMenuItem* item, bool hidden);
+
+  // Lays the items out and puts the window's corner `location` (1 lower left, 2 upper left,
+  // 3 lower right, 4 upper right) on `point` (screen coordinates), in front, without the focus.
+  void show(int32_t location, const QPointF& point);
+  // Lays out (when items changed) and places the window, without showing it.
+  void computeMenuItemLocation(int32_t location, const QPointF& point);
+
+ protected:
+  // Where subclasses add their items; run by init(). Base: nothing.
+  virtual void initMenuItems() {}
+  // Runs before every show; base: nothing.
+  virtual void showMenu() {}
+
+  // QWidget:
+  void changeEvent(QEvent* event) override;
+
+ private:
+  // Stacks the visible items from the last to the first and returns the menu's height.
+  double getHeightAndLocationSubviews();
+
+  std::vector<CustomMenuItem*> items_;
+  double width_ = kDefaultWidth;
+  double menuItemHeight_ = kDefaultItemHeight;
+  bool isComputeMenuItemLocation_ = false;
+  bool was_key_ = false;
+};
+
+}  // namespace trellis
