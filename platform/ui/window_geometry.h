@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QPointF>
+#include <QRectF>
+
+class QWidget;
+
+namespace ui {
+
+// Frames of top-level windows and points inside them in the system's convention: screen frames
+// in bottom-left global coordinates, window points from the window's lower-left corner, y up.
+
+// The window's content frame on the screen.
+QRectF windowFrame(const QWidget* window);
+void setWindowFrame(QWidget* window, const QRectF& frame);
+// Moves the window's lower-left corner to `origin`; the size is unchanged.
+void setWindowFrameOrigin(QWidget* window, const QPointF& origin);
+
+// A Qt global point in the bottom-left coordinates of `window` (the top-level widget).
+QPointF locationInWindow(const QWidget* window, const QPointF& qt_global);
+// A window point (bottom-left) as a bottom-left screen point.
+QPointF windowToScreen(const QWidget* window, const QPointF& window_point);
+
+}  // namespace ui
