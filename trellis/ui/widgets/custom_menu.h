@@ -3,6 +3,7 @@
 #include <QPointF>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/view.h"
@@ -24,6 +25,14 @@ class CustomMenu : public ui::View {
   explicit CustomMenu(QWidget* parent = nullptr);
   ~CustomMenu() override;
 
+  // Builds a menu of type T and lets it add its items (initMenuItems).
+  template <typename T, typename... Args>
+  static T* create(Args&&... args) {
+    T* menu = new T(std::forward<Args>(args)...);
+    static_cast<CustomMenu*>(menu)->initMenuItems();
+    return menu;
+  }
+
   // Adds `item` below the items added before; the menu owns it. Null is ignored.
   void addMenuItem(CustomMenuItem* item);
   const std::vector<CustomMenuItem*>& menuItems() const { return items_; }
@@ -42,7 +51,7 @@ class CustomMenu : public ui::View {
   void computeMenuItemLocation(int32_t location, const QPointF& point);
 
  protected:
-  // Where subclasses add their items; run by init(). Base: nothing.
+  // Where subclasses add their items; run by create(). Base: nothing.
   virtual void initMenuItems() {}
   // Runs before every show; base: nothing.
   virtual void showMenu() {}

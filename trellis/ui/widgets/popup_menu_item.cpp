@@ -12,9 +12,7 @@ PopupMenuItem::PopupMenuItem(int32_t state,
                              QWidget* parent)
     : CustomMenuItem(title, parent), itemState_(state), keyEquivalent_(key_equivalent) {}
 
-PopupMenuItem::PopupMenuItem(const QString& title,
-                             const QString& key_equivalent,
-                             QWidget* parent)
+PopupMenuItem::PopupMenuItem(const QString& title, const QString& key_equivalent, QWidget* parent)
     : PopupMenuItem(0, title, key_equivalent, parent) {}
 
 void PopupMenuItem::setItemState(int32_t state) {
@@ -33,12 +31,13 @@ void PopupMenuItem::drawContent(ui::Canvas& canvas) {
   }
   const QFont font = ui::systemFont(titleFontSize());
   if (!title().isEmpty()) {
-    canvas.drawText(title(), QRectF(kTitleX, 0, std::max(0.0, width() - kTitleX), height()),
-                    font, contentColor(), Qt::AlignLeft | Qt::AlignVCenter);
+    canvas.drawText(title(), QRectF(kTitleX, 0, std::max(0.0, width() - kTitleX), height()), font,
+                    contentColor(), Qt::AlignLeft | Qt::AlignVCenter);
   }
   if (!keyEquivalent_.isEmpty()) {
-    canvas.drawText(keyEquivalent_, QRectF(0, 0, std::max(0.0, width() - kKeyRightMargin), height()),
-                    font, contentColor(), Qt::AlignRight | Qt::AlignVCenter);
+    canvas.drawText(keyEquivalent_,
+                    QRectF(0, 0, std::max(0.0, width() - kKeyRightMargin), height()), font,
+                    contentColor(), Qt::AlignRight | Qt::AlignVCenter);
   }
 }
 

@@ -10,7 +10,7 @@ namespace trellis {
 
 PushButton::PushButton(const QRectF& frame, QWidget* parent)
     : ui::View(frame, parent),
-      trackingArea_(new ui::TrackingArea(this, kControlTrackingOptions, this)) {
+      trackingArea_(std::make_unique<ui::TrackingArea>(this, kControlTrackingOptions, this)) {
   AccessibleControlAdaptor::install();
 }
 

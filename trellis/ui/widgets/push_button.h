@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 
 #include "platform/ui/tracking_area.h"
 #include "platform/ui/view.h"
@@ -62,7 +63,8 @@ class PushButton : public ui::View, public ui::TrackingArea::Owner, public Acces
   QString title_;
   bool bordered_ = true;
   PointerState mouse_state_;
-  ui::TrackingArea* trackingArea_;
+  // Goes before the widget does, which reports a last exit while it is destroyed.
+  std::unique_ptr<ui::TrackingArea> trackingArea_;
   bool tracking_click_ = false;
 };
 

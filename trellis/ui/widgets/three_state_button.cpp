@@ -96,8 +96,7 @@ void ThreeStateButton::paintEvent(QPaintEvent*) {
   ui::Canvas canvas(this);
   canvas.fillRoundedRect(bounds().adjusted(1, 1, -1, -1), radius_, backgroundColor());
   if (isBordered()) {
-    canvas.strokeRoundedRect(bounds().adjusted(0.5, 0.5, -0.5, -0.5), radius_,
-                             colors::kBorderGrey);
+    canvas.strokeRoundedRect(bounds().adjusted(0.5, 0.5, -0.5, -0.5), radius_, colors::kBorderGrey);
   }
   if (!title().isEmpty()) {
     canvas.drawText(title(), bounds(), ui::systemFont(titleFontSize_), titleColor(),
