@@ -79,7 +79,15 @@ QAccessible::Role CustomButton::accessibleRole() const {
 }
 
 QString CustomButton::accessibleTitle() const {
-  return accessibleName();
+  // A plain view has no title of its own: it is named by the texts it holds.
+  QStringList texts;
+  for (QObject* child : children()) {
+    const auto* control = dynamic_cast<const AccessibleControl*>(child);
+    if (control && control->accessibleRole() == QAccessible::StaticText) {
+      texts << control->accessibleTitle();
+    }
+  }
+  return texts.join(' ');
 }
 
 void CustomButton::setMouseState(int32_t) {}

@@ -86,10 +86,10 @@ inline bool near(const QColor& a, const QColor& b, int tolerance = 3) {
 // event generator that drives it, and the build's resource bundle. The pointer starts outside.
 class WidgetTest : public ::testing::Test {
  protected:
-  WidgetTest() : window_(QRectF(100, 100, 400, 300)), generator_(&window_) {}
+  // The bundle is set before the fixtures derived from this one build their controls.
+  WidgetTest() : window_(QRectF(100, 100, 400, 300)), generator_(&window_) { useBuildBundle(); }
 
   void SetUp() override {
-    useBuildBundle();
     generator_.exitWindow();
     window_.show();
     QCoreApplication::processEvents();
