@@ -58,6 +58,25 @@ class Rendering {
     return ink;
   }
 
+  // The pixel of the rectangle least like `background`: the ink of text drawn over it.
+  QColor farthestFrom(const QRectF& rect, const QColor& background) const {
+    QColor farthest = background;
+    int best = 0;
+    for (int y = static_cast<int>(rect.top()); y < static_cast<int>(rect.bottom()); ++y) {
+      for (int x = static_cast<int>(rect.left()); x < static_cast<int>(rect.right()); ++x) {
+        const QColor c = at(x, y);
+        const int distance = std::abs(c.red() - background.red()) +
+                             std::abs(c.green() - background.green()) +
+                             std::abs(c.blue() - background.blue());
+        if (distance > best) {
+          best = distance;
+          farthest = c;
+        }
+      }
+    }
+    return farthest;
+  }
+
   // Whether any pixel in the rectangle differs from `color`.
   bool anyOtherThan(const QRectF& rect, const QColor& color) const {
     for (int y = static_cast<int>(rect.top()); y < static_cast<int>(rect.bottom()); ++y) {
