@@ -7,12 +7,17 @@
 
 #include "platform/base/log.h"
 #include "platform/base/main_thread.h"
+#include "platform/ui/termination_notifier.h"
 
 namespace ui {
 
 bool ensureApplication() {
   if (QCoreApplication::instance()) {
-    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+    const bool gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+    if (gui) {
+      TerminationNotifier::instance();  // follows the host's own application from now on
+    }
+    return gui;
   }
   // Without any display the xcb platform would abort the process; fall back to offscreen.
   if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") &&
@@ -27,6 +32,7 @@ bool ensureApplication() {
   app->setQuitOnLastWindowClosed(false);
   platform::logf("[ui] created QApplication on platform %s",
                  QGuiApplication::platformName().toUtf8().constData());
+  TerminationNotifier::instance();
   return true;
 }
 

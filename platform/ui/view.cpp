@@ -1,9 +1,12 @@
 #include "platform/ui/view.h"
 
+#include <QBitmap>
 #include <QEvent>
+#include <QPainter>
 
 #include <cmath>
 
+#include "platform/ui/canvas.h"
 #include "platform/ui/screen_geometry.h"
 #include "platform/ui/window_geometry.h"
 
@@ -70,8 +73,28 @@ QPointF View::convertFromWindow(const QPointF& point) const {
   return fromQt(in_self);
 }
 
+void View::setBackgroundColor(const QColor& color) {
+  background_color_ = color;
+  update();
+}
+
+void View::setCornerRadius(double radius) {
+  corner_radius_ = radius;
+  updateClip();
+  update();
+}
+
+void View::setClipsToBounds(bool clips) {
+  clips_to_bounds_ = clips;
+  updateClip();
+}
+
 bool View::event(QEvent* event) {
   switch (event->type()) {
+    case QEvent::Paint:
+      // The backing goes under whatever the subclass paints.
+      paintBacking();
+      break;
     case QEvent::ParentChange:
       watchParent();
       applyFrame();
@@ -85,6 +108,9 @@ bool View::event(QEvent* event) {
                      : QRectF(geometry().x(), parentWidget()->height() - geometry().y() - height(),
                               width(), height());
       }
+      if (event->type() == QEvent::Resize) {
+        updateClip();
+      }
       break;
     default:
       break;
@@ -97,6 +123,30 @@ bool View::eventFilter(QObject* watched, QEvent* event) {
     applyFrame();
   }
   return QWidget::eventFilter(watched, event);
+}
+
+void View::paintBacking() {
+  if (!background_color_.isValid() || background_color_.alpha() == 0) {
+    return;
+  }
+  Canvas canvas(this);
+  canvas.fillRoundedRect(bounds(), corner_radius_, background_color_);
+}
+
+void View::updateClip() {
+  if (!clips_to_bounds_ || corner_radius_ <= 0 || width() <= 0 || height() <= 0) {
+    clearMask();
+    return;
+  }
+  // The mask is a bitmap of the rounded outline; the antialiased edge is painted by the backing.
+  QBitmap bitmap(size());
+  bitmap.fill(Qt::color0);
+  QPainter painter(&bitmap);
+  painter.setBrush(Qt::color1);
+  painter.setPen(Qt::NoPen);
+  painter.drawRoundedRect(QRectF(rect()), corner_radius_, corner_radius_);
+  painter.end();
+  setMask(bitmap);
 }
 
 QRect View::qtGeometryFor(const QRectF& frame) const {
@@ -114,9 +164,13 @@ void View::applyFrame() {
   if (geometry() == target) {
     return;
   }
+  const bool resized = target.size() != size();
   applying_ = true;
   setGeometry(target);
   applying_ = false;
+  if (resized) {
+    updateClip();  // a hidden widget gets its resize event only when shown
+  }
 }
 
 void View::watchParent() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QPointF>
 #include <QRect>
 #include <QRectF>
@@ -40,6 +41,16 @@ class View : public QWidget {
   QPointF convertToWindow(const QPointF& point) const;
   QPointF convertFromWindow(const QPointF& point) const;
 
+  // The view's own backing: a background colour filling its bounds (none when invalid), drawn
+  // with rounded corners of `cornerRadius`, and, with clipsToBounds, subviews cut to the same
+  // rounded outline.
+  void setBackgroundColor(const QColor& color);
+  QColor backgroundColor() const { return background_color_; }
+  void setCornerRadius(double radius);
+  double cornerRadius() const { return corner_radius_; }
+  void setClipsToBounds(bool clips);
+  bool clipsToBounds() const { return clips_to_bounds_; }
+
  protected:
   // QWidget:
   bool event(QEvent* event) override;
@@ -51,8 +62,13 @@ class View : public QWidget {
   QRect qtGeometryFor(const QRectF& frame) const;
   void applyFrame();
   void watchParent();
+  void paintBacking();
+  void updateClip();
 
   QRectF frame_;
+  QColor background_color_;
+  double corner_radius_ = 0;
+  bool clips_to_bounds_ = false;
   QWidget* watched_parent_ = nullptr;
   bool applying_ = false;
 };

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPixmap>
+
 #include "platform/ui/screen_geometry.h"
 #include "platform/ui/test_support/qt_printers.h"
 
@@ -85,6 +88,34 @@ TEST(ViewTest, PointsConvertBetweenAViewAndItsWindow) {
   EXPECT_EQ(window.convertToWindow(QPointF(3, 4)), QPointF(3, 4));
   EXPECT_EQ(outer.toQt(QPointF(0, 0)), QPointF(0, 60));
   EXPECT_EQ(outer.fromQt(QRectF(0, 0, 10, 10)), QRectF(0, 50, 10, 10));
+}
+
+TEST(ViewTest, BackingPaintsARoundedBackgroundUnderTheSubclass) {
+  View view(QRectF(0, 0, 100, 50));
+  view.setWindowFlag(Qt::FramelessWindowHint);
+  view.setAttribute(Qt::WA_TranslucentBackground);
+  view.setBackgroundColor(Qt::white);
+  view.setCornerRadius(10);
+  const QImage image = view.grab().toImage();
+  EXPECT_EQ(image.pixelColor(50, 25), QColor(Qt::white));
+  EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0);
+  EXPECT_EQ(image.pixelColor(99, 49).alpha(), 0);
+}
+
+TEST(ViewTest, ClipsToBoundsCutsSubviewsToTheRoundedOutline) {
+  View parent(QRectF(0, 0, 100, 50));
+  View child(QRectF(0, 0, 100, 50), &parent);
+  child.setCornerRadius(10);
+  EXPECT_TRUE(child.mask().isEmpty());
+  child.setClipsToBounds(true);
+  EXPECT_FALSE(child.mask().contains(QPoint(0, 0)));
+  EXPECT_TRUE(child.mask().contains(QPoint(50, 25)));
+  // The outline follows the size.
+  child.setFrameSize(QSizeF(200, 50));
+  EXPECT_TRUE(child.mask().contains(QPoint(150, 25)));
+  EXPECT_FALSE(child.mask().contains(QPoint(199, 0)));
+  child.setClipsToBounds(false);
+  EXPECT_TRUE(child.mask().isEmpty());
 }
 
 }  // namespace

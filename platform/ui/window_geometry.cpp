@@ -1,5 +1,7 @@
 #include "platform/ui/window_geometry.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 
 #include <cmath>
@@ -21,6 +23,14 @@ void setWindowFrame(QWidget* window, const QRectF& frame) {
 
 void setWindowFrameOrigin(QWidget* window, const QPointF& origin) {
   setWindowFrame(window, QRectF(origin, QSizeF(window->size())));
+}
+
+QPointF centredWindowOrigin(const QWidget* window) {
+  QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+  const QRectF area = screen ? fromQtGlobal(QRectF(screen->availableGeometry())) : QRectF();
+  const QSizeF size(window->size());
+  return {area.x() + (area.width() - size.width()) / 2,
+          area.y() + (area.height() - size.height()) * 2 / 3};
 }
 
 QPointF locationInWindow(const QWidget* window, const QPointF& qt_global) {

@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "platform/ui/global_event_monitor.h"
 #include "platform/ui/screen_geometry.h"
 #include "platform/ui/window_geometry.h"
 #include "platform/ui/window_level.h"
@@ -102,6 +103,8 @@ void EventGenerator::pressButton(Qt::MouseButton button) {
   grab_ = target;
   if (target) {
     sendMouse(target, qtGlobal(), QEvent::MouseButtonPress, button);
+  } else {
+    sendToOtherApplication(buttonEventType(button, true));
   }
 }
 
@@ -113,6 +116,8 @@ void EventGenerator::releaseButton(Qt::MouseButton button) {
   }
   if (target) {
     sendMouse(target, qtGlobal(), QEvent::MouseButtonRelease, button);
+  } else if (!grab_) {
+    sendToOtherApplication(buttonEventType(button, false));
   }
 }
 
@@ -167,6 +172,9 @@ void EventGenerator::moveTo(const QPointF& qt_global) {
     QCursor::setPos(point);
     QCoreApplication::processEvents();
   }
+  if (!grab_ && !topWindowAt(QPointF(point))) {
+    sendToOtherApplication(moveEventType(buttons_));
+  }
 }
 
 QWidget* EventGenerator::topWindowAt(const QPointF& qt_global) {
@@ -207,6 +215,14 @@ void EventGenerator::sendKey(QEvent::Type type, Qt::Key key, Qt::KeyboardModifie
   }
   qt_handleKeyEvent(target, type, key, modifiers, keyText(key, modifiers), false, 1);
   QCoreApplication::processEvents();
+}
+
+void EventGenerator::sendToOtherApplication(InputEventType type) {
+  InputEvent event;
+  event.type = type;
+  event.screen_location = screenLocation();
+  event.modifiers = modifiers_;
+  GlobalEventMonitor::dispatchForTesting(event);
 }
 
 QPointF EventGenerator::qtGlobal() const {

@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <Qt>
 
+#include "platform/ui/input_event.h"
+
 class QWindow;
 
 namespace ui::test {
@@ -17,8 +19,8 @@ namespace ui::test {
 // Pointer moves go through the platform's own pointer (so enter and exit reports, the pointer
 // location and the application's monitors all see them); a press goes to the topmost window
 // under the pointer, and the moves and the release that follow it go to that same window, as
-// with the window system's implicit grab. A point over no window of the application is input to
-// another application: nothing is delivered.
+// with the window system's implicit grab. Pointer input over no window of the application is
+// input to another application: it goes to the monitors of other applications' input only.
 class EventGenerator {
  public:
   explicit EventGenerator(QWidget* window = nullptr);
@@ -58,6 +60,10 @@ class EventGenerator {
   void pressAndReleaseKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
   void setModifiers(Qt::KeyboardModifiers modifiers) { modifiers_ = modifiers; }
+
+  // Input of `type` that another application receives at the current pointer position, as the
+  // window system reports it to the monitors of other applications' input.
+  void sendToOtherApplication(InputEventType type);
 
  private:
   void moveTo(const QPointF& qt_global);
