@@ -256,14 +256,14 @@ Entry menuItems() {
 Entry menu() {
   return {"CustomMenu",
           {{"A, separator, B (B hovered)", [] {
-              auto* menu = trellis::CustomMenu::create<trellis::CustomMenu>();
+              auto menu = trellis::CustomMenu::create<trellis::CustomMenu>();
               menu->addMenuItem(new trellis::PopupMenuItem(1, "显示书签栏", ""));
               menu->addMenuItem(new trellis::CustomMenuItem(trellis::CustomMenuItem::Separator{}));
               auto* b = new trellis::PopupMenuItem("书签管理器", "Ctrl+Shift+O");
               menu->addMenuItem(b);
               b->setButtonState(PointerState::kHover);
               menu->computeMenuItemLocation(1, QPointF(0, 0));
-              return std::unique_ptr<QWidget>(menu);
+              return std::unique_ptr<QWidget>(std::move(menu));
             }}}};
 }
 

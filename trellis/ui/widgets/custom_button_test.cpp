@@ -108,9 +108,9 @@ TEST_F(CustomButtonTest, RoundedBackgroundLeavesTheCornersEmpty) {
 // button; the menu list's verdict closes it.
 class CustomButtonMenuTest : public CustomButtonTest {
  protected:
-  CustomButtonMenuTest() : menu_(CustomMenu::create<CustomMenu>(&window_)) {
+  CustomButtonMenuTest() : menu_(CustomMenu::create<CustomMenu>()) {
     menu_->addMenuItem(new DropDownMenuItem("A"));
-    button_.setCustomMenu(menu_);
+    button_.setCustomMenu(menu_.get());
     button_.setCustomMenuPointLocation(1);
     button_.setOneMenu(one_menu_);
     // The receiver of the enter action places the menu, as the panels do.
@@ -118,7 +118,7 @@ class CustomButtonMenuTest : public CustomButtonTest {
                      [this] { button_.setCustomMenuPoint(QPointF(600, 500)); });
   }
 
-  CustomMenu* menu_;
+  std::unique_ptr<CustomMenu> menu_;
   std::shared_ptr<OneMenu> one_menu_ = std::make_shared<OneMenu>();
 };
 
@@ -159,7 +159,7 @@ TEST_F(CustomButtonMenuTest, AnOpenMenuIsNotOpenedAgain) {
 
 TEST_F(CustomButtonMenuTest, DestroyingTheButtonClosesItsMenu) {
   auto* owner = new CustomButton(QRectF(200, 20, 50, 50), &window_);
-  owner->setCustomMenu(menu_);
+  owner->setCustomMenu(menu_.get());
   menu_->show(1, QPointF(600, 500));
   ASSERT_TRUE(menu_->isVisible());
   delete owner;

@@ -1,23 +1,33 @@
 #include "trellis/ui/widgets/custom_menu.h"
 
-#include <QEvent>
-
 #include <ranges>
 
 #include "platform/base/log.h"
+#include "platform/ui/all_workspaces.h"
+#include "platform/ui/key_window_tracker.h"
+#include "platform/ui/window_background_mover.h"
 #include "platform/ui/window_level.h"
 #include "trellis/ui/widgets/custom_menu_item.h"
+#include "trellis/ui/window_placement.h"
 
 namespace trellis {
 
-CustomMenu::CustomMenu(QWidget* parent)
-    : ui::View(QRectF(0, 0, kDefaultWidth, kDefaultItemHeight), parent) {
-  // A window of its own even with a parent; the parent only bounds its lifetime.
+CustomMenu::CustomMenu() : ui::View(QRectF(0, 0, kDefaultWidth, kDefaultItemHeight)) {
   setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+  setAttribute(Qt::WA_QuitOnClose, false);
+  // Clear and not opaque: only the items paint.
   setAttribute(Qt::WA_TranslucentBackground);
   setAttribute(Qt::WA_ShowWithoutActivating);
   ui::setWindowLevel(this, ui::kMenuWindowLevel);
-  setFrame(QRectF(0, 0, kDefaultWidth, kDefaultItemHeight));
+  ui::joinAllWorkspaces(this);
+  ui::WindowBackgroundMover::setEnabled(this, true);
+  // It may take the focus when the user clicks into it, and closes once another window has it.
+  connect(&ui::KeyWindowTracker::instance(), &ui::KeyWindowTracker::windowDidResignKey, this,
+          [this](QWidget* window) {
+            if (window == this) {
+              hide();
+            }
+          });
 }
 
 CustomMenu::~CustomMenu() = default;
@@ -73,10 +83,8 @@ void CustomMenu::show(int32_t location, const QPointF& point) {
 }
 
 void CustomMenu::computeMenuItemLocation(int32_t location, const QPointF& point) {
-  const double height = getHeightAndLocationSubviews();
-  const double x = location == 3 || location == 4 ? point.x() - width_ : point.x();
-  const double y = location == 2 || location == 4 ? point.y() - height : point.y();
-  setFrame(QRectF(x, y, width_, height));
+  const QSizeF size(width_, getHeightAndLocationSubviews());
+  setFrame(QRectF(anchoredWindowOrigin(point, location, size), size));
   update();
 }
 
@@ -99,19 +107,6 @@ double CustomMenu::getHeightAndLocationSubviews() {
   }
   isComputeMenuItemLocation_ = true;
   return y;
-}
-
-void CustomMenu::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::ActivationChange) {
-    // A menu the user clicked into closes once another window takes the focus.
-    if (isActiveWindow()) {
-      was_key_ = true;
-    } else if (was_key_) {
-      was_key_ = false;
-      hide();
-    }
-  }
-  ui::View::changeEvent(event);
 }
 
 }  // namespace trellis

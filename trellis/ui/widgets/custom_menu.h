@@ -3,6 +3,7 @@
 #include <QPointF>
 
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -13,8 +14,9 @@ namespace trellis {
 class CustomMenuItem;
 
 // Hover menu drawn by the library: a borderless window at the menu level that stacks its items
-// with the first one added at the top and opens with one of its corners on a point. Give it a
-// parent to tie its lifetime to a panel; it stays a window of its own.
+// with the first one added at the top and opens with one of its corners on a point. It hides
+// itself once it stops being the key window. Menus are made with create<T>(...), which lets the
+// subclass add its items once it exists.
 class CustomMenu : public ui::View {
   Q_OBJECT
 
@@ -22,16 +24,15 @@ class CustomMenu : public ui::View {
   static constexpr double kDefaultWidth = 250.0;
   static constexpr double kDefaultItemHeight = 30.0;
 
-  explicit CustomMenu(QWidget* parent = nullptr);
-  ~CustomMenu() override;
-
-  // Builds a menu of type T and lets it add its items (initMenuItems).
   template <typename T, typename... Args>
-  static T* create(Args&&... args) {
-    T* menu = new T(std::forward<Args>(args)...);
-    static_cast<CustomMenu*>(menu)->initMenuItems();
+  static std::unique_ptr<T> create(Args&&... args) {
+    auto menu = std::make_unique<T>(std::forward<Args>(args)...);
+    static_cast<CustomMenu*>(menu.get())->initMenuItems();
     return menu;
   }
+
+  CustomMenu();
+  ~CustomMenu() override;
 
   // Adds `item` below the items added before; the menu owns it. Null is ignored.
   void addMenuItem(CustomMenuItem* item);
@@ -56,9 +57,6 @@ class CustomMenu : public ui::View {
   // Runs before every show; base: nothing.
   virtual void showMenu() {}
 
-  // QWidget:
-  void changeEvent(QEvent* event) override;
-
  private:
   // Stacks the visible items from the last to the first and returns the menu's height.
   double getHeightAndLocationSubviews();
@@ -67,7 +65,6 @@ class CustomMenu : public ui::View {
   double width_ = kDefaultWidth;
   double menuItemHeight_ = kDefaultItemHeight;
   bool isComputeMenuItemLocation_ = false;
-  bool was_key_ = false;
 };
 
 }  // namespace trellis

@@ -30,9 +30,7 @@ class ThreeItemMenu : public CustomMenu {
 
 class CustomMenuTest : public ::testing::Test {
  protected:
-  void TearDown() override { delete menu_; }
-
-  ThreeItemMenu* menu_ = CustomMenu::create<ThreeItemMenu>();
+  std::unique_ptr<ThreeItemMenu> menu_ = CustomMenu::create<ThreeItemMenu>();
 };
 
 TEST_F(CustomMenuTest, ItemsStackFromTheLastUpSoTheFirstIsOnTop) {
@@ -104,19 +102,11 @@ TEST_F(CustomMenuTest, NullItemIsIgnored) {
 
 TEST_F(CustomMenuTest, ShowsAtTheMenuLevel) {
   menu_->show(1, QPointF(100, 100));
-  EXPECT_EQ(ui::windowLevel(menu_), ui::kMenuWindowLevel);
+  EXPECT_EQ(ui::windowLevel(menu_.get()), ui::kMenuWindowLevel);
   EXPECT_TRUE(menu_->isWindow());
   EXPECT_TRUE(menu_->isVisible());
   menu_->hide();
   EXPECT_FALSE(menu_->isVisible());
-}
-
-TEST(CustomMenuLifetimeTest, AParentBoundsTheMenusLifetimeButNotItsWindow) {
-  auto* panel = new ui::View(QRectF(0, 0, 100, 100));
-  QPointer<CustomMenu> menu = CustomMenu::create<CustomMenu>(panel);
-  EXPECT_TRUE(menu->isWindow());
-  delete panel;
-  EXPECT_TRUE(menu.isNull());
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ TEST(CustomMenuX11Test, OpensWithoutTakingTheFocusAndHidesWhenItLosesIt) {
   clickOnScreen(QPointF(350, 300));
   ASSERT_TRUE(platform::runMainLoopUntil([&] { return panel.isActiveWindow(); }, 10000));
 
-  CustomMenu* menu = CustomMenu::create<CustomMenu>(&panel);
+  std::unique_ptr<CustomMenu> menu = CustomMenu::create<CustomMenu>();
   menu->addMenuItem(new DropDownMenuItem("A"));
   menu->show(1, QPointF(520, 300));
   ASSERT_TRUE(platform::runMainLoopUntil([&] { return menu->isVisible(); }, 10000));

@@ -102,11 +102,10 @@ TEST(MenuListLifetimeTest, DestructionTellsTheObserversThatEveryMenuExited) {
 class MenuListPanelTest : public test::WidgetTest {
  protected:
   MenuListPanelTest()
-      : button_(QRectF(20, 200, 80, 40), &window_),
-        menu_(CustomMenu::create<CustomMenu>(&window_)) {
+      : button_(QRectF(20, 200, 80, 40), &window_), menu_(CustomMenu::create<CustomMenu>()) {
     menu_->addMenuItem(new DropDownMenuItem("A"));
     menu_->addMenuItem(new DropDownMenuItem("B"));
-    button_.setCustomMenu(menu_);
+    button_.setCustomMenu(menu_.get());
     // Upper-left corner of the menu on the button's upper-right corner.
     button_.setCustomMenuPointLocation(2);
     button_.setCustomMenuPoint(ui::windowToScreen(&window_, QPointF(100, 240)));
@@ -119,7 +118,7 @@ class MenuListPanelTest : public test::WidgetTest {
   }
 
   CustomButton button_;
-  CustomMenu* menu_;
+  std::unique_ptr<CustomMenu> menu_;
   MenuList list_;
 };
 

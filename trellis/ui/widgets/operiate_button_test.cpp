@@ -130,9 +130,9 @@ TEST_F(OperiateButtonTest, TitleColourByState) {
 // keeps the state until the menu list reports the pointer outside both.
 class OperiateButtonMenuTest : public OperiateButtonTest {
  protected:
-  OperiateButtonMenuTest() : menu_(CustomMenu::create<CustomMenu>(&window_)) {
+  OperiateButtonMenuTest() : menu_(CustomMenu::create<CustomMenu>()) {
     menu_->addMenuItem(new DropDownMenuItem("A"));
-    button_.setCustomMenu(menu_);
+    button_.setCustomMenu(menu_.get());
     button_.setCustomMenuPointLocation(2);
     button_.setCustomMenuPoint(ui::windowToScreen(&window_, QPointF(120, 60)));
     button_.setOneMenu(list_.addMenu(button_.frame()));
@@ -143,7 +143,7 @@ class OperiateButtonMenuTest : public OperiateButtonTest {
     list_.judgeMouseInMenu(generator_.locationInWindow(), ui::windowFrame(&window_).topLeft());
   }
 
-  CustomMenu* menu_;
+  std::unique_ptr<CustomMenu> menu_;
   MenuList list_;
 };
 
@@ -175,7 +175,7 @@ TEST_F(OperiateButtonMenuTest, MenuExitWhileThePointerIsInTheButtonChangesNothin
 
 TEST_F(OperiateButtonMenuTest, DestroyingTheButtonClosesItsMenu) {
   auto* owner = new OperiateButton(QRectF(200, 20, 50, 50), &window_);
-  owner->setCustomMenu(menu_);
+  owner->setCustomMenu(menu_.get());
   menu_->show(1, QPointF(600, 500));
   delete owner;
   EXPECT_FALSE(menu_->isVisible());
