@@ -28,6 +28,8 @@ Json defaults() {
       {"kAvatarRequestTimeout", 15},
       {"kAccountRequestTimeout", 15},
       {"kRequestTimeout", 30},
+      // Longest silence an asynchronous transfer (the installer download) accepts.
+      {"kTransferIdleTimeout", 60},
       {"kMaxFileNameLength", 255},
       // Name under which the host application keeps its preferences.
       {"hostApplicationName", "ZelkBrowser"},

@@ -3,18 +3,12 @@
 #include <map>
 #include <string>
 
+#include "platform/net/http_request.h"
+
 namespace platform::net {
 
 // One HTTP request for the blocking fetch.
-struct FetchRequest {
-  std::string method = "GET";
-  std::string url;
-  // Header names as given; "Cookie" values are secrets and never logged.
-  std::map<std::string, std::string> headers;
-  std::string body;
-  // Whole-request time-out in seconds; 0 uses the setting "kRequestTimeout".
-  double timeout_seconds = 0;
-};
+using FetchRequest = HttpRequest;
 
 // What came back. `transport_error` is empty when an answer arrived (any status code).
 struct FetchResult {

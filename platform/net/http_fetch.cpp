@@ -1,0 +1,66 @@
+#include "platform/net/http_fetch.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string_view>
+
+#include "platform/net/curl_request.h"
+
+namespace platform::net {
+namespace {
+
+size_t appendBody(char* data, size_t size, size_t count, void* target) {
+  static_cast<std::string*>(target)->append(data, size * count);
+  return size * count;
+}
+
+std::string_view trim(std::string_view text) {
+  const auto first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string_view::npos) {
+    return {};
+  }
+  const auto last = text.find_last_not_of(" \t\r\n");
+  return text.substr(first, last - first + 1);
+}
+
+// Keeps the headers of the last response only: a redirect's headers are replaced by those of
+// the answer it led to.
+size_t collectHeader(char* data, size_t size, size_t count, void* target) {
+  auto& headers = *static_cast<std::map<std::string, std::string>*>(target);
+  const std::string_view line(data, size * count);
+  if (line.starts_with("HTTP/")) {
+    headers.clear();
+  } else if (const auto colon = line.find(':'); colon != std::string_view::npos) {
+    std::string name(trim(line.substr(0, colon)));
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    headers[name] = std::string(trim(line.substr(colon + 1)));
+  }
+  return size * count;
+}
+
+}  // namespace
+
+FetchResult fetch(const FetchRequest& request) {
+  FetchResult result;
+  CurlRequest curl(request, CurlRequest::TimeoutKind::kWholeRequest);
+  if (!curl.handle()) {
+    result.transport_error = "cannot create a transfer";
+    return result;
+  }
+  curl_easy_setopt(curl.handle(), CURLOPT_WRITEFUNCTION, &appendBody);
+  curl_easy_setopt(curl.handle(), CURLOPT_WRITEDATA, &result.body);
+  curl_easy_setopt(curl.handle(), CURLOPT_HEADERFUNCTION, &collectHeader);
+  curl_easy_setopt(curl.handle(), CURLOPT_HEADERDATA, &result.headers);
+  const CURLcode code = curl_easy_perform(curl.handle());
+  if (code != CURLE_OK) {
+    result.transport_error = curl.describe(code);
+    result.body.clear();
+    result.headers.clear();
+    return result;
+  }
+  result.status = curl.status();
+  return result;
+}
+
+}  // namespace platform::net

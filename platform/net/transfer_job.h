@@ -1,0 +1,65 @@
+#pragma once
+
+#include <atomic>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include "platform/net/curl_request.h"
+#include "platform/net/transfer_delegate.h"
+
+namespace platform::net {
+
+// The state one Transfer shares with the I/O thread: the configured request and the events it
+// produced that the main thread has not delivered yet. The I/O thread fills the queue from
+// libcurl's callbacks; the main thread drains it into the delegate unless cancelled.
+class TransferJob : public std::enable_shared_from_this<TransferJob> {
+ public:
+  TransferJob(const HttpRequest& request, TransferDelegate* delegate);
+  TransferJob(const TransferJob&) = delete;
+  TransferJob& operator=(const TransferJob&) = delete;
+
+  CURL* handle() const { return request_.handle(); }
+
+  // I/O thread: the transfer ended with `code`.
+  void finish(CURLcode code);
+  // I/O thread: the event queue was drained; a paused body may flow again.
+  bool takeResumeRequest();
+
+  // Main thread.
+  void cancel();
+  bool cancelled() const { return cancelled_.load(); }
+
+ private:
+  struct Event {
+    enum class Kind { kResponse, kData, kComplete, kFailure };
+    Kind kind;
+    TransferResponse response;
+    std::string bytes;  // body chunk, or failure reason
+  };
+
+  static size_t onHeaderLine(char* data, size_t size, size_t count, void* self);
+  static size_t onBody(char* data, size_t size, size_t count, void* self);
+
+  // I/O thread, with mutex_ held.
+  void queueResponseOnce();
+  void queue(Event event);
+  // Main thread.
+  void deliver();
+
+  CurlRequest request_;
+  TransferDelegate* const delegate_;  // touched on the main thread only, never after cancel
+  std::atomic<bool> cancelled_{false};
+
+  std::mutex mutex_;
+  std::deque<Event> events_;
+  size_t queued_body_bytes_ = 0;
+  bool delivery_posted_ = false;
+  bool response_queued_ = false;
+  bool paused_ = false;
+  bool resume_requested_ = false;
+};
+
+}  // namespace platform::net
