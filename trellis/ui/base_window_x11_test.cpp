@@ -11,7 +11,7 @@
 #include "platform/base/main_thread.h"
 #include "platform/ui/key_window_tracker.h"
 #include "platform/ui/window_level.h"
-#include "trellis/ui/test_support/test_dialog.h"
+#include "trellis/ui/test_support/test_window.h"
 
 namespace trellis {
 namespace {
