@@ -4,7 +4,6 @@
 #include <QGuiApplication>
 #include <QWidget>
 
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 namespace ui {
@@ -15,10 +14,15 @@ void setAllWorkspacesX11(QWidget* window) {
   if (!display) {
     return;
   }
-  const unsigned long all_desktops = 0xFFFFFFFFul;
-  const Atom desktop = XInternAtom(display, "_NET_WM_DESKTOP", False);
-  XChangeProperty(display, static_cast<Window>(window->winId()), desktop, XA_CARDINAL, 32,
-                  PropModeReplace, reinterpret_cast<const unsigned char*>(&all_desktops), 1);
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = static_cast<Window>(window->winId());
+  event.xclient.message_type = XInternAtom(display, "_NET_WM_DESKTOP", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = 0xFFFFFFFFl;  // all desktops
+  event.xclient.data.l[1] = 1;            // from a normal application
+  XSendEvent(display, DefaultRootWindow(display), False,
+             SubstructureRedirectMask | SubstructureNotifyMask, &event);
   XFlush(display);
 }
 

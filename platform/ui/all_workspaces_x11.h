@@ -4,7 +4,7 @@ class QWidget;
 
 namespace ui {
 
-// Puts the EWMH "all desktops" value in the native window's _NET_WM_DESKTOP.
+// Asks the window manager, the EWMH way, to put the mapped native window on all desktops.
 void setAllWorkspacesX11(QWidget* window);
 
 }  // namespace ui
