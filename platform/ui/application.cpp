@@ -7,17 +7,23 @@
 
 #include "platform/base/log.h"
 #include "platform/base/main_thread.h"
+#include "platform/ui/termination_notifier.h"
 
 namespace ui {
 
 bool ensureApplication() {
   if (QCoreApplication::instance()) {
-    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+    const bool gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+    if (gui) {
+      TerminationNotifier::instance();  // follows the host's own application from now on
+    }
+    return gui;
   }
-  // Without any display the xcb platform would abort the process; fall back to offscreen.
-  if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") &&
-      !std::getenv("WAYLAND_DISPLAY")) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  // A display that cannot be opened would make Qt abort the host process: when the host names
+  // no platform, try the session's display first and fall back to offscreen windows.
+  if (!std::getenv("QT_QPA_PLATFORM")) {
+    setenv("QT_QPA_PLATFORM",
+           std::getenv("WAYLAND_DISPLAY") ? "wayland;xcb;offscreen" : "xcb;offscreen", 0);
   }
   static int argc = 1;
   static char name[] = "trellis";
@@ -27,6 +33,7 @@ bool ensureApplication() {
   app->setQuitOnLastWindowClosed(false);
   platform::logf("[ui] created QApplication on platform %s",
                  QGuiApplication::platformName().toUtf8().constData());
+  TerminationNotifier::instance();
   return true;
 }
 

@@ -16,6 +16,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "tests/e2e/support/e2e_host.h"
+
 #include "account_agent/account_agent.h"
 
 static struct {
@@ -24,22 +26,8 @@ static struct {
   __typeof__(get_user_info)* get_user_info;
 } lib;
 
-static int passed, failed;
-static char log_path[256];
 static char settings_path[256];
 static pthread_t main_thread;
-
-#define CHECK(cond, ...)                                     \
-  do {                                                       \
-    if (cond) {                                              \
-      ++passed;                                              \
-    } else {                                                 \
-      ++failed;                                              \
-      fprintf(stdout, "FAILED %s:%d: ", __FILE__, __LINE__); \
-      fprintf(stdout, __VA_ARGS__);                          \
-      fprintf(stdout, "\n");                                 \
-    }                                                        \
-  } while (0)
 
 /* ---- answers, recorded on the main thread ---- */
 
@@ -99,14 +87,6 @@ static bool wellFormed(const Answer* a) {
 }
 
 /* ---- the main loop ---- */
-
-static void iterateFor(int ms) {
-  gint64 end = g_get_monotonic_time() + (gint64)ms * 1000;
-  while (g_get_monotonic_time() < end) {
-    if (!g_main_context_iteration(NULL, FALSE))
-      g_usleep(1000);
-  }
-}
 
 /* Iterates the main loop until `count` answers arrived, or 30 s pass. */
 static bool waitForAnswers(int count) {
@@ -242,22 +222,7 @@ static bool writeSettings(int port) {
 
 /* ---- log reading ---- */
 
-static char* readLog(void) {
-  fflush(stderr);
-  gchar* text = NULL;
-  if (!g_file_get_contents(log_path, &text, NULL, NULL))
-    return g_strdup("");
-  return text;
-}
 
-static int logCount(const char* fragment) {
-  char* text = readLog();
-  int count = 0;
-  for (const char* at = strstr(text, fragment); at; at = strstr(at + 1, fragment))
-    ++count;
-  g_free(text);
-  return count;
-}
 
 /* ---- cases ---- */
 
@@ -266,13 +231,13 @@ static const char kProfileKey[] = "uk-e2e-0f9d2c";
 static void testRequestWhileSignedOutNeverAnswers(void) {
   resetAnswers();
   getUserInfo(0, 1);
-  iterateFor(300);
+  e2e_iterate_for(300);
   CHECK(answer_count == 0, "a request made before sign-in answered");
   /* A later request answers alone: the first was never queued. */
   login("SID=e2e-sid-probe-11; case=ok");
   getUserInfo(0, 0);
   CHECK(waitForAnswers(1), "no answer after sign-in");
-  iterateFor(200);
+  e2e_iterate_for(200);
   CHECK(answer_count == 1, "%d answers, expected 1", answer_count);
   CHECK(answer_count >= 1 && answers[0].update == 0 && wellFormed(&answers[0]),
         "unexpected answer to the signed-in request");
@@ -348,7 +313,7 @@ static void testSignOutDropsQueuedRequestsAndRunningOnesStillAnswer(void) {
   login("SID=e2e-sid-hold-44; case=hold");
   getUserInfo(0, 0);
   CHECK(waitForAnswers(3), "no answer after signing in again");
-  iterateFor(200);
+  e2e_iterate_for(200);
   CHECK(answer_count == 3, "%d answers, expected 3", answer_count);
   CHECK(answer_count == 3 && answers[2].update == 0 &&
             strstr(answers[2].group_info, "\"profile_requests\":3,") != NULL,
@@ -356,16 +321,19 @@ static void testSignOutDropsQueuedRequestsAndRunningOnesStillAnswer(void) {
 }
 
 static void testLogShowsEntriesButNoCookieOrProfileKey(void) {
-  CHECK(logCount("]cookie is *** start+++++++") == 6, "login entry lines");
-  CHECK(logCount("dylib:[login_from_cookie ") == 12, "login entry and exit lines");
-  CHECK(logCount(" start--------") == 1 && logCount("dylib:[loginout ") == 2, "logout lines");
-  CHECK(logCount("]Zelkrc=not rc update=y ******") >= 1 &&
-            logCount("]Zelkrc=rc update=n ------------------>") == 1,
+  /* Every earlier call has answered; give the log thread time to write their last lines. */
+  CHECK(e2e_wait_logged("dylib:[login_from_cookie ", 12), "login entry and exit lines missing");
+  e2e_iterate_for(100);
+  CHECK(e2e_log_count("]cookie is *** start+++++++") == 6, "login entry lines");
+  CHECK(e2e_log_count("dylib:[login_from_cookie ") == 12, "login entry and exit lines");
+  CHECK(e2e_log_count(" start--------") == 1 && e2e_log_count("dylib:[loginout ") == 2, "logout lines");
+  CHECK(e2e_log_count("]Zelkrc=not rc update=y ******") >= 1 &&
+            e2e_log_count("]Zelkrc=rc update=n ------------------>") == 1,
         "request entry lines");
-  CHECK(logCount("[user manager]getInfoOnThread网络异常") >= 5, "failed tries not logged");
-  CHECK(logCount("[user manager]getUserInfoOnThread bret=y, resp is ") >= 1, "bodies not logged");
-  CHECK(logCount("e2e-sid-") == 0, "a cookie reached the log");
-  CHECK(logCount(kProfileKey) == 0, "a userkey reached the log");
+  CHECK(e2e_log_count("[user manager]getInfoOnThread网络异常") >= 5, "failed tries not logged");
+  CHECK(e2e_log_count("[user manager]getUserInfoOnThread bret=y, resp is ") >= 1, "bodies not logged");
+  CHECK(e2e_log_count("e2e-sid-") == 0, "a cookie reached the log");
+  CHECK(e2e_log_count(kProfileKey) == 0, "a userkey reached the log");
 }
 
 int main(int argc, char** argv) {
@@ -379,11 +347,8 @@ int main(int argc, char** argv) {
     fprintf(stdout, "FAILED: the scenario service did not start\n");
     return 1;
   }
-  setenv("TRELLIS_LOG", "stderr", 1);
-  snprintf(log_path, sizeof log_path, "/tmp/account_agent_entry_test_%d.log", (int)getpid());
-  if (!freopen(log_path, "w", stderr))
+  if (!e2e_capture_log("account_agent_entry_test"))
     return 2;
-  setvbuf(stderr, NULL, _IONBF, 0);
 
   void* handle = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
   if (!handle) {
@@ -408,7 +373,5 @@ int main(int argc, char** argv) {
   resetAnswers();
   stopService();
   unlink(settings_path);
-  unlink(log_path);
-  fprintf(stdout, "%d passed, %d failed\n", passed, failed);
-  return failed == 0 ? 0 : 1;
+  return e2e_finish();
 }
