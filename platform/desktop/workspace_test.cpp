@@ -60,8 +60,14 @@ class WorkspaceTest : public ::testing::Test {
       _exit(127);
     }
     started_.push_back(pid);
+    // The new program shows in /proc/PID/exe before its arguments do in /proc/PID/cmdline.
+    const std::string cmdline = "/proc/" + std::to_string(pid) + "/cmdline";
     EXPECT_TRUE(runMainLoopUntil(
-        [&] { return processExecutable(pid) != processExecutable(getpid()); }, 5000));
+        [&] {
+          return processExecutable(pid) != processExecutable(getpid()) &&
+                 readFile(cmdline).value_or("").find(seconds) != std::string::npos;
+        },
+        5000));
     return pid;
   }
 
