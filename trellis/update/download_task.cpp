@@ -1,0 +1,149 @@
+#include "trellis/update/download_task.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <new>
+#include <stdexcept>
+
+#include "platform/base/log.h"
+#include "platform/base/main_thread.h"
+#include "platform/net/url.h"
+
+namespace trellis {
+namespace {
+
+// Announced lengths beyond this are not reserved up front (the buffer still grows as bytes come).
+constexpr int64_t kMaxReservedBytes = int64_t{8} << 30;
+
+}  // namespace
+
+std::shared_ptr<DownloadTask> DownloadTask::initWithURLString(const std::string& text) {
+  const auto url = platform::net::parseUrl(text);
+  return initWithURL(url ? url->text : std::string());
+}
+
+std::shared_ptr<DownloadTask> DownloadTask::initWithURL(const std::string& url) {
+  return std::shared_ptr<DownloadTask>(new DownloadTask(url));
+}
+
+std::shared_ptr<DownloadTask> DownloadTask::initWithURL(const std::string& url,
+                                                        std::string resume_data,
+                                                        int64_t total_size) {
+  auto task = initWithURL(url);
+  task->_isResumeFlag = true;
+  task->_data = std::move(resume_data);
+  task->_fileSize = total_size;
+  // The end is the total, not total - 1: servers read an end at or past the last byte as the
+  // end of the resource.
+  char range[64];
+  std::snprintf(range, sizeof(range), "bytes=%lld-%lld", static_cast<long long>(task->_data.size()),
+                static_cast<long long>(total_size));
+  task->_request.headers["Range"] = range;
+  platform::logf("%s", range);
+  return task;
+}
+
+DownloadTask::DownloadTask(std::string url) {
+  _request.method = "GET";
+  _request.url = std::move(url);
+}
+
+DownloadTask::~DownloadTask() = default;
+
+void DownloadTask::start() {
+  platform::postToMain([weak = weak_from_this()] {
+    if (auto task = weak.lock()) {
+      task->startOnMainThread();
+    }
+  });
+}
+
+void DownloadTask::startOnMainThread() {
+  if (stopped_ || _connection) {
+    return;
+  }
+  platform::net::TransferDelegate* receiver = this;
+  _connection = std::make_unique<platform::net::Transfer>(_request, receiver);
+  _connection->start();
+}
+
+void DownloadTask::setCancel() {
+  stopped_ = true;
+  if (_connection) {
+    _connection->cancel();
+  }
+}
+
+void DownloadTask::clearData() {
+  stopped_ = true;
+  _progressBlock = nullptr;
+  _getFileSizeBlock = nullptr;
+  _downloadTaskResposeBlock = nullptr;
+  std::string().swap(_data);
+  _connection.reset();
+}
+
+std::string DownloadTask::takeData() {
+  std::string taken;
+  taken.swap(_data);
+  return taken;
+}
+
+void DownloadTask::fail() {
+  std::string().swap(_data);
+  _connection.reset();
+}
+
+void DownloadTask::onTransferResponse(const platform::net::TransferResponse& response) {
+  if (!_connection) {
+    return;
+  }
+  if (_getFileSizeBlock) {
+    _getFileSizeBlock(response.expected_length);
+  }
+  if (!_isResumeFlag) {
+    _fileSize = response.expected_length;
+  }
+  // One allocation for the whole body keeps a large download at its own size in memory.
+  const int64_t total = static_cast<int64_t>(_data.size()) + response.expected_length;
+  if (response.expected_length > 0 && total <= kMaxReservedBytes) {
+    try {
+      _data.reserve(static_cast<size_t>(total));
+    } catch (const std::bad_alloc&) {
+      // Growing chunk by chunk may still succeed.
+    }
+  }
+}
+
+void DownloadTask::onTransferData(std::string_view chunk) {
+  if (!_connection) {
+    return;
+  }
+  try {
+    _data.append(chunk);
+  } catch (const std::exception&) {
+    // Out of memory is a failure like any other: empty buffer, no callback.
+    platform::logf("[DownloadTask] out of memory after %zu bytes", _data.size());
+    _connection->cancel();
+    fail();
+    return;
+  }
+  if (_progressBlock) {
+    _progressBlock(static_cast<double>(_data.size()));
+  }
+}
+
+void DownloadTask::onTransferComplete() {
+  auto self = shared_from_this();  // the callback may drop the owner's last reference
+  if (_downloadTaskResposeBlock) {
+    auto block = _downloadTaskResposeBlock;  // and may replace or clear the callbacks
+    block(*this);
+  }
+  _connection.reset();
+}
+
+void DownloadTask::onTransferFailure(const std::string&) {
+  fail();
+}
+
+}  // namespace trellis
