@@ -2,8 +2,6 @@
 
 #include <cinttypes>
 #include <cstdio>
-#include <new>
-#include <stdexcept>
 
 #include "platform/base/log.h"
 #include "platform/base/main_thread.h"
@@ -27,11 +25,11 @@ std::shared_ptr<DownloadTask> DownloadTask::initWithURL(const std::string& url) 
 }
 
 std::shared_ptr<DownloadTask> DownloadTask::initWithURL(const std::string& url,
-                                                        std::string resume_data,
+                                                        std::string_view resume_data,
                                                         int64_t total_size) {
   auto task = initWithURL(url);
   task->_isResumeFlag = true;
-  task->_data = std::move(resume_data);
+  task->_data = platform::ByteBuffer(resume_data);
   task->_fileSize = total_size;
   // The end is the total, not total - 1: servers read an end at or past the last byte as the
   // end of the resource.
@@ -79,18 +77,16 @@ void DownloadTask::clearData() {
   _progressBlock = nullptr;
   _getFileSizeBlock = nullptr;
   _downloadTaskResposeBlock = nullptr;
-  std::string().swap(_data);
+  _data.release();
   _connection.reset();
 }
 
-std::string DownloadTask::takeData() {
-  std::string taken;
-  taken.swap(_data);
-  return taken;
+platform::ByteBuffer DownloadTask::takeData() {
+  return std::move(_data);
 }
 
 void DownloadTask::fail() {
-  std::string().swap(_data);
+  _data.release();
   _connection.reset();
 }
 
@@ -107,11 +103,7 @@ void DownloadTask::onTransferResponse(const platform::net::TransferResponse& res
   // One allocation for the whole body keeps a large download at its own size in memory.
   const int64_t total = static_cast<int64_t>(_data.size()) + response.expected_length;
   if (response.expected_length > 0 && total <= kMaxReservedBytes) {
-    try {
-      _data.reserve(static_cast<size_t>(total));
-    } catch (const std::bad_alloc&) {
-      // Growing chunk by chunk may still succeed.
-    }
+    _data.reserve(static_cast<size_t>(total));  // growing chunk by chunk may still succeed
   }
 }
 
@@ -119,9 +111,7 @@ void DownloadTask::onTransferData(std::string_view chunk) {
   if (!_connection) {
     return;
   }
-  try {
-    _data.append(chunk);
-  } catch (const std::exception&) {
+  if (!_data.append(chunk)) {
     // Out of memory is a failure like any other: empty buffer, no callback.
     platform::logf("[DownloadTask] out of memory after %zu bytes", _data.size());
     _connection->cancel();

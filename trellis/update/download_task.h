@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/base/byte_buffer.h"
 #include "platform/net/http_request.h"
 #include "platform/net/transfer.h"
 #include "platform/net/transfer_delegate.h"
@@ -30,7 +31,7 @@ class DownloadTask : public std::enable_shared_from_this<DownloadTask>,
   // A continuation: the buffer starts with `resume_data`, the total stays `total_size`, and the
   // request asks for "bytes=<resume bytes>-<total>".
   static std::shared_ptr<DownloadTask> initWithURL(const std::string& url,
-                                                   std::string resume_data,
+                                                   std::string_view resume_data,
                                                    int64_t total_size);
 
   ~DownloadTask() override;
@@ -44,9 +45,9 @@ class DownloadTask : public std::enable_shared_from_this<DownloadTask>,
   // Drops the callbacks, empties the buffer and forgets the transfer.
   void clearData();
 
-  const std::string& data() const { return _data; }
+  std::string_view data() const { return _data.view(); }
   // Hands the buffer over (to be written to disk) and leaves the task's empty.
-  std::string takeData();
+  platform::ByteBuffer takeData();
   int64_t fileSize() const { return _fileSize; }
   bool isResumeFlag() const { return _isResumeFlag; }
   const platform::net::HttpRequest& request() const { return _request; }
@@ -79,7 +80,7 @@ class DownloadTask : public std::enable_shared_from_this<DownloadTask>,
 
   platform::net::HttpRequest _request;
   std::unique_ptr<platform::net::Transfer> _connection;
-  std::string _data;
+  platform::ByteBuffer _data;
   bool _isResumeFlag = false;
   ProgressBlock _progressBlock;
   GetFileSizeBlock _getFileSizeBlock;

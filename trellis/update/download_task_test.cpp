@@ -47,7 +47,7 @@ struct Reports {
     task.setDownloadTaskResposeBlock([this](DownloadTask& done) {
       all_on_main_thread = all_on_main_thread && platform::isMainThread();
       ++completions;
-      completed_data = done.data();
+      completed_data = std::string(done.data());
     });
   }
 };
