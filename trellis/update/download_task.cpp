@@ -94,8 +94,15 @@ void DownloadTask::onTransferResponse(const platform::net::TransferResponse& res
   if (!_connection) {
     return;
   }
+  response_status_ = response.status;
   if (_getFileSizeBlock) {
-    _getFileSizeBlock(response.expected_length);
+    // The callback may cancel the task, clear its callbacks or drop the owner's reference.
+    auto self = shared_from_this();
+    auto block = _getFileSizeBlock;
+    block(response.expected_length);
+    if (!_connection || stopped_) {
+      return;
+    }
   }
   if (!_isResumeFlag) {
     _fileSize = response.expected_length;
@@ -119,7 +126,9 @@ void DownloadTask::onTransferData(std::string_view chunk) {
     return;
   }
   if (_progressBlock) {
-    _progressBlock(static_cast<double>(_data.size()));
+    auto self = shared_from_this();
+    auto block = _progressBlock;
+    block(static_cast<double>(_data.size()));
   }
 }
 

@@ -49,6 +49,8 @@ class DownloadTask : public std::enable_shared_from_this<DownloadTask>,
   // Hands the buffer over (to be written to disk) and leaves the task's empty.
   platform::ByteBuffer takeData();
   int64_t fileSize() const { return _fileSize; }
+  // Status of the answer; 0 until it arrives.
+  long responseStatus() const { return response_status_; }
   bool isResumeFlag() const { return _isResumeFlag; }
   const platform::net::HttpRequest& request() const { return _request; }
   const platform::net::Transfer* connection() const { return _connection.get(); }
@@ -86,6 +88,7 @@ class DownloadTask : public std::enable_shared_from_this<DownloadTask>,
   GetFileSizeBlock _getFileSizeBlock;
   DownloadTaskResposeBlock _downloadTaskResposeBlock;
   int64_t _fileSize = 0;
+  long response_status_ = 0;
   // Set by setCancel and clearData: a start still on its way to the main thread does nothing.
   bool stopped_ = false;
 };
