@@ -24,6 +24,14 @@ function(trellis_sources out out_tests)
   set(${out_tests}_x11 ${x11_tests} PARENT_SCOPE)
 endfunction()
 
+# Tests on the real X server share one display, pointer and keyboard: they run one at a time.
+function(trellis_share_display_if_x11 test)
+  get_test_property(${test} LABELS labels)
+  if("x11" IN_LIST labels)
+    set_tests_properties(${test} PROPERTIES RESOURCE_LOCK x11_display)
+  endif()
+endfunction()
+
 # trellis_add_gtest(<target> SOURCES ... LIBS ... [LABELS ...] [ENV ...])
 # One GoogleTest binary registered with CTest as a single test; the binary's own main
 # (tests/support) prepares Qt's offscreen platform unless the environment names another.
@@ -39,6 +47,7 @@ function(trellis_add_gtest target)
     LABELS "${ARG_LABELS}"
     TIMEOUT 600
     ENVIRONMENT "TRELLIS_SOURCE_DIR=${CMAKE_SOURCE_DIR};TRELLIS_BUILD_DIR=${CMAKE_BINARY_DIR};${ARG_ENV}")
+  trellis_share_display_if_x11(${target})
 endfunction()
 
 # Adds every direct subfolder of the current source folder that has a CMakeLists.txt.

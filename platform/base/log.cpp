@@ -1,41 +1,28 @@
 #include "platform/base/log.h"
 
-#include <syslog.h>
-
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <shared_mutex>
 #include <vector>
 
+#include "platform/base/log_writer.h"
 #include "platform/base/secret_mask.h"
 
 namespace platform {
 namespace {
 
-std::mutex& sinkMutex() {
-  static std::mutex mutex;
+// Read by every line, written only when a test installs a capture.
+std::shared_mutex& sinkMutex() {
+  static std::shared_mutex mutex;
   return mutex;
 }
 
 LogSink& currentSink() {
   static LogSink sink;
   return sink;
-}
-
-void writeDefault(const std::string& line) {
-  static const bool to_stderr = [] {
-    const char* mode = std::getenv("TRELLIS_LOG");
-    return mode && std::strcmp(mode, "stderr") == 0;
-  }();
-  if (to_stderr) {
-    std::fprintf(stderr, "%s\n", line.c_str());
-    return;
-  }
-  static std::once_flag opened;
-  std::call_once(opened, [] { openlog("trellis", LOG_PID, LOG_USER); });
-  syslog(LOG_NOTICE, "%s", line.c_str());
 }
 
 }  // namespace
@@ -61,11 +48,12 @@ std::string sanitizeLogText(std::string_view text) {
 
 void logLine(std::string_view line) {
   const std::string masked = sanitizeLogText(line);
-  std::lock_guard lock(sinkMutex());
+  std::shared_lock lock(sinkMutex());
   if (currentSink()) {
+    // Installed sinks (test captures) see each line at once, in the caller's thread.
     currentSink()(masked);
   } else {
-    writeDefault(masked);
+    LogWriter::instance().write(masked);
   }
 }
 

@@ -29,6 +29,35 @@ TEST(SecretMaskTest, HidesUserKeyValuesAtAnyDepthAndInPairs) {
   EXPECT_EQ(maskSecrets(R"({"userkey":"x1","name":"li"})"), R"({"userkey":"***","name":"li"})");
 }
 
+// A JSON text carried inside a JSON string (or logged inside another text) escapes its quotes;
+// bodies that are not JSON carry the key in other forms.
+TEST(SecretMaskTest, HidesUserKeyValuesInEscapedJsonAndInOtherTextForms) {
+  struct Case {
+    const char* text;
+    const char* expected;
+  } cases[] = {
+      {R"({"user_info":"{\"userkey\":\"esc-1\",\"user_name\":\"li\"}"})",
+       R"({"user_info":"{\"userkey\":\"***\",\"user_name\":\"li\"}"})"},
+      {R"({"a":"{\"b\":\"{\\\"userkey\\\":\\\"esc-2\\\"}\"}"})",
+       R"({"a":"{\"b\":\"{\\\"userkey\\\":\\\"***\\\"}\"}"})"},
+      {R"({"user_info":"{\"userkey\":\"in\\\"ner\",\"x\":1}"})",
+       R"({"user_info":"{\"userkey\":\"***\",\"x\":1}"})"},
+      {R"({"user_info":"{\"userkey\":4455667788}"})", R"({"user_info":"{\"userkey\":***}"})"},
+      {R"({'userkey': 'single-q', 'n': 1})", R"({'userkey': '***', 'n': 1})"},
+      {"userkey: yaml-val\nname: li", "userkey: *** name: li"},
+      {"<html><userkey>xml-val</userkey></html>", "<html><userkey>***</userkey></html>"},
+      {R"({"userkey":"cut-off)", R"({"userkey":"***)"},
+      {"no key here, userkey alone", "no key here, userkey alone"},
+      {R"({"userkeys":"other"})", R"({"userkeys":"other"})"},
+  };
+  for (const auto& c : cases) {
+    LogCapture capture;
+    logLine(c.text);
+    ASSERT_EQ(capture.lines().size(), 1u);
+    EXPECT_EQ(capture.lines()[0], c.expected) << c.text;
+  }
+}
+
 TEST(SecretMaskTest, RegisteredCookieAndItsValuesNeverReachTheLog) {
   LogCapture capture;
   const std::string cookie = "UID=abcdef123; CID=zzzz9999; SEID=q";

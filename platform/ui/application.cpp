@@ -15,10 +15,11 @@ bool ensureApplication() {
   if (QCoreApplication::instance()) {
     return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
   }
-  // Without any display the xcb platform would abort the process; fall back to offscreen.
-  if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") &&
-      !std::getenv("WAYLAND_DISPLAY")) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  // A display that cannot be opened would make Qt abort the host process: when the host names
+  // no platform, try the session's display first and fall back to offscreen windows.
+  if (!std::getenv("QT_QPA_PLATFORM")) {
+    setenv("QT_QPA_PLATFORM",
+           std::getenv("WAYLAND_DISPLAY") ? "wayland;xcb;offscreen" : "xcb;offscreen", 0);
   }
   static int argc = 1;
   static char name[] = "trellis";

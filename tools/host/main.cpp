@@ -87,7 +87,8 @@ int main(int argc, char** argv) {
   setenv("TRELLIS_LOG", "stderr", 0);
 
   LoadedLibrary trellis("trellis", options.libdir + "/libTrellis.so");
-  for (const LoadedLibrary* lib : {&trellis}) {
+  LoadedLibrary account("account_agent", options.libdir + "/libaccount_agent.so");
+  for (const LoadedLibrary* lib : {&trellis, &account}) {
     output::printLine({{"library", lib->name()},
                        {"loaded", lib->isLoaded()},
                        {"error", lib->error()}});
@@ -97,6 +98,7 @@ int main(int argc, char** argv) {
   addHostCommands(table);
   addUiCommands(table);
   addTrellisCommands(table, trellis);
+  addAccountCommands(table, account);
 
   std::unique_ptr<std::istream> input;
   if (options.demo) {

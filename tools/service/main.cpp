@@ -105,6 +105,7 @@ int main(int argc, char** argv) {
     logRequests(server, i == 1);
     addVersionRoutes(server, context);
     addInstallerRoutes(server, context);
+    addAccountRoutes(server, context);
     listeners.emplace_back([&server] { server.listen_after_bind(); });
   }
   printEvent({{"service", "ready"},

@@ -10,3 +10,5 @@
 void addVersionRoutes(httplib::Server& server, const ServiceContext& context);
 // Installer images: GET /download/NAME, with ranges, throttle and faults.
 void addInstallerRoutes(httplib::Server& server, const ServiceContext& context);
+// Account: GET /app/user/info and GET /0/portal/groups, answered for a request with a cookie.
+void addAccountRoutes(httplib::Server& server, const ServiceContext& context);

@@ -1,15 +1,12 @@
 // C forms of the shared utilities for hosts written in C.
 
-#include <QPointF>
-
 #include <cstring>
 #include <string>
 
-#include "platform/base/log.h"
 #include "platform/base/utf8.h"
 #include "platform/ui/application.h"
-#include "platform/ui/screen_geometry.h"
 #include "trellis/host/resources.h"
+#include "trellis/host/screen_lookup.h"
 #include "trellis/host/text_utilities.h"
 #include "trellis/host/wnd_param.h"
 #include "trellis/trellis.h"
@@ -47,15 +44,7 @@ TRELLIS_EXPORT TrellisRect getCurScreenRect(void) {
   if (!ui::ensureApplication()) {
     return {};
   }
-  const QPointF pointer = ui::pointerLocation();
-  platform::logf("[base] getScreen mouseLocation is {%g, %g}", pointer.x(), pointer.y());
-  QRectF frame = ui::mainScreenFrame();
-  for (const QRectF& screen : ui::screenFrames()) {
-    if (ui::frameContains(screen, pointer)) {
-      frame = screen;
-      break;
-    }
-  }
+  const QRectF frame = trellis::getCurScreenRect();
   return {frame.x(), frame.y(), frame.width(), frame.height()};
 }
 

@@ -14,6 +14,8 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "tests/e2e/support/e2e_host.h"
+
 typedef int (*HostCallback)(int32_t, const char*, int32_t, void*);
 
 static struct {
@@ -43,22 +45,8 @@ static struct {
   int (*ParseWndInitParam)(const char*, void*);
 } lib;
 
-static int passed, failed;
-static char log_path[256];
 static const char* bundle_dir;
 static volatile int callbacks;
-
-#define CHECK(cond, ...)                                   \
-  do {                                                     \
-    if (cond) {                                            \
-      ++passed;                                            \
-    } else {                                               \
-      ++failed;                                            \
-      fprintf(stdout, "FAILED %s:%d: ", __FILE__, __LINE__); \
-      fprintf(stdout, __VA_ARGS__);                        \
-      fprintf(stdout, "\n");                               \
-    }                                                      \
-  } while (0)
 
 static int onCallback(int32_t command, const char* data, int32_t length, void* user_data) {
   (void)command, (void)data, (void)length, (void)user_data;
@@ -66,44 +54,13 @@ static int onCallback(int32_t command, const char* data, int32_t length, void* u
   return 0;
 }
 
-/* ---- log reading ---- */
-
-static char* readLog(void) {
-  fflush(stderr);
-  FILE* file = fopen(log_path, "rb");
-  if (!file) return strdup("");
-  fseek(file, 0, SEEK_END);
-  long size = ftell(file);
-  fseek(file, 0, SEEK_SET);
-  char* text = malloc((size_t)size + 1);
-  size_t n = fread(text, 1, (size_t)size, file);
-  text[n] = '\0';
-  fclose(file);
-  return text;
-}
-
-static int logCount(const char* fragment) {
-  char* text = readLog();
-  int count = 0;
-  for (const char* at = strstr(text, fragment); at; at = strstr(at + 1, fragment)) ++count;
-  free(text);
-  return count;
-}
-
 /* ---- the main loop and the host thread ---- */
-
-static void iterateFor(int ms) {
-  gint64 end = g_get_monotonic_time() + (gint64)ms * 1000;
-  while (g_get_monotonic_time() < end) {
-    if (!g_main_context_iteration(NULL, FALSE)) g_usleep(1000);
-  }
-}
 
 /* Iterates the main loop until `fragment` has been logged `count` times, or 10 s pass. */
 static bool iterateUntilLogged(const char* fragment, int count) {
   for (int i = 0; i < 1000; ++i) {
-    if (logCount(fragment) >= count) return true;
-    iterateFor(10);
+    if (e2e_log_count(fragment) >= count) return true;
+    e2e_iterate_for(10);
   }
   return false;
 }
@@ -172,10 +129,10 @@ static void callEveryEntryPoint(void* text_arg) {
 }
 
 static void testEntryPointsReturnAtOnceAndWorkRunsOnMain(void) {
-  int parsed_before = logCount("parse wnd_init_param_data success.");
+  int parsed_before = e2e_log_count("parse wnd_init_param_data success.");
   CHECK(onHostThread(callEveryEntryPoint, "{}", 5000), "entry points did not return at once");
-  iterateFor(0);
-  CHECK(logCount("parse wnd_init_param_data success.") == parsed_before,
+  e2e_iterate_for(0);
+  CHECK(e2e_log_count("parse wnd_init_param_data success.") == parsed_before,
         "window work ran before the main thread iterated its loop");
   CHECK(iterateUntilLogged("parse wnd_init_param_data success.", parsed_before + 1),
         "window work never ran on the main thread");
@@ -190,7 +147,7 @@ static void showIgnoredTypes(void* unused) {
 }
 
 static void testIgnoredWindowTypesOnlyLog(void) {
-  int parsed_before = logCount("parse wnd_init_param_data success.");
+  int parsed_before = e2e_log_count("parse wnd_init_param_data success.");
   int callbacks_before = callbacks;
   CHECK(onHostThread(showIgnoredTypes, NULL, 5000), "showWindow did not return");
   CHECK(iterateUntilLogged("parse wnd_init_param_data success.", parsed_before + 6),
@@ -201,9 +158,9 @@ static void testIgnoredWindowTypesOnlyLog(void) {
       "[ui controller]showWindw window_type = 17,wnd_init_param=, extra_param={}",
       "[ui controller]showWindw window_type = 14,wnd_init_param=, extra_param={}"};
   for (size_t i = 0; i < sizeof lines / sizeof *lines; ++i) {
-    CHECK(logCount(lines[i]) >= 1, "missing log line: %s", lines[i]);
+    CHECK(e2e_wait_logged(lines[i], 1), "missing log line: %s", lines[i]);
   }
-  iterateFor(200);
+  e2e_iterate_for(200);
   CHECK(callbacks == callbacks_before, "an ignored window type called back");
 }
 
@@ -219,10 +176,10 @@ static void testCookieLengthRuleAndCookieNeverLogged(void) {
   CHECK(onHostThread(loginWithLengthZero, NULL, 5000), "onLoginStatusChange did not return");
   /* With length 0 no cookie is stored, so the text is not a secret and shows in the log; the
    * stored cookie of the second call is masked wherever it would appear. */
-  CHECK(logCount("probe cookie-value-AAAA") >= 1, "cookie with length 0 was taken");
-  CHECK(logCount("cookie-value-BBBB") == 0, "the stored cookie reached the log");
-  CHECK(logCount("probe ***") >= 1, "the stored cookie was not masked");
-  CHECK(logCount("is_logined=Y") >= 2, "sign-in state line missing");
+  CHECK(e2e_wait_logged("probe cookie-value-AAAA", 1), "cookie with length 0 was taken");
+  CHECK(e2e_wait_logged("probe ***", 1), "the stored cookie was not masked");
+  CHECK(e2e_log_count("cookie-value-BBBB") == 0, "the stored cookie reached the log");
+  CHECK(e2e_wait_logged("is_logined=Y", 2), "sign-in state line missing");
 }
 
 static void sendPageScales(void* unused) {
@@ -243,9 +200,9 @@ static void testPageScaleMessage(void) {
                                 "page scale value -30", "page scale value 2147483647",
                                 "page scale value -2147483648"};
   for (size_t i = 0; i < sizeof lines / sizeof *lines; ++i) {
-    CHECK(logCount(lines[i]) >= 1, "missing: %s", lines[i]);
+    CHECK(e2e_wait_logged(lines[i], 1), "missing: %s", lines[i]);
   }
-  CHECK(logCount("page scale value 7") == 0, "types 2, 7 or -4 were taken as page zoom");
+  CHECK(e2e_log_count("page scale value 7") == 0, "types 2, 7 or -4 were taken as page zoom");
 }
 
 static void onInitWith(void* json) {
@@ -257,7 +214,7 @@ static bool waitForParentDir(const char* expected) {
   for (int i = 0; i < 500; ++i) {
     lib.getResourceParentDir(dir, sizeof dir);
     if (strcmp(dir, expected) == 0) return true;
-    iterateFor(10);
+    e2e_iterate_for(10);
   }
   fprintf(stdout, "parent dir is %s, expected %s\n", dir, expected);
   return false;
@@ -284,13 +241,13 @@ static void testBadInputAtEveryEntryPoint(void) {
   char* inputs[] = {NULL, "\xff\xfe\xc0\xaf", "{\"x\":\"\xed\xa0\x80\"}", huge, nested, ""};
   for (size_t i = 0; i < sizeof inputs / sizeof *inputs; ++i) {
     CHECK(onHostThread(callEveryEntryPoint, inputs[i], 30000), "entry points hung on input %zu", i);
-    iterateFor(50);
+    e2e_iterate_for(50);
   }
-  iterateFor(500);
+  e2e_iterate_for(500);
   /* Bad init texts never clear good settings. */
   CHECK(waitForParentDir("/second"), "bad OnInit input changed the settings");
   /* Malformed UTF-8 counts as "", which parses; the huge and the deep texts do not. */
-  CHECK(logCount("!!!parse wnd_init_param_data error.") >= 2, "bad placement JSON not logged");
+  CHECK(e2e_wait_logged("!!!parse wnd_init_param_data error.", 2), "bad placement JSON not logged");
   free(huge);
   free(nested);
 }
@@ -316,6 +273,52 @@ static void testUtilities(void) {
   CHECK(lib.ParseWndInitParam("{", &param) == 0 && param.x == 0, "ParseWndInitParam failure");
 }
 
+static void testExportedData(void* handle) {
+  static const struct {
+    const char* symbol;
+    const char* value;
+  } texts[] = {
+      {"kDistributedObjectServerNameKey", "VaziVuveroz.Chanel"},
+      {"kDistributedObjectClientNameKey", "Clipster.zelk.Chanel"},
+      {"kDockClientCaptureAppNameKey", "Clipster"},
+      {"kDockClientCaptureIdentifierKey", "pelto.zelk.com.Clipster"},
+      {"kDistributedObjectServerForDockVideoPlayerNameKey", "VaziVuveroz.VideoPlayer.Dock.Chanel"},
+      {"kDistributedObjectDockClientVideoPlayerNameKey", "DockClient.VideoPlayer.Chanel"},
+      {"kDockClientVideoPlayerAppNameKey", "VideoPlayer"},
+      {"kDockClientVideoPlayerIdentifierKey", "com.zelk.client.VideoPlayer2"},
+      {"kPlayVideoInfoKey", "PlayVideo.Info.Key"},
+      {"kDistributedObjectServerForDockMsgBoxNameKey", "VaziVuveroz.MsgBox.Dock.Chanel"},
+      {"kDistributedObjectDockClientMsgBoxNameKey", "DockClient.MsgBox.Chanel"},
+      {"kDockClientMsgBoxAppNameKey", "MsgBox"},
+      {"kDockClientMsgBoxIdentifierKey", "com.zelk.client.MsgBox"},
+      {"kMsgBoxUnreadMsgsNameKey", "ZelkPlus.UnreadMsgs.Name.Key"},
+      {"kMsgBoxActiveKey", "ZelkPlus.MsgBox.Active.Key"},
+  };
+  for (size_t i = 0; i < sizeof texts / sizeof *texts; ++i) {
+    const char* value = dlsym(handle, texts[i].symbol);
+    CHECK(value && strcmp(value, texts[i].value) == 0, "%s", texts[i].symbol);
+  }
+  const int32_t* message_id = dlsym(handle, "messageID");
+  const int32_t* player_id = dlsym(handle, "messageIDVideoPlayer");
+  const int32_t* separator = dlsym(handle, "x_sperator_line");
+  CHECK(message_id && *message_id == 0x1111, "messageID");
+  CHECK(player_id && *player_id == 0x6111, "messageIDVideoPlayer");
+  CHECK(separator && *separator == 64, "x_sperator_line");
+  const double* max_text = dlsym(handle, "kMaxTextLenght");
+  const double* space = dlsym(handle, "kSpace");
+  const double* tt = dlsym(handle, "ttspace");
+  CHECK(max_text && *max_text == 300.0 && space && *space == 16.0 && tt && *tt == 4.0,
+        "layout constants");
+  void** ports[] = {dlsym(handle, "captureServerConnection"),
+                    dlsym(handle, "remoteVideoPlayerClientPort"),
+                    dlsym(handle, "remoteMsgClientPort")};
+  for (size_t i = 0; i < 3; ++i) CHECK(ports[i] && *ports[i] == NULL, "connection global %zu", i);
+  const char** support = dlsym(handle, "kSupportZelk");
+  const char** help = dlsym(handle, "kOnLineHelpZelk");
+  CHECK(support && *support && strstr(*support, "/product_browser"), "kSupportZelk");
+  CHECK(help && *help && strstr(*help, "/feedback/main"), "kOnLineHelpZelk");
+}
+
 #define LOAD(name)                                                    \
   do {                                                                \
     *(void**)&lib.name = dlsym(handle, #name);                        \
@@ -331,10 +334,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   bundle_dir = argv[2];
-  setenv("TRELLIS_LOG", "stderr", 1);
-  snprintf(log_path, sizeof log_path, "/tmp/trellis_entry_test_%d.log", (int)getpid());
-  if (!freopen(log_path, "w", stderr)) return 2;
-  setvbuf(stderr, NULL, _IONBF, 0);
+  if (!e2e_capture_log("trellis_entry_test")) return 2;
 
   void* handle = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
   if (!handle) {
@@ -349,6 +349,7 @@ int main(int argc, char** argv) {
   LOAD(setMouseGestureConfig); LOAD(getResourceParentDir); LOAD(formatSize);
   LOAD(compareVersion); LOAD(md5); LOAD(httpToHttps); LOAD(ParseWndInitParam);
 
+  testExportedData(handle);
   testEntryPointsReturnAtOnceAndWorkRunsOnMain();
   testIgnoredWindowTypesOnlyLog();
   testCookieLengthRuleAndCookieNeverLogged();
@@ -357,7 +358,5 @@ int main(int argc, char** argv) {
   testBadInputAtEveryEntryPoint();
   testUtilities();
 
-  unlink(log_path);
-  fprintf(stdout, "%d passed, %d failed\n", passed, failed);
-  return failed == 0 ? 0 : 1;
+  return e2e_finish();
 }

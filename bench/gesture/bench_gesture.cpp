@@ -1,0 +1,163 @@
+// Prints the median cost of one drag event of a gesture (recognition plus the overlay's trail
+// bookkeeping) and of painting and shaping the overlay with a 10 000-point trail.
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QScreen>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+#include "gesture_agent/overlay/canvas_settings.h"
+#include "gesture_agent/overlay/canvas_window.h"
+#include "gesture_agent/overlay/canvas_window_controller.h"
+#include "gesture_agent/recognizer/direction_recognizer.h"
+#include "gesture_agent/rules/apple_scripts_list.h"
+#include "gesture_agent/rules/rule_list.h"
+#include "gesture_agent/test_support/recording_action_services.h"
+#include "platform/base/main_thread.h"
+#include "platform/ui/application.h"
+#include "platform/ui/screen_geometry.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using gesture::GestureEvent;
+
+struct Switches : gesture::CanvasSettings {
+  // gesture::CanvasSettings:
+  bool pathEnabled() const override { return true; }
+  bool noteEnabled() const override { return true; }
+};
+
+struct Spread {
+  double median;
+  double p90;
+};
+
+// Runs `sample` `count` times; each call returns its own duration in microseconds.
+Spread measure(int count, const std::function<double()>& sample) {
+  std::vector<double> times;
+  times.reserve(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    times.push_back(sample());
+  }
+  std::sort(times.begin(), times.end());
+  return {times[times.size() / 2], times[times.size() * 9 / 10]};
+}
+
+double microseconds(Clock::duration d) {
+  return std::chrono::duration<double, std::micro>(d).count();
+}
+
+// A wandering trail of small steps across the screen, like a hand-drawn gesture.
+std::vector<QPointF> trail(const QRectF& screen, int count) {
+  std::vector<QPointF> points;
+  points.reserve(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    const double t = i * 0.002;
+    points.emplace_back(screen.center().x() + screen.width() * 0.4 * std::sin(3 * t),
+                        screen.center().y() + screen.height() * 0.4 * std::sin(5 * t + 1));
+  }
+  return points;
+}
+
+}  // namespace
+
+int main() {
+  platform::markMainThread();
+  if (!ui::ensureApplication()) {
+    std::puts("bench_gesture: no GUI platform");
+    return 0;
+  }
+  gesture::RecordingActionServices services;
+  gesture::AppleScriptsList scripts;
+  gesture::RuleList rules(services, scripts);
+  rules.initData("VaziVuveroz");
+  Switches switches;
+  gesture::CanvasWindowController controller(switches,
+                                             [&]() -> const gesture::RuleList& { return rules; });
+  gesture::DirectionRecognizer recognizer(
+      [&](const std::string& direction) { controller.writeDirection(direction); });
+  const QRectF screen = ui::mainScreenFrame();
+  const std::vector<QPointF> path = trail(screen, 10000);
+
+  // One gesture of 1000 drags per sample, the overlay shown as during a real gesture.
+  constexpr int kDragsPerSample = 1000;
+  const Spread drag = measure(200, [&] {
+    controller.reinitWindow();
+    controller.handleMouseEvent({GestureEvent::Type::kRightMouseDown, path[0]});
+    recognizer.setLastLocation(path[0]);
+    controller.handleMouseEvent({GestureEvent::Type::kRightMouseDragged, path[1]});
+    platform::runMainLoopUntil([&] { return controller.window().isVisible(); }, 2000);
+    const auto start = Clock::now();
+    for (int i = 0; i < kDragsPerSample; ++i) {
+      const QPointF& point = path[static_cast<size_t>(i % 10000)];
+      controller.handleMouseEvent({GestureEvent::Type::kRightMouseDragged, point});
+      recognizer.updateDirections(point);
+    }
+    const double each = microseconds(Clock::now() - start) / kDragsPerSample;
+    controller.handleMouseEvent({GestureEvent::Type::kRightMouseUp, path[0]});
+    recognizer.clearDirection();
+    return each;
+  });
+  std::printf(
+      "drag event, recognition and trail bookkeeping: median %.3f us, p90 %.3f us "
+      "(target <= 2 us)\n",
+      drag.median, drag.p90);
+
+  // The overlay holding a 10 000-point trail and a note box; each frame adds one drag point.
+  const auto startGesture = [&] {
+    controller.handleMouseEvent({GestureEvent::Type::kRightMouseDown, path[0]});
+    for (const QPointF& point : path) {
+      controller.handleMouseEvent({GestureEvent::Type::kRightMouseDragged, point});
+    }
+    controller.writeDirection("LD");
+  };
+  gesture::CanvasView& canvas = controller.canvas();
+  QImage target(canvas.size(), QImage::Format_ARGB32_Premultiplied);
+  const auto paintOnce = [&] {
+    target.fill(Qt::transparent);
+    QPainter painter(&target);
+    const auto start = Clock::now();
+    canvas.drawRect(painter);
+    painter.end();
+    return microseconds(Clock::now() - start);
+  };
+  size_t next = 0;
+  const auto nextDrag = [&] {
+    controller.handleMouseEvent(
+        {GestureEvent::Type::kRightMouseDragged, path[next++ % path.size()] + QPointF(1, 1)});
+  };
+  startGesture();
+  paintOnce();
+  const Spread paint = measure(200, [&] {
+    nextDrag();
+    return paintOnce();
+  });
+  std::printf(
+      "paint of a frame, %zu-point trail on %dx%d: median %.2f ms, p90 %.2f ms "
+      "(target <= 4 ms)\n",
+      canvas.points().size(), canvas.width(), canvas.height(), paint.median / 1000,
+      paint.p90 / 1000);
+  const Spread shape = measure(200, [&] {
+    nextDrag();
+    const auto start = Clock::now();
+    canvas.drawnRegion();
+    return microseconds(Clock::now() - start);
+  });
+  std::printf("window shape of a frame, same trail: median %.2f ms, p90 %.2f ms\n",
+              shape.median / 1000, shape.p90 / 1000);
+  const Spread cold = measure(10, [&] {
+    startGesture();
+    return paintOnce();
+  });
+  std::printf("first paint of a whole 10000-point trail: median %.2f ms, p90 %.2f ms\n",
+              cold.median / 1000, cold.p90 / 1000);
+  return 0;
+}

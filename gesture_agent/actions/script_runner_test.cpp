@@ -1,0 +1,55 @@
+#include "gesture_agent/actions/script_runner.h"
+
+#include <gtest/gtest.h>
+
+namespace gesture {
+namespace {
+
+struct ScriptCase {
+  const char* source;
+  bool failed;
+  const char* value_or_message;  // the value when it ran, the message when it failed
+  const char* error_name;        // in the details of a failure
+};
+
+class ScriptRunnerTest : public testing::TestWithParam<ScriptCase> {};
+
+TEST_P(ScriptRunnerTest, ReportsValueOrError) {
+  const ScriptCase& c = GetParam();
+  const ScriptResult result = ScriptRunner().run(c.source);
+  EXPECT_EQ(result.failed, c.failed) << c.source;
+  if (c.failed) {
+    EXPECT_EQ(result.error_message, c.value_or_message) << c.source;
+    EXPECT_NE(result.error_details.find(c.error_name), std::string::npos) << result.error_details;
+  } else {
+    EXPECT_EQ(result.value, c.value_or_message) << c.source;
+    EXPECT_TRUE(result.error_message.empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts,
+    ScriptRunnerTest,
+    testing::Values(ScriptCase{"1 + 1", false, "2", ""},
+                    ScriptCase{"", false, "undefined", ""},
+                    ScriptCase{"console.log('from a gesture'); 'done'", false, "done", ""},
+                    ScriptCase{"throw new Error('boom')", true, "boom", "Error"},
+                    ScriptCase{"throw 'plain text'", true, "plain text", ""},
+                    ScriptCase{"noSuchFunction()", true, "noSuchFunction is not defined",
+                               "ReferenceError"}));
+
+TEST(ScriptRunnerCompileTest, SyntaxErrorIsAFailureWithAMessage) {
+  const ScriptResult result = ScriptRunner().run("var = ;");
+  EXPECT_TRUE(result.failed);
+  EXPECT_FALSE(result.error_message.empty());
+  EXPECT_NE(result.error_details.find("SyntaxError"), std::string::npos) << result.error_details;
+}
+
+TEST(ScriptRunnerCompileTest, RunsDoNotShareGlobals) {
+  ScriptRunner runner;
+  EXPECT_FALSE(runner.run("var shared = 1; shared").failed);
+  EXPECT_TRUE(runner.run("shared").failed);
+}
+
+}  // namespace
+}  // namespace gesture

@@ -1,0 +1,204 @@
+#include "gesture_agent/overlay/canvas_view.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QLinearGradient>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPen>
+
+#include <algorithm>
+
+#include "gesture_agent/overlay/canvas_settings.h"
+#include "gesture_agent/rules/rule_list.h"
+#include "platform/ui/screen_geometry.h"
+
+namespace gesture {
+namespace {
+
+constexpr char kNoActionNote[] = "无动作";
+constexpr double kNoteTextSize = 18;
+constexpr double kNoteMeasureSize = 21;
+constexpr double kNotePadding = 10;
+constexpr double kNoteCornerRadius = 5;
+const QColor kNoteStartColor(45, 151, 249);
+const QColor kNoteEndColor(71, 178, 251);
+
+// The system font at `size` points (the desktop's points are logical pixels).
+QFont systemFont(double size) {
+  QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+  font.setPixelSize(static_cast<int>(size));
+  return font;
+}
+
+QString qtText(const std::string& text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+CanvasView::CanvasView(const CanvasSettings& settings, RulesSource rules, QWidget* parent)
+    : QWidget(parent),
+      settings_(settings),
+      rules_(std::move(rules)),
+      trail_layer_(color_, 2.0 * static_cast<double>(radius_)) {}
+
+QPointF CanvasView::toView(const QPointF& screen_point) const {
+  const QRectF frame = ui::fromQtGlobal(QRectF(window()->geometry()));
+  const QPointF offset = mapTo(window(), QPoint(0, height()));
+  // The view's lower-left corner in screen coordinates.
+  const QPointF origin(frame.x() + offset.x(), frame.y() + (window()->height() - offset.y()));
+  return screen_point - origin;
+}
+
+QRectF CanvasView::toWidget(const QRectF& rect) const {
+  return {rect.x(), height() - rect.y() - rect.height(), rect.width(), rect.height()};
+}
+
+void CanvasView::changed() {
+  update();
+  emit contentChanged();
+}
+
+void CanvasView::mouseDown(const GestureEvent&) {
+  // Anchored at the pointer as it is now, which may have moved on since the press.
+  last_location_ = toView(ui::pointerLocation());
+  points_.clear();
+  trail_layer_.reset();
+  points_.push_back(last_location_);
+}
+
+void CanvasView::mouseDragged(const GestureEvent& event) {
+  last_location_ = toView(event.location);
+  points_.push_back(last_location_);
+  changed();
+}
+
+void CanvasView::mouseUp(const GestureEvent&) {
+  clear();
+}
+
+void CanvasView::writeDirection(const std::string& direction) {
+  direction_to_draw_ = direction;
+  changed();
+}
+
+void CanvasView::clear() {
+  points_.clear();
+  trail_layer_.reset();
+  direction_to_draw_.clear();
+  changed();
+}
+
+void CanvasView::resizeTo(const QRectF& rect) {
+  setGeometry(rect.toRect());
+  changed();
+}
+
+void CanvasView::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  drawRect(painter);
+}
+
+void CanvasView::drawRect(QPainter& painter) const {
+  if (points_.size() < 2) {
+    return;
+  }
+  drawPath(painter);
+  drawNote(painter, last_location_);
+}
+
+QImage CanvasView::renderContent() const {
+  QImage image(size(), QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  drawRect(painter);
+  return image;
+}
+
+QRegion CanvasView::drawnRegion() const {
+  if (points_.size() < 2) {
+    return {};
+  }
+  QRegion drawn;
+  if (settings_.pathEnabled()) {
+    trail_layer_.sync(points_, size());
+    drawn = trail_layer_.region();
+  }
+  const std::string text = noteText();
+  if (!text.empty()) {
+    drawn += QRegion(noteOutline(text, last_location_).toFillPolygon().toPolygon());
+  }
+  return drawn;
+}
+
+void CanvasView::drawPath(QPainter& painter) const {
+  if (!settings_.pathEnabled()) {
+    return;
+  }
+  trail_layer_.sync(points_, size());
+  painter.drawImage(0, 0, trail_layer_.image());
+}
+
+std::string CanvasView::noteText() const {
+  if (!settings_.noteEnabled() || direction_to_draw_.empty()) {
+    return {};
+  }
+  const RuleList& rules = rules_();
+  const int index = rules.suitedRuleWithGesture(direction_to_draw_);
+  return index == -1 ? kNoActionNote : rules.noteAtIndex(index);
+}
+
+void CanvasView::drawNote(QPainter& painter, const QPointF& point) const {
+  const std::string text = noteText();
+  if (text.empty()) {
+    return;
+  }
+  const QPainterPath outline = noteOutline(text, point);
+  const QRectF box = outline.boundingRect();
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  QLinearGradient gradient(box.left(), 0, box.right(), 0);
+  gradient.setColorAt(0, kNoteStartColor);
+  gradient.setColorAt(1, kNoteEndColor);
+  painter.fillPath(outline, gradient);
+
+  const QString line = qtText(text);
+  const QFont font = systemFont(kNoteTextSize);
+  const QFontMetricsF metrics(font);
+  const double w = metrics.horizontalAdvance(line);
+  const double h = metrics.boundingRect(QRectF(0, 0, 1000, 1000), Qt::TextWordWrap, line).height();
+  const QRectF text_rect(box.x() + (box.width() - w) / 2, box.y() + (box.height() - h) / 2, w, h);
+  painter.setFont(font);
+  painter.setPen(Qt::white);
+  painter.drawText(text_rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, line);
+  painter.restore();
+}
+
+QPainterPath CanvasView::noteOutline(const std::string& text, const QPointF& point) const {
+  QPainterPath outline;
+  outline.addRoundedRect(toWidget(getNoteFrame(text, point)), kNoteCornerRadius, kNoteCornerRadius);
+  return outline;
+}
+
+QSizeF CanvasView::getNoteSize(const std::string& text) const {
+  const double width =
+      QFontMetricsF(systemFont(kNoteMeasureSize)).horizontalAdvance(qtText(text)) + kNotePadding;
+  return {note_min_size_.width() < width ? width : note_min_size_.width(), note_min_size_.height()};
+}
+
+QRectF CanvasView::getNoteFrame(const std::string& text, const QPointF& point) const {
+  const QSizeF size = getNoteSize(text);
+  const auto place = [](double at, double extent, double low, double high) {
+    if (high < at + extent) {
+      at = high - extent;
+    }
+    return std::max(at, low);
+  };
+  return {place(point.x(), size.width(), 0, width()), place(point.y(), size.height(), 0, height()),
+          size.width(), size.height()};
+}
+
+}  // namespace gesture

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QPointF>
+#include <QRectF>
+#include <QRegion>
+#include <QSizeF>
+#include <QWidget>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "gesture_agent/overlay/trail_layer.h"
+#include "gesture_agent/recognizer/gesture_event.h"
+
+class QPainter;
+class QPainterPath;
+
+namespace gesture {
+
+class CanvasSettings;
+class RuleList;
+
+// The overlay's content: the trail of the pointer during a gesture and, at its end, a note box
+// naming the action the gesture string so far would run. Points and rectangles are in the view's
+// bottom-left coordinates (screen coordinates less the window's origin). Main thread.
+class CanvasView : public QWidget {
+  Q_OBJECT
+
+ public:
+  using RulesSource = std::function<const RuleList&()>;
+
+  // `rules` gives the list whose notes name the gesture (the agent's shared list by default).
+  CanvasView(const CanvasSettings& settings, RulesSource rules, QWidget* parent = nullptr);
+
+  // Trail bookkeeping for the gesture's press, drags and release.
+  void mouseDown(const GestureEvent& event);
+  void mouseDragged(const GestureEvent& event);
+  void mouseUp(const GestureEvent& event);
+
+  void writeDirection(const std::string& direction);
+  void clear();
+  void resizeTo(const QRectF& rect);
+
+  // Draws the whole content: nothing below two trail points, else the trail and the note box.
+  void drawRect(QPainter& painter) const;
+  // The content drawn on a transparent image of the view's size.
+  QImage renderContent() const;
+  // The pixels the content covers (at least half opaque), in widget coordinates.
+  QRegion drawnRegion() const;
+  // Box of the note `text` placed at `point`: its lower-left corner at the point, pushed back
+  // inside the view at the right and top edges.
+  QRectF getNoteFrame(const std::string& text, const QPointF& point) const;
+  // Width of the text at 21 points plus 10, at least 70; height 40.
+  QSizeF getNoteSize(const std::string& text) const;
+
+  const std::vector<QPointF>& points() const { return points_; }
+  const QPointF& lastLocation() const { return last_location_; }
+  const std::string& directionToDraw() const { return direction_to_draw_; }
+
+ signals:
+  // What the view draws may have changed.
+  void contentChanged();
+
+ protected:
+  // QWidget:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  void drawPath(QPainter& painter) const;
+  void drawNote(QPainter& painter, const QPointF& point) const;
+  // The note text for the current string, empty when no box is to be drawn.
+  std::string noteText() const;
+  // Rounded box of the note `text` at `point`, in widget coordinates.
+  QPainterPath noteOutline(const std::string& text, const QPointF& point) const;
+  QPointF toView(const QPointF& screen_point) const;
+  // Bottom-left rectangle of the view in Qt's top-left widget coordinates.
+  QRectF toWidget(const QRectF& rect) const;
+  void changed();
+
+  const CanvasSettings& settings_;
+  RulesSource rules_;
+  QColor color_{0, 0, 255};
+  std::vector<QPointF> points_;
+  QPointF last_location_;
+  std::string direction_to_draw_;
+  uint64_t radius_ = 2;
+  QSizeF note_min_size_{70, 40};
+  // Drawing cache, brought up to date by whatever draws.
+  mutable TrailLayer trail_layer_;
+};
+
+}  // namespace gesture

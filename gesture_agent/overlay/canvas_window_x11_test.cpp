@@ -1,0 +1,203 @@
+#include "gesture_agent/overlay/canvas_window_controller.h"
+
+#include <gtest/gtest.h>
+
+#include <QCursor>
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QProcess>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+
+#include <cstdlib>
+#include <vector>
+
+#include "gesture_agent/overlay/canvas_settings.h"
+#include "gesture_agent/overlay/canvas_window.h"
+#include "gesture_agent/recognizer/direction_recognizer.h"
+#include "gesture_agent/rules/apple_scripts_list.h"
+#include "gesture_agent/rules/rule_list.h"
+#include "gesture_agent/test_support/recording_action_services.h"
+#include "platform/base/main_thread.h"
+#include "platform/ui/screen_geometry.h"
+
+// Xlib last: its macros clash with Qt's names.
+#include <X11/Xlib.h>
+
+namespace gesture {
+namespace {
+
+using Type = GestureEvent::Type;
+
+const QColor kTargetColour(200, 40, 40);
+
+struct Switches : CanvasSettings {
+  // CanvasSettings:
+  bool pathEnabled() const override { return true; }
+  bool noteEnabled() const override { return true; }
+};
+
+// An ordinary application window under the overlay that records the presses it receives.
+class TargetWindow : public QWidget {
+ public:
+  std::vector<QPoint> presses;  // global, top-left
+
+ protected:
+  // QWidget:
+  void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), kTargetColour); }
+  void mousePressEvent(QMouseEvent* event) override {
+    presses.push_back(event->globalPosition().toPoint());
+  }
+};
+
+// The child of the root window that holds `window` (its window-manager frame, or itself).
+unsigned long rootChild(Display* display, unsigned long window) {
+  for (;;) {
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, window, &root, &parent, &children, &count)) {
+      return 0;
+    }
+    if (children) {
+      XFree(children);
+    }
+    if (parent == root) {
+      return window;
+    }
+    window = parent;
+  }
+}
+
+// Position of `window` in the root's stacking order, bottom first.
+int stackingIndex(Display* display, unsigned long window) {
+  Window root = 0;
+  Window parent = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count);
+  int index = -1;
+  for (unsigned int i = 0; i < count; ++i) {
+    if (children[i] == window) {
+      index = static_cast<int>(i);
+    }
+  }
+  if (children) {
+    XFree(children);
+  }
+  return index;
+}
+
+QString screenshotPath() {
+  const char* build = std::getenv("TRELLIS_BUILD_DIR");
+  const QString folder = QString(build && *build ? build : QDir::tempPath()) + "/screenshots";
+  QDir().mkpath(folder);
+  return folder + "/overlay_drag.png";
+}
+
+class CanvasWindowX11Test : public testing::Test {
+ protected:
+  CanvasWindowX11Test()
+      : rules_(services_, scripts_),
+        controller_(switches_, [this]() -> const RuleList& { return rules_; }),
+        recognizer_([this](const std::string& d) { controller_.writeDirection(d); }) {
+    rules_.initData("VaziVuveroz");
+  }
+
+  void SetUp() override {
+    display_ = XOpenDisplay(nullptr);
+    ASSERT_NE(display_, nullptr);
+    target_.setWindowTitle("target");
+    target_.setGeometry(200, 200, 800, 500);
+    target_.show();
+    ASSERT_TRUE(platform::runMainLoopUntil([&] { return target_.isActiveWindow(); }, 10000));
+  }
+
+  void TearDown() override {
+    if (display_) {
+      XCloseDisplay(display_);
+    }
+  }
+
+  // A leftward then downward gesture over the target window, fed as the agent feeds it.
+  void dragOverTarget() {
+    const QPointF start = ui::fromQtGlobal(QPointF(700, 400));
+    QCursor::setPos(QPoint(700, 400));
+    controller_.reinitWindow();
+    controller_.handleMouseEvent({Type::kRightMouseDown, start});
+    recognizer_.setLastLocation(start);
+    for (int step = 1; step <= 30; ++step) {
+      const QPointF point = start + QPointF(-10.0 * step, 0);
+      controller_.handleMouseEvent({Type::kRightMouseDragged, point});
+      recognizer_.updateDirections(point);
+    }
+    for (int step = 1; step <= 10; ++step) {
+      const QPointF point = start + QPointF(-300, -10.0 * step);
+      controller_.handleMouseEvent({Type::kRightMouseDragged, point});
+      recognizer_.updateDirections(point);
+    }
+  }
+
+  Display* display_ = nullptr;
+  TargetWindow target_;
+  RecordingActionServices services_;
+  AppleScriptsList scripts_;
+  RuleList rules_;
+  Switches switches_;
+  CanvasWindowController controller_;
+  DirectionRecognizer recognizer_;
+};
+
+TEST_F(CanvasWindowX11Test, OverlayLiesAboveOutsideTheWindowManagerAndSeeThrough) {
+  dragOverTarget();
+  ASSERT_EQ(recognizer_.direction(), "LD");
+  CanvasWindow& overlay = controller_.window();
+  ASSERT_TRUE(platform::runMainLoopUntil(
+      [&] { return overlay.isVisible() && overlay.windowHandle()->isExposed(); }, 10000));
+  // Let the server draw what was painted.
+  platform::runMainLoopUntil([] { return false; }, 300);
+
+  XWindowAttributes attributes;
+  ASSERT_TRUE(XGetWindowAttributes(display_, overlay.winId(), &attributes));
+  EXPECT_TRUE(attributes.override_redirect);
+  EXPECT_GT(stackingIndex(display_, overlay.winId()),
+            stackingIndex(display_, rootChild(display_, target_.winId())));
+
+  const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+  screen.save(screenshotPath());
+  // Trail (blue), note box "无动作" at the end of the trail (gradient), and the target window
+  // shown unchanged everywhere else, though no compositor runs.
+  const QRgb trail = screen.pixel(550, 400);
+  EXPECT_GT(qBlue(trail), 200);
+  EXPECT_LT(qRed(trail), 60);
+  const QRgb note = screen.pixel(404, 480);
+  EXPECT_NEAR(qRed(note), 45, 12);
+  EXPECT_NEAR(qGreen(note), 151, 12);
+  EXPECT_GT(qBlue(note), 240);
+  EXPECT_EQ(QColor(screen.pixel(800, 600)), kTargetColour);
+  EXPECT_EQ(QColor(screen.pixel(550, 300)), kTargetColour);
+}
+
+TEST_F(CanvasWindowX11Test, ClicksOnTheDrawnTrailReachTheWindowBeneath) {
+  dragOverTarget();
+  CanvasWindow& overlay = controller_.window();
+  ASSERT_TRUE(platform::runMainLoopUntil(
+      [&] { return overlay.isVisible() && overlay.windowHandle()->isExposed(); }, 10000));
+  ASSERT_TRUE(overlay.mask().contains(overlay.mapFromGlobal(QPoint(550, 400))));
+
+  QProcess::execute("xdotool", {"mousemove", "550", "400", "click", "1"});
+
+  ASSERT_TRUE(platform::runMainLoopUntil([&] { return !target_.presses.empty(); }, 10000));
+  EXPECT_EQ(target_.presses[0], QPoint(550, 400));
+
+  controller_.handleMouseEvent({Type::kRightMouseUp, ui::fromQtGlobal(QPointF(550, 400))});
+  EXPECT_TRUE(platform::runMainLoopUntil([&] { return !overlay.isVisible(); }, 10000));
+}
+
+}  // namespace
+}  // namespace gesture

@@ -1,0 +1,101 @@
+#include "platform/base/log_writer.h"
+
+#include <pthread.h>
+#include <syslog.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace platform {
+namespace {
+
+constexpr auto kWritePeriod = std::chrono::milliseconds(5);
+constexpr size_t kWakeBacklog = 512;
+
+}  // namespace
+
+LogWriter& LogWriter::instance() {
+  // Never destroyed: threads may log while the process exits; atexit drains the queue.
+  static LogWriter* writer = [] {
+    auto* created = new LogWriter;
+    std::atexit([] { instance().stop(); });
+    return created;
+  }();
+  return *writer;
+}
+
+LogWriter::LogWriter() {
+  thread_ = std::thread([this] { run(); });
+}
+
+void LogWriter::write(std::string line) {
+  bool wake = false;
+  {
+    std::lock_guard lock(mutex_);
+    if (stopping_) {
+      writeNow(line);
+      return;
+    }
+    lines_.push_back(std::move(line));
+    // The writer looks every few milliseconds by itself; waking it for each line would make the
+    // logging thread pay for a context switch.
+    wake = lines_.size() == kWakeBacklog;
+  }
+  if (wake) {
+    wake_.notify_one();
+  }
+}
+
+void LogWriter::stop() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_one();
+  if (thread_.joinable()) {
+    thread_.join();
+  }
+}
+
+void LogWriter::run() {
+  pthread_setname_np(pthread_self(), "trellis_log");
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    wake_.wait_for(lock, kWritePeriod,
+                   [this] { return stopping_ || lines_.size() >= kWakeBacklog; });
+    if (lines_.empty()) {
+      if (stopping_) {
+        return;
+      }
+      continue;
+    }
+    std::deque<std::string> batch;
+    batch.swap(lines_);
+    lock.unlock();
+    for (const auto& line : batch) {
+      writeNow(line);
+    }
+    lock.lock();
+  }
+}
+
+void LogWriter::writeNow(const std::string& line) {
+  static const bool to_stderr = [] {
+    const char* mode = std::getenv("TRELLIS_LOG");
+    return mode && std::strcmp(mode, "stderr") == 0;
+  }();
+  if (to_stderr) {
+    std::fprintf(stderr, "%s\n", line.c_str());
+    return;
+  }
+  static const bool opened = [] {
+    openlog("trellis", LOG_PID, LOG_USER);
+    return true;
+  }();
+  (void)opened;
+  syslog(LOG_NOTICE, "%s", line.c_str());
+}
+
+}  // namespace platform
