@@ -8,12 +8,17 @@
 
 #include "platform/base/log.h"
 #include "platform/base/main_thread.h"
+#include "platform/ui/termination_notifier.h"
 
 namespace ui {
 
 bool ensureApplication() {
   if (QCoreApplication::instance()) {
-    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+    const bool gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+    if (gui) {
+      TerminationNotifier::instance();  // follows the host's own application from now on
+    }
+    return gui;
   }
   // A display that cannot be opened would make Qt abort the host process: when the host names
   // no platform, try the session's display first and fall back to offscreen windows.
@@ -29,6 +34,7 @@ bool ensureApplication() {
   app->setQuitOnLastWindowClosed(false);
   platform::logf("[ui] created QApplication on platform %s",
                  QGuiApplication::platformName().toUtf8().constData());
+  TerminationNotifier::instance();
   return true;
 }
 

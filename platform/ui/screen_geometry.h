@@ -1,8 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QPointF>
 #include <QRectF>
-#include <QList>
 
 namespace ui {
 

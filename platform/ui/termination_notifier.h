@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QObject>
+
+namespace ui {
+
+// Announces that the application is about to end: each time Qt's event loop quits, and once
+// when the process exits without Qt having quit. Observers close their windows then. Main
+// thread; one instance for the application, created with the GUI application.
+class TerminationNotifier : public QObject {
+  Q_OBJECT
+
+ public:
+  static TerminationNotifier& instance();
+  TerminationNotifier(const TerminationNotifier&) = delete;
+  TerminationNotifier& operator=(const TerminationNotifier&) = delete;
+
+ signals:
+  void applicationWillTerminate();
+
+ private:
+  TerminationNotifier();
+  void notify();
+  static void processExiting();
+
+  bool notified_ = false;
+};
+
+}  // namespace ui

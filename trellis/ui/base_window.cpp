@@ -1,0 +1,95 @@
+#include "trellis/ui/base_window.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QWindow>
+
+#include "platform/ui/all_workspaces.h"
+#include "platform/ui/local_event_monitor.h"
+#include "trellis/ui/base_view.h"
+#include "trellis/ui/deactivation_watch.h"
+
+namespace trellis {
+
+BaseWindow::BaseWindow(const QRectF& content_rect)
+    : ui::View(content_rect), content_rect_(content_rect) {
+  setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+  setAttribute(Qt::WA_QuitOnClose, false);
+  isRegisterKeyState_ = false;
+}
+
+BaseWindow::~BaseWindow() {
+  close();
+}
+
+void BaseWindow::finishConstruction() {
+  std::unique_ptr<BaseView> content = getContentView(content_rect_);
+  if (content) {
+    contentView_ = content.release();
+    contentView_->setParent(this);
+    contentView_->setFrame(bounds());
+    contentView_->show();
+  }
+  registerKeyStateEventTap();
+  // On every workspace and beside full-screen windows; not opaque.
+  ui::joinAllWorkspaces(this);
+  setAttribute(Qt::WA_TranslucentBackground);
+  if (!canBecomeKeyWindow()) {
+    setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+  }
+}
+
+void BaseWindow::setData(const std::string& extra_param, HostCallback callback, void* user_data) {
+  if (contentView_) {
+    contentView_->setData(extra_param, callback, user_data);
+  }
+}
+
+void BaseWindow::windowDidResize() {
+  if (contentView_) {
+    contentView_->windowDidResize();
+  }
+}
+
+void BaseWindow::registerKeyStateEventTap() {
+  if (!isRegisterKeyState_) {
+    return;
+  }
+  eventTap_ = monitorOutsideClicks(this, [this] { windowDidResignKey(this); });
+  resignationObserver_ = observeKeyResignation(this, [this] { windowDidResignKey(this); });
+}
+
+void BaseWindow::cancelRegisterKeyEvent() {
+  eventTap_.reset();
+}
+
+void BaseWindow::windowDidResignKey(QWidget*) {}
+
+std::unique_ptr<BaseView> BaseWindow::getContentView(const QRectF&) {
+  return nullptr;
+}
+
+void BaseWindow::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    close();
+  }
+  // Any other key that reaches the window is dropped.
+  event->accept();
+}
+
+void BaseWindow::closeEvent(QCloseEvent* event) {
+  if (QWindow* handle = windowHandle(); handle && handle->transientParent()) {
+    handle->setTransientParent(nullptr);
+  }
+  cancelRegisterKeyEvent();
+  event->accept();
+}
+
+void BaseWindow::resizeEvent(QResizeEvent* event) {
+  ui::View::resizeEvent(event);
+  if (contentView_) {
+    contentView_->setFrame(bounds());
+  }
+}
+
+}  // namespace trellis

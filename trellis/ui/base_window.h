@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QMetaObject>
+#include <QRectF>
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "platform/ui/view.h"
+#include "trellis/trellis.h"
+
+namespace ui {
+class LocalEventMonitor;
+}
+
+namespace trellis {
+
+class BaseView;
+
+// The borderless window that almost every dialog uses. It makes its content view through
+// getContentView, passes requests and resizes to it, closes on Escape and, when
+// isRegisterKeyState is set in getContentView, tells windowDidResignKey when the user turns to
+// another window. Windows are made with create<T>(...), which finishes construction once the
+// subclass exists.
+class BaseWindow : public ui::View {
+  Q_OBJECT
+
+ public:
+  template <typename T, typename... Args>
+  static std::unique_ptr<T> create(Args&&... args) {
+    auto window = std::make_unique<T>(std::forward<Args>(args)...);
+    static_cast<BaseWindow*>(window.get())->finishConstruction();
+    return window;
+  }
+
+  // `content_rect`: the window's frame in bottom-left screen coordinates.
+  explicit BaseWindow(const QRectF& content_rect);
+  ~BaseWindow() override;
+
+  BaseView* contentView() const { return contentView_; }
+  bool isRegisterKeyState() const { return isRegisterKeyState_; }
+  void setIsRegisterKeyState(bool value) { isRegisterKeyState_ = value; }
+
+  // Borderless windows may take the keyboard focus.
+  virtual bool canBecomeKeyWindow() const { return true; }
+
+  void setData(const std::string& extra_param, HostCallback callback, void* user_data);
+  void windowDidResize();
+
+  // Close-on-deactivate: the outside-click monitor and the focus-loss observer, and the removal
+  // of the monitor (the observer stays as long as the window).
+  void registerKeyStateEventTap();
+  void cancelRegisterKeyEvent();
+  bool hasOutsideClickMonitor() const { return eventTap_ != nullptr; }
+
+  // Hook: the window lost the focus to another window or an outside click. `window` is this
+  // window. The base does nothing; a hook that acts checks first that the window is visible.
+  virtual void windowDidResignKey(QWidget* window);
+
+ protected:
+  // Hook: the content view for the content rectangle, or none. Set isRegisterKeyState here to
+  // close on focus loss.
+  virtual std::unique_ptr<BaseView> getContentView(const QRectF& content_rect);
+
+  // QWidget:
+  void keyPressEvent(QKeyEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void finishConstruction();
+
+  BaseView* contentView_ = nullptr;  // owned as a child widget
+  std::unique_ptr<ui::LocalEventMonitor> eventTap_;
+  QMetaObject::Connection resignationObserver_;
+  bool isRegisterKeyState_ = false;
+  const QRectF content_rect_;
+};
+
+}  // namespace trellis

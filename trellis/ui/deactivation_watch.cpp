@@ -1,0 +1,47 @@
+#include "trellis/ui/deactivation_watch.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include "platform/ui/key_window_tracker.h"
+#include "platform/ui/local_event_monitor.h"
+#include "platform/ui/window_level.h"
+#include "platform/ui/window_lookup.h"
+
+namespace trellis {
+
+std::unique_ptr<ui::LocalEventMonitor> monitorOutsideClicks(QWidget* window,
+                                                            std::function<void()> resign) {
+  const ui::EventMask presses = ui::eventMaskBit(ui::InputEventType::kLeftMouseDown) |
+                                ui::eventMaskBit(ui::InputEventType::kRightMouseDown);
+  return std::make_unique<ui::LocalEventMonitor>(presses, [window, resign = std::move(resign)](
+                                                              const ui::InputEvent& event) {
+    QWidget* clicked = event.window;
+    const int clicked_level = clicked ? ui::windowLevel(clicked) : ui::kNormalWindowLevel;
+    if (clicked != window && !ui::isSheet(clicked) && clicked_level <= ui::windowLevel(window)) {
+      resign();
+    }
+  });
+}
+
+QMetaObject::Connection observeKeyResignation(QWidget* window, std::function<void()> resign) {
+  ui::KeyWindowTracker& tracker = ui::KeyWindowTracker::instance();
+  return QObject::connect(&tracker, &ui::KeyWindowTracker::windowDidResignKey, window,
+                          [window, resign = std::move(resign)](QWidget* resigned) {
+                            // Delivered on the main queue: the rules are checked when the notice is
+                            // handled.
+                            QPointer<QWidget> resigned_window = resigned;
+                            QMetaObject::invokeMethod(
+                                window,
+                                [window, resign, resigned_window] {
+                                  if (ui::isSheet(resigned_window) ||
+                                      ui::KeyWindowTracker::instance().keyWindow() == window) {
+                                    return;
+                                  }
+                                  resign();
+                                },
+                                Qt::QueuedConnection);
+                          });
+}
+
+}  // namespace trellis

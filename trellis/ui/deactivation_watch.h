@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QMetaObject>
+
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+namespace ui {
+class LocalEventMonitor;
+}
+
+namespace trellis {
+
+// The two halves of close-on-deactivate shared by popup windows and panels.
+
+// Outside-click monitor: calls `resign` for each left or right press in another window of the
+// application that is not a sheet and whose level is not above `window`'s (a press without a
+// window counts as level 0). Presses always pass on unchanged.
+std::unique_ptr<ui::LocalEventMonitor> monitorOutsideClicks(QWidget* window,
+                                                            std::function<void()> resign);
+
+// Focus-loss observer: for every window of the application that stops being the key window,
+// calls `resign` on the main queue unless that window is a sheet or `window` is (still or again)
+// the key window by then. It lasts as long as `window`.
+QMetaObject::Connection observeKeyResignation(QWidget* window, std::function<void()> resign);
+
+}  // namespace trellis
