@@ -1,0 +1,11 @@
+#include "trellis/ui/widgets/attributed_text.h"
+
+namespace trellis {
+
+AttributedText fakeAttrFromString(const QString& text,
+                                  const QColor& color,
+                                  TextAlignment alignment) {
+  return {text, color, alignment, false};
+}
+
+}  // namespace trellis

@@ -1,0 +1,112 @@
+#include "trellis/ui/widgets/custom_menu.h"
+
+#include <ranges>
+
+#include "platform/base/log.h"
+#include "platform/ui/all_workspaces.h"
+#include "platform/ui/key_window_tracker.h"
+#include "platform/ui/window_background_mover.h"
+#include "platform/ui/window_level.h"
+#include "trellis/ui/widgets/custom_menu_item.h"
+#include "trellis/ui/window_placement.h"
+
+namespace trellis {
+
+CustomMenu::CustomMenu() : ui::View(QRectF(0, 0, kDefaultWidth, kDefaultItemHeight)) {
+  setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+  setAttribute(Qt::WA_QuitOnClose, false);
+  // Clear and not opaque: only the items paint.
+  setAttribute(Qt::WA_TranslucentBackground);
+  setAttribute(Qt::WA_ShowWithoutActivating);
+  ui::setWindowLevel(this, ui::kMenuWindowLevel);
+  ui::joinAllWorkspaces(this);
+  ui::WindowBackgroundMover::setEnabled(this, true);
+  // It may take the focus when the user clicks into it, and closes once another window has it.
+  connect(&ui::KeyWindowTracker::instance(), &ui::KeyWindowTracker::windowDidResignKey, this,
+          [this](QWidget* window) {
+            if (window == this) {
+              hide();
+            }
+          });
+}
+
+CustomMenu::~CustomMenu() = default;
+
+void CustomMenu::addMenuItem(CustomMenuItem* item) {
+  if (!item) {
+    return;
+  }
+  // The next show stacks the items; until then the item only gets its size.
+  item->setFrame(QRectF(0, 0, frame().width(), getItemHeight(item)));
+  addSubview(item);
+  item->setVisible(!item->isItemHidden());
+  items_.push_back(item);
+  isComputeMenuItemLocation_ = false;
+}
+
+void CustomMenu::setWidth(double width) {
+  width_ = width;
+  setFrameSize(QSizeF(width, frame().height()));
+  for (CustomMenuItem* item : items_) {
+    if (!item->isSeparatorItem()) {
+      item->setFrame(QRectF(0, 0, width, menuItemHeight_));
+    }
+  }
+}
+
+void CustomMenu::setMenuItemHeight(double height) {
+  menuItemHeight_ = height;
+  for (CustomMenuItem* item : items_) {
+    if (!item->isSeparatorItem()) {
+      item->setFrame(QRectF(0, 0, frame().width(), height));
+    }
+  }
+  isComputeMenuItemLocation_ = false;
+}
+
+double CustomMenu::getItemHeight(const CustomMenuItem* item) const {
+  return item->isSeparatorItem() ? CustomMenuItem::sepatorHeight : menuItemHeight_;
+}
+
+void CustomMenu::setMenuItemHidden(CustomMenuItem* item, bool hidden) {
+  if (!item || item->isItemHidden() == hidden) {
+    return;
+  }
+  item->setItemHidden(hidden);
+  isComputeMenuItemLocation_ = false;
+}
+
+void CustomMenu::show(int32_t location, const QPointF& point) {
+  showMenu();
+  computeMenuItemLocation(location, point);
+  ui::orderFront(this, false);
+}
+
+void CustomMenu::computeMenuItemLocation(int32_t location, const QPointF& point) {
+  const QSizeF size(width_, getHeightAndLocationSubviews());
+  setFrame(QRectF(anchoredWindowOrigin(point, location, size), size));
+  update();
+}
+
+double CustomMenu::getHeightAndLocationSubviews() {
+  if (isComputeMenuItemLocation_) {
+    return frame().height();
+  }
+  const double width = frame().width();
+  double y = 0;
+  for (CustomMenuItem* item : std::views::reverse(items_)) {
+    const QByteArray title = item->title().toUtf8();
+    if (item->isItemHidden()) {
+      platform::logf("menuItem title is %s hidden", title.constData());
+      continue;
+    }
+    const double height = getItemHeight(item);
+    item->setFrame(QRectF(0, y, width, height));
+    platform::logf("menuItem title is %s, originY = %f", title.constData(), y);
+    y += height;
+  }
+  isComputeMenuItemLocation_ = true;
+  return y;
+}
+
+}  // namespace trellis

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/ui/view.h"
+
+namespace trellis {
+
+// A plain block of separator grey.
+class CustomSep : public ui::View {
+  Q_OBJECT
+
+ public:
+  using ui::View::View;
+
+ protected:
+  // QWidget:
+  void paintEvent(QPaintEvent* event) override;
+};
+
+}  // namespace trellis
