@@ -53,8 +53,8 @@ void AboutView::initView() {
 
   const QImage title = getImage("version_title.png");
   const QSizeF title_size = title.isNull() ? kTitleFallbackSize : ui::Canvas::imageSize(title);
-  title_frame_ = QRectF(QPointF((W - title_size.width()) / 2, H - title_size.height() - 180),
-                        title_size);
+  title_frame_ =
+      QRectF(QPointF((W - title_size.width()) / 2, H - title_size.height() - 180), title_size);
 
   const double line16 = getTextSize("0", 16).height();
   bigVersionLabel_ = new CustomFixedLabel(

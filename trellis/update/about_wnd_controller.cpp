@@ -7,8 +7,7 @@ namespace trellis {
 
 void AboutWndController::initWindow() {
   if (!window()) {
-    setWindow(
-        BaseWindow::create<AboutWnd>(QRectF(0, 0, AboutView::kWidth, AboutView::kHeight)));
+    setWindow(BaseWindow::create<AboutWnd>(QRectF(0, 0, AboutView::kWidth, AboutView::kHeight)));
   }
   setLocation(0);
   setRadius(10.0);

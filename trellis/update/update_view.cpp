@@ -91,7 +91,8 @@ void UpdateView::initView() {
 
   const QString checking = text("正在检查新版本...");
   const double headline_height = getTextSize(checking.toStdString(), 24).height();
-  updateInfo_ = new CustomFixedLabel(QRectF(0, H - headline_height - 180, W, headline_height), this);
+  updateInfo_ =
+      new CustomFixedLabel(QRectF(0, H - headline_height - 180, W, headline_height), this);
   updateInfo_->setFont(ui::systemFont(24));
   updateInfo_->setTextColor(Qt::white);
   updateInfo_->setText(checking);
@@ -470,9 +471,9 @@ void UpdateView::paintEvent(QPaintEvent*) {
   if (type_ == 2) {
     const QPointF row(tipView_->frame().x(), tipView_->frame().y());  // the row's origin
     std::vector<QRectF> frames;
-    for (const ui::View* item : {static_cast<ui::View*>(newVersionLabel_),
-                                 static_cast<ui::View*>(currentVersionLabel_),
-                                 static_cast<ui::View*>(websiteLabel_)}) {
+    for (const ui::View* item :
+         {static_cast<ui::View*>(newVersionLabel_), static_cast<ui::View*>(currentVersionLabel_),
+          static_cast<ui::View*>(websiteLabel_)}) {
       frames.push_back(item->frame().translated(row));
     }
     paintSeparatorsAfter(canvas, frames);

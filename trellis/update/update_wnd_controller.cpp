@@ -7,8 +7,7 @@ namespace trellis {
 
 void UpdateWndController::initWindow() {
   if (!window()) {
-    setWindow(BaseWindow::create<UpdateWnd>(
-        QRectF(0, 0, UpdateView::kWidth, UpdateView::kHeight)));
+    setWindow(BaseWindow::create<UpdateWnd>(QRectF(0, 0, UpdateView::kWidth, UpdateView::kHeight)));
   }
   setLocation(0);
   setRadius(10.0);

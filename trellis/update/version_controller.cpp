@@ -17,8 +17,10 @@ VersionController& VersionController::getInstance() {
 VersionController::VersionController() = default;
 VersionController::~VersionController() = default;
 
-void VersionController::show(const WndParam*, const std::string& extra_param,
-                             HostCallback callback, void* user_data) {
+void VersionController::show(const WndParam*,
+                             const std::string& extra_param,
+                             HostCallback callback,
+                             void* user_data) {
   callback_ = callback;
   userdata_ = user_data;
   if (parserData(extra_param)) {

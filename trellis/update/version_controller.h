@@ -24,7 +24,9 @@ class VersionController {
   VersionController(const VersionController&) = delete;
   VersionController& operator=(const VersionController&) = delete;
 
-  void show(const WndParam* param, const std::string& extra_param, HostCallback callback,
+  void show(const WndParam* param,
+            const std::string& extra_param,
+            HostCallback callback,
             void* user_data);
   // The request's "has_new_version"; false for text that is empty or not JSON.
   bool parserData(const std::string& text);

@@ -19,7 +19,10 @@ double versionRowItemWidth(const QString& text, int font_size) {
   return getTextSize(text.toStdString(), font_size).width() + 10;
 }
 
-CustomLabel* makeVersionLink(const QString& text, int font_size, double y, double height,
+CustomLabel* makeVersionLink(const QString& text,
+                             int font_size,
+                             double y,
+                             double height,
                              QWidget* parent) {
   auto* link = new CustomLabel(QRectF(0, y, versionRowItemWidth(text, font_size), height),
                                font_size, false, parent);
@@ -42,7 +45,9 @@ void centerVersionRow(const std::vector<ui::View*>& row, double width, double ga
   }
 }
 
-void paintVersionBanner(ui::Canvas& canvas, const QImage& banner, const QRectF& area,
+void paintVersionBanner(ui::Canvas& canvas,
+                        const QImage& banner,
+                        const QRectF& area,
                         double radius) {
   canvas.painter().save();
   // Only the top corners are rounded: the clip reaches below the area by the radius.
@@ -55,9 +60,8 @@ void paintVersionBanner(ui::Canvas& canvas, const QImage& banner, const QRectF& 
 
 void paintSeparatorsAfter(ui::Canvas& canvas, const std::vector<QRectF>& frames) {
   for (const QRectF& frame : frames) {
-    const QRectF line(frame.right() + kSeparatorOffset,
-                      frame.center().y() - kSeparatorHeight / 2, kSeparatorWidth,
-                      kSeparatorHeight);
+    const QRectF line(frame.right() + kSeparatorOffset, frame.center().y() - kSeparatorHeight / 2,
+                      kSeparatorWidth, kSeparatorHeight);
     canvas.fillRect(line, Qt::white);
   }
 }
