@@ -338,6 +338,8 @@ void UpdateView::onlineHelp() {
 
 void UpdateView::clearQueueOpration() {
   fprogress_ = 0;
+  // A new download must not install the image of an earlier one.
+  dmg_save_path_.clear();
   if (download_task_) {
     download_task_->setCancel();
     download_task_->clearData();
@@ -444,8 +446,10 @@ void UpdateView::onDownloadFinished(DownloadTask& task) {
     return;
   }
   QPointer<UpdateView> view(this);
-  InstallerFile::save(*path, task.takeData(), [view, path = *path](bool saved) {
-    if (!saved || !view) {
+  std::weak_ptr<DownloadTask> written = task.shared_from_this();
+  InstallerFile::save(*path, task.takeData(), [view, written, path = *path](bool saved) {
+    // The image belongs to the download still shown, not to one the user has replaced.
+    if (!saved || !view || view->download_task_ != written.lock()) {
       return;
     }
     platform::logf("strpath: %s", path.c_str());
