@@ -14,7 +14,8 @@ namespace test_support {
 
 ChildProcess::ChildProcess(const std::string& program,
                            const std::vector<std::string>& args,
-                           const std::vector<std::string>& extra_environment) {
+                           const std::vector<std::string>& extra_environment,
+                           bool with_error_output) {
   int to_child[2];
   int from_child[2];
   if (::pipe2(to_child, O_CLOEXEC) != 0) {
@@ -29,6 +30,9 @@ ChildProcess::ChildProcess(const std::string& program,
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, to_child[0], STDIN_FILENO);
   posix_spawn_file_actions_adddup2(&actions, from_child[1], STDOUT_FILENO);
+  if (with_error_output) {
+    posix_spawn_file_actions_adddup2(&actions, from_child[1], STDERR_FILENO);
+  }
 
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
@@ -36,9 +40,22 @@ ChildProcess::ChildProcess(const std::string& program,
     argv.push_back(const_cast<char*>(arg.c_str()));
   }
   argv.push_back(nullptr);
+  // The inherited environment, with each variable of `extra_environment` replaced.
   std::vector<std::string> environment_text;
+  const auto overridden = [&](const std::string& entry) {
+    for (const auto& extra : extra_environment) {
+      const size_t name_end = extra.find('=');
+      if (name_end != std::string::npos &&
+          entry.compare(0, name_end + 1, extra, 0, name_end + 1) == 0) {
+        return true;
+      }
+    }
+    return false;
+  };
   for (char** e = environ; *e; ++e) {
-    environment_text.emplace_back(*e);
+    if (!overridden(*e)) {
+      environment_text.emplace_back(*e);
+    }
   }
   for (const auto& extra : extra_environment) {
     environment_text.push_back(extra);
@@ -110,10 +127,16 @@ std::vector<std::string> ChildProcess::lines() const {
   return lines_;
 }
 
+size_t ChildProcess::lineCount() const {
+  std::lock_guard lock(mutex_);
+  return lines_.size();
+}
+
 std::string ChildProcess::waitForLine(const std::function<bool(const std::string&)>& match,
-                                      std::chrono::milliseconds timeout) const {
+                                      std::chrono::milliseconds timeout,
+                                      size_t from) const {
   std::unique_lock lock(mutex_);
-  size_t looked_at = 0;
+  size_t looked_at = from;
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   for (;;) {
     for (; looked_at < lines_.size(); ++looked_at) {

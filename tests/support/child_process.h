@@ -12,13 +12,15 @@
 
 namespace test_support {
 
-// A program started for one test with pipes on its standard input and output; every output line
-// is kept. Destruction closes its input, signals it and reaps it.
+// A program started for one test with pipes on its standard input and output (and, when asked,
+// its error output on the same pipe); every output line is kept. Destruction closes its input,
+// signals it and reaps it.
 class ChildProcess {
  public:
   ChildProcess(const std::string& program,
                const std::vector<std::string>& args,
-               const std::vector<std::string>& extra_environment = {});
+               const std::vector<std::string>& extra_environment = {},
+               bool with_error_output = false);
   ~ChildProcess();
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
@@ -31,9 +33,12 @@ class ChildProcess {
   void closeInput();
 
   std::vector<std::string> lines() const;
-  // Waits until some output line satisfies `match` and returns it; "" after `timeout`.
+  // Waits until an output line from line number `from` on satisfies `match` and returns it;
+  // "" after `timeout`.
   std::string waitForLine(const std::function<bool(const std::string&)>& match,
-                          std::chrono::milliseconds timeout) const;
+                          std::chrono::milliseconds timeout,
+                          size_t from = 0) const;
+  size_t lineCount() const;
   // Waits for the program to end on its own; its exit status, or -1 after `timeout`.
   int waitForExit(std::chrono::milliseconds timeout);
 
