@@ -473,14 +473,11 @@ void UpdateView::paintEvent(QPaintEvent*) {
     paintVersionBanner(canvas, getImage("about_bg_mac.png"), QRectF(0, 110, W, H - 110), kRadius);
   }
   if (type_ == 2) {
-    const QPointF row(tipView_->frame().x(), tipView_->frame().y());  // the row's origin
-    std::vector<QRectF> frames;
-    for (const ui::View* item :
-         {static_cast<ui::View*>(newVersionLabel_), static_cast<ui::View*>(currentVersionLabel_),
-          static_cast<ui::View*>(websiteLabel_)}) {
-      frames.push_back(item->frame().translated(row));
-    }
-    paintSeparatorsAfter(canvas, frames);
+    // The row's items are placed in tipView_: move their frames into this view.
+    const QPointF row(tipView_->frame().x(), tipView_->frame().y());
+    paintSeparatorsAfter(canvas, {newVersionLabel_->frame().translated(row),
+                                  currentVersionLabel_->frame().translated(row),
+                                  websiteLabel_->frame().translated(row)});
   }
 }
 

@@ -1,8 +1,5 @@
 #pragma once
 
-#include <QImage>
-#include <QString>
-
 #include <cstdint>
 #include <memory>
 #include <optional>
