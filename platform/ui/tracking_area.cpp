@@ -10,6 +10,12 @@
 
 namespace ui {
 
+TrackingArea::Owner::~Owner() {
+  for (TrackingArea* area : areas_) {
+    area->owner_ = nullptr;
+  }
+}
+
 TrackingArea::TrackingArea(QWidget* view, unsigned options, Owner* owner)
     : QObject(view),
       view_(view),
@@ -17,6 +23,7 @@ TrackingArea::TrackingArea(QWidget* view, unsigned options, Owner* owner)
       owner_(owner),
       inside_((options & kAssumeInside) != 0),
       assumed_(inside_) {
+  owner_->areas_.push_back(this);
   view_->installEventFilter(this);
   if (watchesApplication()) {
     qApp->installEventFilter(this);
@@ -27,6 +34,9 @@ TrackingArea::TrackingArea(QWidget* view, unsigned options, Owner* owner)
 }
 
 TrackingArea::~TrackingArea() {
+  if (owner_) {
+    std::erase(owner_->areas_, this);
+  }
   if (qApp) {
     qApp->removeEventFilter(this);
   }
@@ -34,6 +44,9 @@ TrackingArea::~TrackingArea() {
 }
 
 bool TrackingArea::eventFilter(QObject* watched, QEvent* event) {
+  if (!owner_) {
+    return QObject::eventFilter(watched, event);
+  }
   const QEvent::Type type = event->type();
   if (watched == view_) {
     if (type == QEvent::Enter && (options_ & kMouseEnteredAndExited)) {

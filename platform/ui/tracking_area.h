@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QPointF>
 
+#include <vector>
+
 #include "platform/ui/pointer_event.h"
 
 class QWidget;
@@ -15,7 +17,8 @@ class TrackingArea : public QObject {
   Q_OBJECT
 
  public:
-  // Receives the reports of an area.
+  // Receives the reports of an area. An owner that goes away first silences its areas: a view
+  // that owns its own areas is still sent a Leave while QWidget tears it down.
   class Owner {
    public:
     virtual void mouseEntered(const PointerEvent& event) = 0;
@@ -23,7 +26,14 @@ class TrackingArea : public QObject {
     virtual void mouseMoved(const PointerEvent&) {}
 
    protected:
-    virtual ~Owner() = default;
+    Owner() = default;
+    virtual ~Owner();
+    Owner(const Owner&) = delete;
+    Owner& operator=(const Owner&) = delete;
+
+   private:
+    friend class TrackingArea;
+    std::vector<TrackingArea*> areas_;
   };
 
   // The system's option bits; every area is active whether or not the application is.

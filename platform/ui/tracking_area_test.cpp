@@ -68,6 +68,32 @@ TEST_F(TrackingAreaTest, ReportsEnterAndExitOfTheView) {
   EXPECT_FALSE(area.isInside());
 }
 
+// A view that tracks itself, as every control does: its area lives as long as the widget.
+class SelfTrackingView : public View, public TrackingArea::Owner {
+ public:
+  SelfTrackingView(const QRectF& frame, QWidget* parent, int* reports)
+      : View(frame, parent), reports_(reports) {
+    new TrackingArea(this, TrackingArea::kMouseEnteredAndExited | TrackingArea::kActiveAlways,
+                     this);
+  }
+  void mouseEntered(const PointerEvent&) override { ++*reports_; }
+  void mouseExited(const PointerEvent&) override { ++*reports_; }
+
+ private:
+  int* reports_;
+};
+
+TEST_F(TrackingAreaTest, OwnerDestroyedWhileThePointerIsInsideIsNeverCalledAgain) {
+  int reports = 0;
+  auto* tracked = new SelfTrackingView(QRectF(100, 20, 50, 50), &window_, &reports);
+  show();
+  generator_.moveMouseTo(QPointF(120, 40));
+  ASSERT_EQ(reports, 1);
+  delete tracked;  // QWidget sends a last Leave while it tears the view down
+  generator_.moveMouseTo(QPointF(5, 5));
+  EXPECT_EQ(reports, 1);
+}
+
 TEST_F(TrackingAreaTest, MovesAreReportedOnlyWhenAskedAndOverSubviewsToo) {
   View inner(QRectF(10, 10, 20, 20), &view_);
   TrackingArea area(&view_, TrackingArea::kMouseEnteredAndExited | TrackingArea::kMouseMoved,

@@ -169,7 +169,13 @@ void View::applyFrame() {
   setGeometry(target);
   applying_ = false;
   if (resized) {
-    updateClip();  // a hidden widget gets its resize event only when shown
+    // A hidden widget gets its resize event only when shown: keep subviews placed meanwhile.
+    updateClip();
+    for (QObject* child : children()) {
+      if (auto* view = qobject_cast<View*>(child); view && !view->isWindow()) {
+        view->applyFrame();
+      }
+    }
   }
 }
 

@@ -30,6 +30,15 @@ TEST(ViewTest, ChildKeepsItsBottomLeftFrameWhenTheParentResizes) {
   }
 }
 
+TEST(ViewTest, SubviewsOfAHiddenViewFollowItsSizeAtOnce) {
+  View parent(QRectF(0, 0, 200, 100));
+  View child(QRectF(10, 20, 50, 30), &parent);
+  parent.setFrameSize(QSizeF(200, 300));
+  EXPECT_EQ(child.geometry(), QRect(10, 250, 50, 30));
+  parent.show();
+  EXPECT_EQ(child.geometry(), QRect(10, 250, 50, 30));
+}
+
 TEST(ViewTest, FrameSettersPlaceTheViewFromTheParentsBottom) {
   View parent(QRectF(0, 0, 200, 100));
   View child(QRectF(), &parent);

@@ -12,7 +12,7 @@
 #include "platform/ui/test_support/event_generator.h"
 #include "platform/ui/test_support/qt_printers.h"
 #include "platform/ui/window_level.h"
-#include "trellis/ui/test_support/test_dialog.h"
+#include "trellis/ui/test_support/test_panel.h"
 
 namespace trellis {
 namespace {

@@ -13,7 +13,7 @@
 #include "platform/base/main_thread.h"
 #include "platform/ui/test_support/event_generator.h"
 #include "platform/ui/test_support/virtual_time.h"
-#include "trellis/ui/test_support/test_dialog.h"
+#include "trellis/ui/test_support/test_controller.h"
 
 namespace trellis {
 namespace {

@@ -12,7 +12,7 @@
 #include "platform/ui/screen_geometry.h"
 #include "platform/ui/test_support/event_generator.h"
 #include "platform/ui/window_level.h"
-#include "trellis/ui/test_support/test_dialog.h"
+#include "trellis/ui/test_support/test_window.h"
 
 namespace trellis {
 namespace {

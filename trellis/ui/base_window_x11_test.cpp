@@ -11,7 +11,8 @@
 #include "platform/base/main_thread.h"
 #include "platform/ui/key_window_tracker.h"
 #include "platform/ui/window_level.h"
-#include "trellis/ui/test_support/test_dialog.h"
+#include "trellis/ui/test_support/test_controller.h"
+#include "trellis/ui/test_support/test_window.h"
 
 namespace trellis {
 namespace {
@@ -51,7 +52,8 @@ bool becomesKey(QWidget* window) {
 class BaseWindowX11Test : public ::testing::Test {
  protected:
   BaseWindowX11Test()
-      : popup_(BaseWindow::create<TestWindow>(QRectF(100, 500, 300, 200), test::ViewOptions{},
+      : popup_(BaseWindow::create<TestWindow>(QRectF(100, 500, 300, 200),
+                                              test::ViewOptions{},
                                               /*register_key_state=*/true)),
         other_(nullptr, Qt::Window) {
     other_.setGeometry(700, 200, 300, 200);
@@ -96,6 +98,22 @@ TEST_F(BaseWindowX11Test, PopupIsOnEveryWorkspace) {
   const std::string out =
       commandOutput("xprop -id " + std::to_string(popup_->winId()) + " _NET_WM_DESKTOP");
   EXPECT_NE(out.find("4294967295"), std::string::npos) << out;
+}
+
+TEST_F(BaseWindowX11Test, ControllerShowBringsItsWindowToTheFrontAsKey) {
+  xdotoolClickAt(other_.geometry().center());
+  ASSERT_TRUE(becomesKey(&other_));
+  test::ControllerOptions options;
+  options.content_rect = QRectF(0, 0, 300, 200);
+  options.location = 4;
+  auto controller = BaseWndController::create<test::TestController>(options);
+  WndParam param{};
+  param.x = 1500;
+  param.y = 900;
+  controller->show(&param, "{}", nullptr, nullptr);
+  EXPECT_TRUE(becomesKey(controller->window()));
+  wait(300);
+  EXPECT_EQ(controller->window()->frame(), QRectF(1200, 700, 300, 200));
 }
 
 }  // namespace

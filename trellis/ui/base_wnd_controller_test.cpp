@@ -16,7 +16,7 @@
 #include "platform/ui/test_support/qt_printers.h"
 #include "platform/ui/window_background_mover.h"
 #include "platform/ui/window_geometry.h"
-#include "trellis/ui/test_support/test_dialog.h"
+#include "trellis/ui/test_support/test_controller.h"
 
 namespace trellis {
 namespace {

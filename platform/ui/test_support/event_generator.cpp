@@ -116,7 +116,7 @@ void EventGenerator::releaseButton(Qt::MouseButton button) {
   }
   if (target) {
     sendMouse(target, qtGlobal(), QEvent::MouseButtonRelease, button);
-  } else if (!grab_) {
+  } else {
     sendToOtherApplication(buttonEventType(button, false));
   }
 }
