@@ -30,6 +30,9 @@ Json defaults() {
       {"kRequestTimeout", 30},
       // Longest silence an asynchronous transfer (the installer download) accepts.
       {"kTransferIdleTimeout", 60},
+      // PEM file of the certificates HTTPS servers are checked against; empty means the
+      // system's store. Verification itself is never switched off.
+      {"kTlsCaFile", ""},
       {"kMaxFileNameLength", 255},
       // Name under which the host application keeps its preferences.
       {"hostApplicationName", "ZelkBrowser"},

@@ -43,6 +43,9 @@ CurlRequest::CurlRequest(const HttpRequest& request, TimeoutKind timeout_kind) {
   curl_easy_setopt(h, CURLOPT_MAXREDIRS, kMaxRedirects);
   curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (const std::string ca_file = Settings::instance().text("kTlsCaFile"); !ca_file.empty()) {
+    curl_easy_setopt(h, CURLOPT_CAINFO, ca_file.c_str());
+  }
 
   const double seconds = timeoutSeconds(request, timeout_kind);
   if (seconds > 0) {

@@ -58,18 +58,14 @@ size_t TransferJob::onBody(char* data, size_t size, size_t count, void* self) {
     return 0;
   }
   std::lock_guard lock(job->mutex_);
-  if (job->queued_body_bytes_ >= kMaxQueuedBodyBytes) {
+  if (job->pending_body_.size() >= kMaxQueuedBodyBytes) {
     // libcurl keeps these bytes and offers them again once the main thread has caught up.
     job->paused_ = true;
     return CURL_WRITEFUNC_PAUSE;
   }
   job->queueResponseOnce();
-  job->queued_body_bytes_ += length;
-  if (!job->events_.empty() && job->events_.back().kind == Event::Kind::kData) {
-    job->events_.back().bytes.append(data, length);
-  } else {
-    job->queue(Event{Event::Kind::kData, {}, std::string(data, length)});
-  }
+  job->pending_body_.append(data, length);
+  job->postDelivery();
   return length;
 }
 
@@ -77,10 +73,12 @@ void TransferJob::finish(CURLcode code) {
   std::lock_guard lock(mutex_);
   if (code == CURLE_OK) {
     queueResponseOnce();
-    queue(Event{Event::Kind::kComplete, {}, {}});
+    pending_end_ = End::kComplete;
   } else {
-    queue(Event{Event::Kind::kFailure, {}, request_.describe(code)});
+    pending_end_ = End::kFailure;
+    failure_reason_ = request_.describe(code);
   }
+  postDelivery();
 }
 
 bool TransferJob::takeResumeRequest() {
@@ -98,11 +96,11 @@ void TransferJob::queueResponseOnce() {
     return;
   }
   response_queued_ = true;
-  queue(Event{Event::Kind::kResponse, {request_.status(), request_.expectedLength()}, {}});
+  pending_response_ = TransferResponse{request_.status(), request_.expectedLength()};
+  postDelivery();
 }
 
-void TransferJob::queue(Event event) {
-  events_.push_back(std::move(event));
+void TransferJob::postDelivery() {
   if (!delivery_posted_) {
     delivery_posted_ = true;
     postToMain([job = shared_from_this()] { job->deliver(); });
@@ -114,12 +112,17 @@ void TransferJob::cancel() {
 }
 
 void TransferJob::deliver() {
-  std::deque<Event> batch;
+  std::optional<TransferResponse> response;
+  End end = End::kNone;
+  std::string reason;
   bool resume = false;
+  delivering_body_.clear();
   {
     std::lock_guard lock(mutex_);
-    batch.swap(events_);
-    queued_body_bytes_ = 0;
+    response.swap(pending_response_);
+    delivering_body_.swap(pending_body_);
+    end = std::exchange(pending_end_, End::kNone);
+    reason.swap(failure_reason_);
     delivery_posted_ = false;
     if (paused_ && !resume_requested_) {
       resume_requested_ = true;
@@ -127,24 +130,16 @@ void TransferJob::deliver() {
     }
   }
   // The delegate may cancel, or destroy the Transfer, from inside any of these calls.
-  for (Event& event : batch) {
-    if (cancelled()) {
-      break;
-    }
-    switch (event.kind) {
-      case Event::Kind::kResponse:
-        delegate_->onTransferResponse(event.response);
-        break;
-      case Event::Kind::kData:
-        delegate_->onTransferData(event.bytes);
-        break;
-      case Event::Kind::kComplete:
-        delegate_->onTransferComplete();
-        break;
-      case Event::Kind::kFailure:
-        delegate_->onTransferFailure(event.bytes);
-        break;
-    }
+  if (response && !cancelled()) {
+    delegate_->onTransferResponse(*response);
+  }
+  if (!delivering_body_.empty() && !cancelled()) {
+    delegate_->onTransferData(delivering_body_);
+  }
+  if (end == End::kComplete && !cancelled()) {
+    delegate_->onTransferComplete();
+  } else if (end == End::kFailure && !cancelled()) {
+    delegate_->onTransferFailure(reason);
   }
   if (resume && !cancelled()) {
     TransferEngine::instance().wake();

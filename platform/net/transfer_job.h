@@ -1,9 +1,9 @@
 #pragma once
 
 #include <atomic>
-#include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,19 +33,14 @@ class TransferJob : public std::enable_shared_from_this<TransferJob> {
   bool cancelled() const { return cancelled_.load(); }
 
  private:
-  struct Event {
-    enum class Kind { kResponse, kData, kComplete, kFailure };
-    Kind kind;
-    TransferResponse response;
-    std::string bytes;  // body chunk, or failure reason
-  };
+  enum class End { kNone, kComplete, kFailure };
 
   static size_t onHeaderLine(char* data, size_t size, size_t count, void* self);
   static size_t onBody(char* data, size_t size, size_t count, void* self);
 
   // I/O thread, with mutex_ held.
   void queueResponseOnce();
-  void queue(Event event);
+  void postDelivery();
   // Main thread.
   void deliver();
 
@@ -53,13 +48,22 @@ class TransferJob : public std::enable_shared_from_this<TransferJob> {
   TransferDelegate* const delegate_;  // touched on the main thread only, never after cancel
   std::atomic<bool> cancelled_{false};
 
+  // What the I/O thread produced and the main thread has not delivered yet. It is always
+  // delivered in this order (the response, the body bytes, the end), which is the order in which
+  // libcurl produces it.
   std::mutex mutex_;
-  std::deque<Event> events_;
-  size_t queued_body_bytes_ = 0;
+  std::optional<TransferResponse> pending_response_;
+  std::string pending_body_;
+  End pending_end_ = End::kNone;
+  std::string failure_reason_;
   bool delivery_posted_ = false;
   bool response_queued_ = false;
   bool paused_ = false;
   bool resume_requested_ = false;
+
+  // Main thread: the body being delivered. It trades places with pending_body_ on every
+  // delivery, so both keep their capacity and a long download allocates no more memory.
+  std::string delivering_body_;
 };
 
 }  // namespace platform::net

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QThread>
 
 #include <cstdlib>
 
@@ -45,6 +46,16 @@ void postUiTask(std::function<void()> task) {
       platform::logf("[ui] no GUI application; UI task dropped");
     }
   });
+}
+
+void terminateApplication() {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (app && QThread::currentThread()->loopLevel() > 0) {
+    QCoreApplication::quit();
+    return;
+  }
+  platform::logf("[ui] no Qt event loop runs: the process exits");
+  std::exit(0);
 }
 
 }  // namespace ui

@@ -12,4 +12,9 @@ bool ensureApplication();
 // Queues a UI task on the main thread; the task runs after ensureApplication().
 void postUiTask(std::function<void()> task);
 
+// Ends the application the way its own quit would, so that everything listening for the end
+// (open dialogs) hears of it first: Qt's event loop quits when one runs (a host that is a Qt
+// program), otherwise the process exits. Main thread.
+void terminateApplication();
+
 }  // namespace ui

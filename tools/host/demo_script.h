@@ -21,4 +21,17 @@ onReceiveBrowserMsg 4 125
 showWindow 13 '{"x":100,"y":100}' '{}'
 sleep 200
 screenshot /tmp/trellis-demo.png
+# Version windows: about, then "检查更新" opens the update window, which asks for the address of
+# the version information ($SERVICE is the local service ./x demo starts) and downloads.
+showWindow 16 '{}' '{"has_new_version":false}'
+sleep 800
+screenshot /tmp/trellis-demo-about.png
+click 关于 检查更新
+sleep 300
+setVersionUpdateUrl $SERVICE/browser/version_info
+sleep 1200
+screenshot /tmp/trellis-demo-update.png
+click 在线更新 立即更新
+sleep 3000
+screenshot /tmp/trellis-demo-update-progress.png
 )";

@@ -9,3 +9,6 @@ void addAccountCommands(CommandTable& table, const LoadedLibrary& library);
 
 // Commands of the host itself: sleep, screenshot, help.
 void addHostCommands(CommandTable& table);
+
+// Commands that read and operate the libraries' windows: windows, widgets, click, key.
+void addUiCommands(CommandTable& table);

@@ -61,10 +61,14 @@ std::string substitute(std::string line, const std::string& name, const std::str
 
 // The host thread: reads commands and calls the libraries, as a browser's threads do.
 void runCommands(std::istream& input, CommandTable& table, const std::string& libdir) {
+  // Base address of the local web service that `./x demo` starts.
+  const char* service_env = std::getenv("TRELLIS_SERVICE_URL");
+  const std::string service = service_env ? service_env : "";
   std::string line;
   while (std::getline(input, line)) {
     line = substitute(line, "$BUNDLE", libdir + "/TrellisResources.bundle");
     line = substitute(line, "$LIBDIR", libdir);
+    line = substitute(line, "$SERVICE", service);
     try {
       if (!table.run(line)) {
         break;
@@ -92,6 +96,7 @@ int main(int argc, char** argv) {
 
   CommandTable table;
   addHostCommands(table);
+  addUiCommands(table);
   addTrellisCommands(table, trellis);
   addAccountCommands(table, account);
 

@@ -8,7 +8,10 @@ namespace output {
 void printLine(const nlohmann::ordered_json& line);
 
 // A callback from a library: (library, command, data, user data).
-void printCallback(const char* library, int command, const char* data, int length,
+void printCallback(const char* library,
+                   int command,
+                   const char* data,
+                   int length,
                    const void* user_data);
 
 // The result of a function the host called itself.

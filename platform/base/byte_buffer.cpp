@@ -1,0 +1,117 @@
+#include "platform/base/byte_buffer.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+namespace platform {
+namespace {
+
+constexpr size_t kMinimumCapacity = 64 * 1024;
+// Reservations from this size on are faulted in ahead of the writer.
+constexpr size_t kPrefaultThreshold = 32 * 1024 * 1024;
+// The helper checks for a stop between steps of this size.
+constexpr size_t kPrefaultStep = 16 * 1024 * 1024;
+
+size_t roundUp(size_t value, size_t unit) {
+  return (value + unit - 1) / unit * unit;
+}
+
+}  // namespace
+
+ByteBuffer::ByteBuffer(std::string_view bytes) {
+  append(bytes);
+}
+
+ByteBuffer::~ByteBuffer() {
+  release();
+}
+
+ByteBuffer::ByteBuffer(ByteBuffer&& other) noexcept {
+  *this = std::move(other);
+}
+
+ByteBuffer& ByteBuffer::operator=(ByteBuffer&& other) noexcept {
+  if (this != &other) {
+    release();
+    other.stopPrefault();
+    data_ = std::exchange(other.data_, nullptr);
+    size_ = std::exchange(other.size_, 0);
+    capacity_ = std::exchange(other.capacity_, 0);
+  }
+  return *this;
+}
+
+bool ByteBuffer::reserve(size_t capacity) {
+  if (capacity <= capacity_) {
+    return true;
+  }
+  stopPrefault();  // the mapping may move
+  const size_t length =
+      roundUp(std::max(capacity, kMinimumCapacity), static_cast<size_t>(sysconf(_SC_PAGESIZE)));
+  void* memory =
+      data_ ? mremap(data_, capacity_, length, MREMAP_MAYMOVE)
+            : mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (memory == MAP_FAILED) {
+    return false;
+  }
+  data_ = static_cast<char*>(memory);
+  const size_t previous = capacity_;
+  capacity_ = length;
+  if (length - previous >= kPrefaultThreshold) {
+    startPrefault(previous, length);
+  }
+  return true;
+}
+
+bool ByteBuffer::append(std::string_view bytes) {
+  if (bytes.empty()) {
+    return true;
+  }
+  const size_t needed = size_ + bytes.size();
+  if (needed < size_) {
+    return false;  // the length overflowed
+  }
+  // Doubling keeps appends amortised; the exact size is tried when double cannot be had.
+  if (needed > capacity_ && !reserve(std::max(needed, capacity_ * 2)) && !reserve(needed)) {
+    return false;
+  }
+  std::memcpy(data_ + size_, bytes.data(), bytes.size());
+  size_ += bytes.size();
+  return true;
+}
+
+void ByteBuffer::release() {
+  stopPrefault();
+  if (data_) {
+    munmap(data_, capacity_);
+  }
+  data_ = nullptr;
+  size_ = 0;
+  capacity_ = 0;
+}
+
+void ByteBuffer::startPrefault(size_t from, size_t to) {
+  prefault_stop_.store(false);
+  prefault_thread_ = std::thread([this, base = data_, from, to] {
+    for (size_t at = from; at < to && !prefault_stop_.load(); at += kPrefaultStep) {
+      // Changes no byte: pages the writer has filled stay as they are. Kernels without the advice
+      // refuse it, and the writer takes the faults itself.
+      if (madvise(base + at, std::min(kPrefaultStep, to - at), MADV_POPULATE_WRITE) != 0) {
+        return;
+      }
+    }
+  });
+}
+
+void ByteBuffer::stopPrefault() {
+  if (prefault_thread_.joinable()) {
+    prefault_stop_.store(true);
+    prefault_thread_.join();
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/base/byte_buffer.h"
+#include "platform/net/http_request.h"
+#include "platform/net/transfer.h"
+#include "platform/net/transfer_delegate.h"
+
+namespace trellis {
+
+// One HTTP resource fetched into memory, reported through three callbacks on the main thread:
+// the announced size, the bytes received so far after each chunk, and completion. A
+// continuation starts with the bytes of an earlier transfer and asks only for the rest with a
+// range request. A failure is silent: the buffer is emptied and no callback comes. Main thread
+// only; always held by a shared_ptr (callbacks receive the task itself).
+class DownloadTask : public std::enable_shared_from_this<DownloadTask>,
+                     private platform::net::TransferDelegate {
+ public:
+  using ProgressBlock = std::function<void(double received)>;
+  using GetFileSizeBlock = std::function<void(int64_t expected_length)>;
+  using DownloadTaskResposeBlock = std::function<void(DownloadTask& task)>;
+
+  // The address is parsed from the text; text that is no address gives a task without one,
+  // whose transfer fails at once.
+  static std::shared_ptr<DownloadTask> initWithURLString(const std::string& text);
+  static std::shared_ptr<DownloadTask> initWithURL(const std::string& url);
+  // A continuation: the buffer starts with `resume_data`, the total stays `total_size`, and the
+  // request asks for "bytes=<resume bytes>-<total>".
+  static std::shared_ptr<DownloadTask> initWithURL(const std::string& url,
+                                                   std::string_view resume_data,
+                                                   int64_t total_size);
+
+  ~DownloadTask() override;
+  DownloadTask(const DownloadTask&) = delete;
+  DownloadTask& operator=(const DownloadTask&) = delete;
+
+  // Begins the transfer in a task posted to the main thread; returns at once.
+  void start();
+  // Stops the transfer; no callback comes afterwards. The buffer is left as it is.
+  void setCancel();
+  // Drops the callbacks, empties the buffer and forgets the transfer.
+  void clearData();
+
+  std::string_view data() const { return _data.view(); }
+  // Hands the buffer over (to be written to disk) and leaves the task's empty.
+  platform::ByteBuffer takeData();
+  int64_t fileSize() const { return _fileSize; }
+  // Status of the answer; 0 until it arrives.
+  long responseStatus() const { return response_status_; }
+  bool isResumeFlag() const { return _isResumeFlag; }
+  const platform::net::HttpRequest& request() const { return _request; }
+  const platform::net::Transfer* connection() const { return _connection.get(); }
+  // The request's address; empty when the task was made from text that is no address.
+  const std::string& getURL() const { return _request.url; }
+
+  void setProgressBlock(ProgressBlock block) { _progressBlock = std::move(block); }
+  void setGetFileSizeBlock(GetFileSizeBlock block) { _getFileSizeBlock = std::move(block); }
+  void setDownloadTaskResposeBlock(DownloadTaskResposeBlock block) {
+    _downloadTaskResposeBlock = std::move(block);
+  }
+  const ProgressBlock& getProgressBlock() const { return _progressBlock; }
+  const GetFileSizeBlock& getGetFileSizeBlock() const { return _getFileSizeBlock; }
+  const DownloadTaskResposeBlock& getDownloadTaskResposeBlock() const {
+    return _downloadTaskResposeBlock;
+  }
+
+ private:
+  explicit DownloadTask(std::string url);
+
+  void startOnMainThread();
+  void fail();
+
+  // platform::net::TransferDelegate:
+  void onTransferResponse(const platform::net::TransferResponse& response) override;
+  void onTransferData(std::string_view chunk) override;
+  void onTransferComplete() override;
+  void onTransferFailure(const std::string& reason) override;
+
+  platform::net::HttpRequest _request;
+  std::unique_ptr<platform::net::Transfer> _connection;
+  platform::ByteBuffer _data;
+  bool _isResumeFlag = false;
+  ProgressBlock _progressBlock;
+  GetFileSizeBlock _getFileSizeBlock;
+  DownloadTaskResposeBlock _downloadTaskResposeBlock;
+  int64_t _fileSize = 0;
+  long response_status_ = 0;
+  // Set by setCancel and clearData: a start still on its way to the main thread does nothing.
+  bool stopped_ = false;
+};
+
+}  // namespace trellis

@@ -1,0 +1,69 @@
+#include "trellis/update/installer_file.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "platform/base/files.h"
+#include "platform/base/log.h"
+#include "platform/base/main_thread.h"
+#include "platform/base/serial_queue.h"
+#include "platform/net/url.h"
+
+namespace trellis {
+namespace {
+
+std::string homeFolder() {
+  if (const char* home = std::getenv("HOME"); home && *home) {
+    return home;
+  }
+  const passwd* user = getpwuid(getuid());
+  return user && user->pw_dir ? user->pw_dir : "";
+}
+
+}  // namespace
+
+std::optional<std::string> InstallerFile::fileNameFor(const std::string& url) {
+  const auto parsed = platform::net::parseUrl(url);
+  if (!parsed) {
+    return std::nullopt;
+  }
+  const std::string& path = parsed->path;
+  const std::string name = platform::net::percentDecode(path.substr(path.rfind('/') + 1));
+  if (name.empty() || name == "." || name == ".." ||
+      name.find_first_of(std::string_view("/\0", 2)) != std::string::npos) {
+    return std::nullopt;
+  }
+  return name;
+}
+
+std::optional<std::string> InstallerFile::savePathFor(const std::string& url) {
+  const auto name = fileNameFor(url);
+  const std::string home = homeFolder();
+  if (!name || home.empty()) {
+    return std::nullopt;
+  }
+  return home + "/Downloads/" + *name;
+}
+
+void InstallerFile::save(const std::string& path,
+                         platform::ByteBuffer bytes,
+                         std::function<void(bool saved)> done) {
+  // The buffer moves to the worker whole: a large image is never copied.
+  auto owned = std::make_shared<platform::ByteBuffer>(std::move(bytes));
+  platform::SerialQueue::runOnce("zelk_save_installer", [path, owned, done = std::move(done)] {
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+    const bool saved = platform::writeFileAtomically(path, owned->view());
+    if (!saved) {
+      platform::logf("[Version] cannot write the installer to %s", path.c_str());
+    }
+    owned->release();
+    platform::postToMain([done, saved] { done(saved); });
+  });
+}
+
+}  // namespace trellis

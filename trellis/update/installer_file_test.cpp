@@ -1,0 +1,88 @@
+#include "trellis/update/installer_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/base/files.h"
+#include "platform/base/main_thread.h"
+
+namespace trellis {
+namespace {
+
+TEST(InstallerFileTest, NameIsTheDecodedLastPathComponent) {
+  struct Case {
+    const char* url;
+    const char* name;
+  };
+  for (const Case& c : {
+           Case{"https://dl.zelk.example/mac/ZelkBrowser_126.dmg", "ZelkBrowser_126.dmg"},
+           Case{"https://dl.zelk.example/mac/Zelk%20Browser.dmg?sign=abc#x", "Zelk Browser.dmg"},
+           Case{"http://127.0.0.1:8080/download/%E5%AE%89%E8%A3%85.dmg", "安装.dmg"},
+       }) {
+    EXPECT_EQ(InstallerFile::fileNameFor(c.url).value_or("(refused)"), c.name) << c.url;
+  }
+}
+
+TEST(InstallerFileTest, NamesThatCouldLeaveTheFolderAreRefused) {
+  for (const char* url : {
+           "https://dl.zelk.example/mac/",
+           "https://dl.zelk.example",
+           "https://dl.zelk.example/mac/.",
+           "https://dl.zelk.example/mac/%2E%2E",
+           "https://dl.zelk.example/mac/..%2F..%2F.bashrc",
+           "https://dl.zelk.example/mac/a%2Fb.dmg",
+           "https://dl.zelk.example/mac/evil%00.dmg",
+           "not an address",
+           "",
+       }) {
+    EXPECT_FALSE(InstallerFile::fileNameFor(url)) << url;
+  }
+}
+
+TEST(InstallerFileTest, SavePathIsInTheDownloadsFolderOfHome) {
+  const char* home = std::getenv("HOME");
+  ASSERT_TRUE(home);
+  EXPECT_EQ(InstallerFile::savePathFor("https://dl.zelk.example/a/Z.dmg").value_or(""),
+            std::string(home) + "/Downloads/Z.dmg");
+  EXPECT_FALSE(InstallerFile::savePathFor("https://dl.zelk.example/a/"));
+}
+
+TEST(InstallerFileTest, SaveCreatesTheFolderAndLeavesOnlyTheWholeFile) {
+  const std::filesystem::path folder =
+      std::filesystem::path(testing::TempDir()) / "installer-save" / "Downloads";
+  std::filesystem::remove_all(folder.parent_path());
+  const std::string path = (folder / "Z.dmg").string();
+  const std::string content(300000, 'z');
+  std::optional<bool> outcome;
+  bool on_main_thread = false;
+  InstallerFile::save(path, platform::ByteBuffer(content), [&](bool saved) {
+    on_main_thread = platform::isMainThread();
+    outcome = saved;
+  });
+  ASSERT_TRUE(platform::runMainLoopUntil([&] { return outcome.has_value(); }, 20000));
+  EXPECT_TRUE(*outcome);
+  EXPECT_TRUE(on_main_thread);
+  EXPECT_EQ(platform::readFile(path).value_or(""), content);
+  size_t entries = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) {
+    ++entries;
+  }
+  EXPECT_EQ(entries, 1u);  // no temporary file left beside it
+}
+
+TEST(InstallerFileTest, FailedSaveReportsFalseAndWritesNothing) {
+  const std::filesystem::path blocker = std::filesystem::path(testing::TempDir()) / "not-a-folder";
+  ASSERT_TRUE(platform::writeFileAtomically(blocker.string(), "file"));
+  const std::string path = (blocker / "Z.dmg").string();  // a folder that cannot exist
+  std::optional<bool> outcome;
+  InstallerFile::save(path, platform::ByteBuffer(std::string_view("bytes")),
+                      [&](bool saved) { outcome = saved; });
+  ASSERT_TRUE(platform::runMainLoopUntil([&] { return outcome.has_value(); }, 20000));
+  EXPECT_FALSE(*outcome);
+  EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+}  // namespace
+}  // namespace trellis

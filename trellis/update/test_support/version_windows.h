@@ -1,0 +1,138 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QWidget>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/base/main_thread.h"
+#include "platform/ui/test_support/event_generator.h"
+#include "platform/ui/view.h"
+#include "trellis/host/controller.h"
+#include "trellis/ui/widgets/accessible_control.h"
+#include "trellis/ui/widgets/static_text_field.h"
+#include "trellis/update/about_wnd_controller.h"
+#include "trellis/update/update_view.h"
+#include "trellis/update/update_wnd.h"
+#include "trellis/update/update_wnd_controller.h"
+#include "trellis/update/version_controller.h"
+
+namespace trellis::test {
+
+inline constexpr int kDeadlineMs = 20000;
+inline constexpr const char* kBrowserVersion = "125.0.6422.61";
+
+// Every call the library made to the host: (command, data).
+class HostCalls {
+ public:
+  static std::vector<std::pair<int, std::string>>& calls() {
+    static std::vector<std::pair<int, std::string>> recorded;
+    return recorded;
+  }
+  static int record(int32_t command, const char* data, int32_t length, void*) {
+    calls().emplace_back(command, std::string(data, static_cast<size_t>(length)));
+    return 0;
+  }
+};
+
+// The two windows of window type 16 as the host sees them, and a user's hands on them.
+class VersionWindows {
+ public:
+  static void useBrowserVersion(const std::string& version) {
+    Controller::getInstance().OnInit(R"({"resource_bundle_path":")" +
+                                     std::string(std::getenv("TRELLIS_RESOURCES")) +
+                                     R"(","browser_version":")" + version + "\"}");
+    ASSERT_TRUE(platform::runMainLoopUntil(
+        [&] {
+          const GlobalInfo* info = Controller::getInstance().global_info_();
+          return info && info->browser_version_() == version;
+        },
+        kDeadlineMs));
+  }
+
+  // A type-16 request of the host with this extra_param.
+  static void show(const std::string& extra_param) {
+    const WndParam none{};
+    VersionController::getInstance().show(&none, extra_param, &HostCalls::record, nullptr);
+  }
+
+  static UpdateView* updateView() {
+    auto* controller = VersionController::getInstance().updateController();
+    return controller && controller->updateWnd() ? controller->updateWnd()->updateView() : nullptr;
+  }
+  static QWidget* updateWindow() {
+    auto* controller = VersionController::getInstance().updateController();
+    return controller ? controller->window() : nullptr;
+  }
+  static QWidget* aboutWindow() {
+    auto* controller = VersionController::getInstance().aboutController();
+    return controller ? controller->window() : nullptr;
+  }
+  static bool isVisible(QWidget* window) { return window && window->isVisible(); }
+
+  // Both windows closed as by their close buttons, so the next request starts afresh.
+  static void reset() {
+    if (UpdateView* view = updateView()) {
+      view->close();
+    }
+    if (QWidget* about = aboutWindow()) {
+      about->close();
+    }
+    HostCalls::calls().clear();
+  }
+
+  // The visible control of `window` with this title, or null.
+  static QWidget* control(QWidget* window, const QString& title) {
+    for (QWidget* child : window->findChildren<QWidget*>()) {
+      auto* accessible = dynamic_cast<AccessibleControl*>(child);
+      if (accessible && child->isVisibleTo(window) && accessible->accessibleTitle() == title) {
+        return child;
+      }
+    }
+    return nullptr;
+  }
+
+  // Texts of the visible labels of `window`.
+  static std::vector<std::string> texts(QWidget* window) {
+    std::vector<std::string> shown;
+    for (auto* label : window->findChildren<StaticTextField*>()) {
+      if (label->isVisibleTo(window) && !label->text().isEmpty()) {
+        shown.push_back(label->text().toStdString());
+      }
+    }
+    return shown;
+  }
+  static bool shows(QWidget* window, const std::string& text) {
+    for (const auto& shown : texts(window)) {
+      if (shown == text) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // A left click in the middle of the control, through the pointer.
+  static void click(QWidget* window, const QString& title) {
+    QWidget* target = control(window, title);
+    ASSERT_NE(target, nullptr) << "no visible control " << title.toStdString();
+    auto* view = dynamic_cast<ui::View*>(target);
+    ASSERT_NE(view, nullptr);
+    ui::test::EventGenerator generator(window);
+    generator.moveMouseTo(view->convertToWindow(view->bounds().center()));
+    generator.clickLeftButton();
+  }
+
+  static void pressEscape(QWidget* window) {
+    window->activateWindow();
+    ui::test::EventGenerator generator(window);
+    generator.pressAndReleaseKey(Qt::Key_Escape);
+  }
+};
+
+}  // namespace trellis::test

@@ -1,0 +1,484 @@
+#include "trellis/update/update_view.h"
+
+#include <QPointer>
+#include <QScrollBar>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+#include <cinttypes>
+#include <cmath>
+
+#include "platform/base/log.h"
+#include "platform/base/main_thread.h"
+#include "platform/ui/application.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/system_font.h"
+#include "trellis/host/controller.h"
+#include "trellis/host/resources.h"
+#include "trellis/host/text_utilities.h"
+#include "trellis/ui/widgets/custom_fixed_label.h"
+#include "trellis/ui/widgets/custom_label.h"
+#include "trellis/ui/widgets/image_button.h"
+#include "trellis/ui/widgets/three_state_button.h"
+#include "trellis/update/download_task.h"
+#include "trellis/update/download_task_controller.h"
+#include "trellis/update/installer_file.h"
+#include "trellis/update/update_state_layout.h"
+#include "trellis/update/upgrade_preferences.h"
+#include "trellis/update/version_controller.h"
+#include "trellis/update/version_info.h"
+#include "trellis/update/version_view_parts.h"
+
+namespace trellis {
+namespace {
+
+constexpr double W = UpdateView::kWidth;
+constexpr double H = UpdateView::kHeight;
+constexpr double kRadius = 10;
+constexpr double kRowGap = 8;
+const QColor kSoftWhite(255, 255, 255, 204);
+const QColor kNotesColor(51, 51, 51);
+
+QString text(const char* utf8) {
+  return QString::fromUtf8(utf8);
+}
+
+QString format(const char* pattern, const std::string& value) {
+  return text(pattern).arg(QString::fromStdString(value));
+}
+
+// A successful answer carries the installer; anything else (an error page) is no installer.
+bool isSuccess(long status) {
+  return status >= 200 && status < 300;
+}
+
+}  // namespace
+
+UpdateView::UpdateView(const QRectF& frame) : BaseView(frame) {}
+
+UpdateView::~UpdateView() {
+  clearQueueOpration();
+  if (auto version_task = version_task_.lock()) {
+    DownloadTaskController::getInstance().removeTask(version_task);
+  }
+}
+
+void UpdateView::initView() {
+  auto* top_strip = new ui::View(QRectF(0, H - 60, W, 60), this);
+  closeButton_ = new ImageButton(QRectF(20, 25, 15, 15), top_strip);
+  closeButton_->setNormalImageName("close_button_normal.png");
+  closeButton_->setHoverImageName("close_button_hover.png");
+  closeButton_->setPressImageName("close_button_hover.png");
+  closeButton_->setBordered(false);
+  connect(closeButton_, &PushButton::clicked, this, &UpdateView::close);
+
+  btnCancel_ = new ThreeStateButton(QRectF(W - 110, 20, 90, 26), this);
+  btnCancel_->setRadius(4);
+  btnCancel_->setTitle(text("取消"));
+  connect(btnCancel_, &PushButton::clicked, this, &UpdateView::cancel);
+
+  btnOK_ = new ThreeStateButton(QRectF(W - 220, 20, 90, 26), this);
+  btnOK_->setStyle(ThreeStateButton::kBlue);
+  btnOK_->setRadius(4);
+  btnOK_->setBordered(false);
+  btnOK_->setTitle(text("立即更新"));
+  connect(btnOK_, &PushButton::clicked, this, &UpdateView::ok);
+
+  btnCancel2_ = new ThreeStateButton(QRectF((W - 280) / 2, 30, 280, 50), this);
+  btnCancel2_->setTitle(text("取消"));
+  btnCancel2_->setTitleFontSize(16);
+  connect(btnCancel2_, &PushButton::clicked, this, &UpdateView::cancel);
+
+  const QString checking = text("正在检查新版本...");
+  const double headline_height = getTextSize(checking.toStdString(), 24).height();
+  updateInfo_ =
+      new CustomFixedLabel(QRectF(0, H - headline_height - 180, W, headline_height), this);
+  updateInfo_->setFont(ui::systemFont(24));
+  updateInfo_->setTextColor(Qt::white);
+  updateInfo_->setText(checking);
+
+  const double line16 = getTextSize("0", 16).height();
+  versionLabel_ = new CustomFixedLabel(QRectF(0, 0, W, line16), this);
+  versionLabel_->setFont(ui::systemFont(16));
+  versionLabel_->setTextColor(kSoftWhite);
+
+  tipView_ = new ui::View(QRectF(0, 0, W, line16), this);
+  const double line14 = getTextSize("0", 14).height();
+  const double row_y = (line16 - line14) / 2;
+  newVersionLabel_ = new CustomFixedLabel(QRectF(0, row_y, 10, line14), tipView_);
+  currentVersionLabel_ = new CustomFixedLabel(QRectF(0, row_y, 10, line14), tipView_);
+  for (CustomFixedLabel* label : {newVersionLabel_, currentVersionLabel_}) {
+    label->setFont(ui::systemFont(14));
+    label->setTextColor(kSoftWhite);
+  }
+  websiteLabel_ = makeVersionLink(text("进入官网"), 14, row_y, line14, tipView_);
+  connect(websiteLabel_, &CustomLabel::clicked, this, &UpdateView::enterWebsite);
+  onlineHelpLabel_ = makeVersionLink(text("在线帮助"), 14, row_y, line14, tipView_);
+  connect(onlineHelpLabel_, &CustomLabel::clicked, this, &UpdateView::onlineHelp);
+
+  scrollView_ = new ui::View(QRectF(30, H - 364, W - 60, 124), this);
+  textView_ = new QTextBrowser(scrollView_);
+  textView_->setFrameShape(QFrame::NoFrame);
+  textView_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  textView_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  textView_->setLineWrapMode(QTextEdit::WidgetWidth);
+  textView_->setOpenLinks(false);
+  textView_->viewport()->setAutoFillBackground(false);
+  textView_->setStyleSheet("QTextBrowser { background: transparent; color: rgb(51, 51, 51); }");
+  auto* notes_layout = new QVBoxLayout(scrollView_);
+  notes_layout->setContentsMargins(0, 0, 0, 0);
+  notes_layout->addWidget(textView_);
+
+  processLabel_ = new CustomFixedLabel(QRectF(0, H - 265 - line16, W, line16), this);
+  processLabel_->setFont(ui::systemFont(16));
+  processLabel_->setTextColor(Qt::gray);
+
+  layoutBasedType();
+}
+
+void UpdateView::updateView() {
+  if (type_ != 0) {
+    return;  // shown as it is: a check or a download goes on
+  }
+  setType(3);
+  VersionController::getInstance().getVersionUpdateUrl();
+}
+
+void UpdateView::setUpdateUrl(const std::string& address) {
+  platform::logf("Dorv：[Version]setUpdateUrl type_=%d, url=%s", type_, address.c_str());
+  if (type_ == 3) {
+    checkUpdate(address);
+  }
+}
+
+void UpdateView::checkUpdate(const std::string& address) {
+  platform::logf("Dorv：[Version]uploadurl: %s", address.c_str());
+  if (auto previous = version_task_.lock()) {
+    DownloadTaskController::getInstance().removeTask(previous);
+  }
+  auto task = DownloadTask::initWithURLString(address);
+  QPointer<UpdateView> view(this);
+  task->setDownloadTaskResposeBlock([view](DownloadTask& done) {
+    std::optional<platform::Json> json = platform::parseJson(done.data());
+    if (json && !json->is_object() && !json->is_array()) {
+      json.reset();  // a bare scalar is no version information
+    }
+    auto self = done.shared_from_this();
+    if (view) {
+      view->getVersionInfoDidFinished(std::move(json));
+    }
+    DownloadTaskController::getInstance().removeTask(self);
+  });
+  version_task_ = task;
+  DownloadTaskController::getInstance().addTask(task);
+}
+
+void UpdateView::getVersionInfoDidFinished(std::optional<platform::Json> json) {
+  platform::logf("Dorv：[Version] getVersionInfoDidFinished json = %s",
+                 json ? platform::dumpJson(*json).c_str() : "(null)");
+  QPointer<UpdateView> view(this);
+  platform::postToMain([view, json = std::move(json)] {
+    if (view) {
+      view->getVersionInfoDidFinishedOnMainThread(json);
+    }
+  });
+}
+
+void UpdateView::getVersionInfoDidFinishedOnMainThread(const std::optional<platform::Json>& json) {
+  if (type_ != 3) {
+    return;  // the window was closed (or moved on) while the answer travelled
+  }
+  if (!parserData(json)) {
+    setType(4);
+    platform::logf("Dorv：[Version] 获取检测版本更新信息失败：%s",
+                   json ? platform::dumpJson(*json).c_str() : "(null)");
+  }
+}
+
+bool UpdateView::parserData(const std::optional<platform::Json>& json) {
+  if (!json) {
+    return false;
+  }
+  const std::optional<VersionInfo> info = VersionInfo::parse(*json);
+  if (!info) {
+    return false;
+  }
+  new_version_ = info->version_code;
+  const bool newer = compareVersion(new_version_, browserVersion());
+  dmg_url_ = info->version_url;
+  dmg_size_ = info->version_size;
+  if (!newer) {
+    setType(1);
+    return true;
+  }
+  setType(2);
+  newVersionLabel_->setText(format("最新版本：%1", new_version_));
+  currentVersionLabel_->setText(format("当前版本：%1", browserVersion()));
+  textView_->setPlainText(QString::fromStdString(info->version_desc));
+  fillVersionRow();
+  return true;
+}
+
+void UpdateView::fillVersionRow() {
+  for (CustomFixedLabel* label : {newVersionLabel_, currentVersionLabel_}) {
+    QRectF frame = label->frame();
+    frame.setWidth(versionRowItemWidth(label->text(), 14));
+    label->setFrame(frame);
+  }
+  centerVersionRow({newVersionLabel_, currentVersionLabel_, websiteLabel_, onlineHelpLabel_},
+                   tipView_->frame().width(), kRowGap);
+  update();
+}
+
+void UpdateView::setType(int32_t n) {
+  platform::logf("Dorv：[Version] current type is %d, type = %d", type_, n);
+  if (n == type_) {
+    return;
+  }
+  type_ = n;
+  layoutBasedType();
+}
+
+void UpdateView::layoutBasedType() {
+  const UpdateStateLayout& layout = UpdateStateLayout::forType(type_);
+  const auto applyButton = [](ThreeStateButton* button, const char* title) {
+    button->setVisible(title != nullptr);
+    if (title) {
+      button->setTitle(text(title));
+    }
+  };
+  applyButton(btnOK_, layout.ok_title);
+  applyButton(btnCancel_, layout.cancel_title);
+  applyButton(btnCancel2_, layout.cancel2_title);
+  updateInfo_->setText(text(layout.headline));
+
+  using Line = UpdateStateLayout::VersionLine;
+  versionLabel_->setVisible(layout.version_line != Line::kHidden);
+  if (layout.version_line == Line::kCurrentVersion) {
+    versionLabel_->setText(format("当前版本：%1", browserVersion()));
+  } else if (layout.version_line == Line::kDownloadDone) {
+    versionLabel_->setText(text("已经下载完成，请点击\"立即安装\""));
+  }
+  tipView_->setVisible(layout.link_row);
+  scrollView_->setVisible(layout.release_notes);
+  processLabel_->setVisible(layout.progress_text != nullptr);
+  if (layout.progress_text) {
+    processLabel_->setText(text(layout.progress_text));
+  }
+  placeHeadline(layout);
+  update();
+}
+
+void UpdateView::placeHeadline(const UpdateStateLayout& layout) {
+  const double height = getTextSize(updateInfo_->text().toStdString(), 24).height();
+  const double y = H - height - (layout.raised ? 148 : 180);
+  updateInfo_->setFrame(QRectF(0, y, W, height));
+  const double line = versionLabel_->frame().height();
+  const QRectF version_frame(0, y - (layout.raised ? 10 : 20) - line, W, line);
+  versionLabel_->setFrame(version_frame);
+  tipView_->setFrame(version_frame);
+}
+
+void UpdateView::ok() {
+  switch (type_) {
+    case 2:
+      fprogress_ = 0;
+      setType(5);
+      downloadNewVersion();
+      break;
+    case 6:
+      setType(5);
+      reDownloadNewVersion();
+      break;
+    case 7:
+      if (dmg_save_path_.empty()) {
+        platform::logf("DownloadDmgFile==>自动升级： 下载保存的文件地址为空");
+        break;
+      }
+      if (!UpgradePreferences::record(dmg_save_path_)) {
+        // Ending now would lose the upgrade: the host would not know where the image is.
+        platform::logf("[Version] cannot record the installer path; the application keeps running");
+        break;
+      }
+      ui::terminateApplication();
+      break;
+    default:
+      break;
+  }
+}
+
+void UpdateView::cancel() {
+  if (type_ == 5) {
+    setType(6);
+    stopDownloadNewVersion();
+    return;
+  }
+  close();
+}
+
+void UpdateView::close() {
+  stopDownloadNewVersion();
+  clearQueueOpration();
+  if (auto version_task = version_task_.lock()) {
+    DownloadTaskController::getInstance().removeTask(version_task);
+  }
+  setType(0);
+  window()->close();
+}
+
+void UpdateView::enterWebsite() {
+  VersionController::getInstance().enterWebsite();
+  window()->close();
+}
+
+void UpdateView::onlineHelp() {
+  VersionController::getInstance().onlineHelp();
+  window()->close();
+}
+
+void UpdateView::clearQueueOpration() {
+  fprogress_ = 0;
+  // A new download must not install the image of an earlier one.
+  dmg_save_path_.clear();
+  if (download_task_) {
+    download_task_->setCancel();
+    download_task_->clearData();
+  }
+}
+
+bool UpdateView::isDmgURLValid() const {
+  platform::logf("isDmgURLValid: str_dmg_url_:%s ", dmg_url_.c_str());
+  return !dmg_url_.empty();
+}
+
+void UpdateView::downloadNewVersion() {
+  clearQueueOpration();
+  if (!isDmgURLValid()) {
+    return;
+  }
+  download_task_ = DownloadTask::initWithURL(httpToHttps(dmg_url_));
+  attachDownloadCallbacks(*download_task_, true);
+  download_task_->start();
+}
+
+void UpdateView::stopDownloadNewVersion() {
+  if (isDmgURLValid() && download_task_) {
+    download_task_->setCancel();
+    download_task_->clearData();
+  }
+}
+
+void UpdateView::reDownloadNewVersion() {
+  if (!isDmgURLValid() || !download_task_) {
+    return;
+  }
+  // Stopping emptied the buffer, so the continuation asks for the whole image again.
+  auto continuation = DownloadTask::initWithURL(download_task_->getURL(), download_task_->data(),
+                                                download_task_->fileSize());
+  download_task_ = std::move(continuation);
+  attachDownloadCallbacks(*download_task_, false);
+  download_task_->start();
+}
+
+void UpdateView::attachDownloadCallbacks(DownloadTask& task, bool with_size) {
+  QPointer<UpdateView> view(this);
+  if (with_size) {
+    std::weak_ptr<DownloadTask> weak_task = task.shared_from_this();
+    task.setGetFileSizeBlock([view, weak_task](int64_t length) {
+      // An error page is no installer: the download fails (silently, as every failure does).
+      if (auto answered = weak_task.lock(); answered && !isSuccess(answered->responseStatus())) {
+        platform::logf("[Version] installer download answered status %ld",
+                       answered->responseStatus());
+        answered->setCancel();
+        answered->clearData();
+        return;
+      }
+      platform::postToMain([view, length] {
+        if (view) {
+          view->dmg_size_ = length;
+        }
+      });
+    });
+  }
+  task.setProgressBlock([view](double received) {
+    platform::postToMain([view, received] {
+      if (view) {
+        view->onDownloadProgress(received);
+      }
+    });
+  });
+  task.setDownloadTaskResposeBlock([view](DownloadTask& done) {
+    if (view) {
+      view->onDownloadFinished(done);
+    }
+  });
+}
+
+void UpdateView::onDownloadProgress(double received) {
+  const float f = dmg_size_ != 0 ? static_cast<float>(received / static_cast<double>(dmg_size_))
+                                 : static_cast<float>(received);
+  platform::logf("fprogress: %f,  dmg_size: %" PRId64, static_cast<double>(f), dmg_size_);
+  if (type_ == 0 || type_ == 1 || type_ == 2) {
+    return;
+  }
+  fprogress_ = f;
+  update();
+  if (type_ == 5 && f >= 1.0f) {
+    setType(7);
+    return;
+  }
+  processLabel_->setText(text("正在下载新版本(%1)：%2%3")
+                             .arg(QString::fromStdString(new_version_))
+                             .arg(static_cast<int>(std::trunc(f * 100)))
+                             .arg("%"));
+}
+
+void UpdateView::onDownloadFinished(DownloadTask& task) {
+  if (!isSuccess(task.responseStatus())) {
+    platform::logf("[Version] installer download answered status %ld; nothing saved",
+                   task.responseStatus());
+    return;
+  }
+  const std::optional<std::string> path = InstallerFile::savePathFor(task.getURL());
+  if (!path) {
+    platform::logf("[Version] installer address %s has no usable file name; nothing saved",
+                   task.getURL().c_str());
+    return;
+  }
+  QPointer<UpdateView> view(this);
+  std::weak_ptr<DownloadTask> written = task.shared_from_this();
+  InstallerFile::save(*path, task.takeData(), [view, written, path = *path](bool saved) {
+    // The image belongs to the download still shown, not to one the user has replaced.
+    if (!saved || !view || view->download_task_ != written.lock()) {
+      return;
+    }
+    platform::logf("strpath: %s", path.c_str());
+    view->dmg_save_path_ = path;
+  });
+}
+
+std::string UpdateView::browserVersion() {
+  const GlobalInfo* info = Controller::getInstance().global_info_();
+  return info ? info->browser_version_() : std::string();
+}
+
+void UpdateView::paintEvent(QPaintEvent*) {
+  ui::Canvas canvas(this);
+  canvas.fillRect(bounds(), Qt::white);
+  const UpdateStateLayout& layout = UpdateStateLayout::forType(type_);
+  if (layout.raised) {
+    paintVersionBanner(canvas, getImage("about_bg_mac_low.png"), QRectF(0, H - 220, W, 220),
+                       kRadius);
+  } else {
+    paintVersionBanner(canvas, getImage("about_bg_mac.png"), QRectF(0, 110, W, H - 110), kRadius);
+  }
+  if (type_ == 2) {
+    // The row's items are placed in tipView_: move their frames into this view.
+    const QPointF row(tipView_->frame().x(), tipView_->frame().y());
+    paintSeparatorsAfter(canvas, {newVersionLabel_->frame().translated(row),
+                                  currentVersionLabel_->frame().translated(row),
+                                  websiteLabel_->frame().translated(row)});
+  }
+}
+
+}  // namespace trellis

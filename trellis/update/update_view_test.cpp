@@ -1,0 +1,310 @@
+#include "trellis/update/update_view.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/base/files.h"
+#include "platform/base/log_capture.h"
+#include "platform/net/http_fetch.h"
+#include "tests/support/service_process.h"
+#include "trellis/update/download_task.h"
+#include "trellis/update/test_support/version_windows.h"
+
+namespace trellis {
+namespace {
+
+using test::HostCalls;
+using test::kDeadlineMs;
+using test::VersionWindows;
+
+constexpr const char* kInstaller = "/download/ZelkBrowser_126.0.0.1.dmg";
+
+// Lets anything still on its way arrive, so that a test can say nothing more happened.
+void settle(int ms = 500) {
+  platform::runMainLoopUntil([] { return false; }, ms);
+}
+
+// The update window against the local service started with `options`; the user's home is a
+// fresh folder, so the installer lands in a Downloads folder of its own.
+class UpdateViewTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    home_ = std::filesystem::path(testing::TempDir()) / ("update-home-" + std::to_string(++run_));
+    std::filesystem::remove_all(home_);
+    std::filesystem::create_directories(home_);
+    saved_home_ = std::getenv("HOME") ? std::getenv("HOME") : "";
+    setenv("HOME", home_.c_str(), 1);
+    VersionWindows::useBrowserVersion(test::kBrowserVersion);
+  }
+  void TearDown() override {
+    VersionWindows::reset();
+    setenv("HOME", saved_home_.c_str(), 1);
+  }
+
+  void startService(std::vector<std::string> options) {
+    service_ = std::make_unique<test_support::ServiceProcess>(options,
+                                                              std::getenv("TRELLIS_TEST_TLS_DIR"));
+    ASSERT_TRUE(service_->ready());
+  }
+
+  // Opens the update window and answers its request for the address.
+  void openAndCheck() {
+    VersionWindows::show(R"({"has_new_version":true})");
+    ASSERT_EQ(VersionWindows::updateView()->type(), 3);
+    VersionController::getInstance().setVersionUpdateUrl(service_->url("/browser/version_info"));
+  }
+
+  bool waitForType(int type, int timeout_ms = kDeadlineMs) {
+    return platform::runMainLoopUntil([&] { return view()->type() == type; }, timeout_ms);
+  }
+
+  static UpdateView* view() { return VersionWindows::updateView(); }
+  static QWidget* window() { return VersionWindows::updateWindow(); }
+  std::filesystem::path installerPath() const {
+    return home_ / "Downloads" / "ZelkBrowser_126.0.0.1.dmg";
+  }
+
+  std::unique_ptr<test_support::ServiceProcess> service_;
+  std::filesystem::path home_;
+  std::string saved_home_;
+  static inline int run_ = 0;
+};
+
+// Each answer of the service leads to the state the window must reach.
+TEST_F(UpdateViewTest, VersionAnswersLeadToTheirState) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> options;
+    int type;
+    const char* shown;  // a text the window shows in that state
+  };
+  const std::vector<Case> cases = {
+      {"newer version", {}, 2, "Zelk浏览器有新版本，立即更新吧！"},
+      {"same version", {"--version-code", test::kBrowserVersion}, 1, "当前版本：125.0.6422.61"},
+      {"older version", {"--version-code", "125.0.6422.60"}, 1, "你的Zelk浏览器已经是最新版本"},
+      {"size of 2 GB", {"--version-size", "2147483648"}, 2, "最新版本：126.0.0.1"},
+      {"size as text",
+       {"--version-size", "5000", "--version-size-as-text"},
+       2,
+       "最新版本：126.0.0.1"},
+      {"error status, good body", {"--version-status", "500"}, 2, "当前版本：125.0.6422.61"},
+      {"not JSON", {"--version-answer", "<html>busy</html>"}, 4, "检查新版本失败..."},
+      {"bare number", {"--version-answer", "42"}, 4, "检查新版本失败..."},
+      {"array", {"--version-answer", "[1,2]"}, 4, "检查新版本失败..."},
+      {"no state",
+       {"--version-answer", R"({"data":{"version_code":"126"}})"},
+       4,
+       "检查新版本失败..."},
+      {"state false", {"--version-answer", R"({"state":false,"data":{}})"}, 4, "检查新版本失败..."},
+      {"no data", {"--version-answer", R"({"state":true})"}, 4, "检查新版本失败..."},
+      {"data of the wrong type",
+       {"--version-answer", R"({"state":true,"data":"126"})"},
+       4,
+       "检查新版本失败..."},
+      {"no version code",
+       {"--version-answer", R"({"state":1,"data":{}})"},
+       1,
+       "你的Zelk浏览器已经是最新版本"},
+      {"members of the wrong type",
+       {"--version-answer",
+        R"({"state":true,"data":{"version_code":126,"version_url":[],"version_size":{}}})"},
+       1,
+       "当前版本：125.0.6422.61"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    startService(c.options);
+    openAndCheck();
+    ASSERT_TRUE(waitForType(c.type)) << "state " << view()->type();
+    EXPECT_TRUE(VersionWindows::shows(window(), c.shown));
+    VersionWindows::reset();
+  }
+}
+
+TEST_F(UpdateViewTest, NewVersionShowsVersionsNotesAndSize) {
+  startService({"--version-size", "2147483648", "--version-desc", "修复若干问题"});
+  openAndCheck();
+  ASSERT_TRUE(waitForType(2));
+  EXPECT_EQ(view()->dmgSize(), 2147483648);
+  EXPECT_EQ(view()->newVersion(), "126.0.0.1");
+  for (const char* text :
+       {"最新版本：126.0.0.1", "当前版本：125.0.6422.61", "进入官网", "在线帮助"}) {
+    EXPECT_TRUE(VersionWindows::shows(window(), text)) << text;
+  }
+  EXPECT_NE(VersionWindows::control(window(), "立即更新"), nullptr);
+  EXPECT_NE(VersionWindows::control(window(), "以后再说"), nullptr);
+}
+
+TEST_F(UpdateViewTest, StalledServiceLeavesTheWindowChecking) {
+  startService({"--version-delay-ms", "120000"});
+  openAndCheck();
+  settle(1500);
+  EXPECT_EQ(view()->type(), 3);
+  EXPECT_TRUE(VersionWindows::shows(window(), "正在检查新版本..."));
+  VersionWindows::click(window(), "取消");
+  EXPECT_EQ(view()->type(), 0);
+  EXPECT_FALSE(VersionWindows::isVisible(window()));
+}
+
+TEST_F(UpdateViewTest, HalfTheBytesShowFiftyPercent) {
+  startService({"--installer-size", "1000", "--stall-after", "500"});
+  openAndCheck();
+  ASSERT_TRUE(waitForType(2));
+  VersionWindows::click(window(), "立即更新");
+  EXPECT_EQ(view()->type(), 5);
+  ASSERT_TRUE(platform::runMainLoopUntil(
+      [&] { return VersionWindows::shows(window(), "正在下载新版本(126.0.0.1)：50%"); },
+      kDeadlineMs));
+  EXPECT_FLOAT_EQ(view()->fprogress(), 0.5f);
+  EXPECT_EQ(view()->dmgSize(), 1000);
+  EXPECT_TRUE(VersionWindows::shows(window(), "正在更新Zelk浏览器..."));
+}
+
+// Stopping discards the bytes; "重试" asks for the whole image again with a range from byte 0,
+// and the finished image lies whole in the Downloads folder.
+TEST_F(UpdateViewTest, StopAtSixtyPercentAndRetryRestartsFromTheFirstByte) {
+  startService({"--installer-size", "400000", "--throttle", "200000"});
+  openAndCheck();
+  ASSERT_TRUE(waitForType(2));
+  VersionWindows::click(window(), "立即更新");
+  ASSERT_TRUE(platform::runMainLoopUntil([&] { return view()->fprogress() >= 0.6f; }, kDeadlineMs));
+  VersionWindows::click(window(), "取消");
+  EXPECT_EQ(view()->type(), 6);
+  EXPECT_TRUE(VersionWindows::shows(window(), "更新中止"));
+  EXPECT_TRUE(VersionWindows::shows(window(), "你取消了安装"));
+  EXPECT_NE(VersionWindows::control(window(), "打开现有版本"), nullptr);
+  ASSERT_NE(view()->downloadTask(), nullptr);
+  EXPECT_TRUE(view()->downloadTask()->data().empty());
+
+  VersionWindows::click(window(), "重试");
+  EXPECT_EQ(view()->type(), 5);
+  // Counted from the first byte again: the fraction falls back below where it stopped.
+  EXPECT_TRUE(platform::runMainLoopUntil([&] { return view()->fprogress() < 0.6f; }, kDeadlineMs));
+  ASSERT_TRUE(waitForType(7));
+  EXPECT_TRUE(VersionWindows::shows(window(), "更新完成"));
+  EXPECT_TRUE(VersionWindows::shows(window(), "已经下载完成，请点击\"立即安装\""));
+  EXPECT_EQ(service_->rangesOf(kInstaller), (std::vector<std::string>{"", "bytes=0-400000"}));
+
+  ASSERT_TRUE(
+      platform::runMainLoopUntil([&] { return !view()->dmgSavePath().empty(); }, kDeadlineMs));
+  EXPECT_EQ(view()->dmgSavePath(), installerPath().string());
+  platform::net::FetchRequest original;
+  original.url = "https://127.0.0.1:" + std::to_string(service_->httpsPort()) + kInstaller;
+  const auto expected = platform::net::fetch(original);
+  ASSERT_TRUE(expected.arrived()) << expected.transport_error;
+  EXPECT_TRUE(platform::readFile(installerPath().string()) == expected.body);
+  EXPECT_EQ(expected.body.size(), 400000u);
+}
+
+TEST_F(UpdateViewTest, ErrorPageIsNoInstaller) {
+  startService({"--installer-status", "500"});
+  openAndCheck();
+  ASSERT_TRUE(waitForType(2));
+  VersionWindows::click(window(), "立即更新");
+  ASSERT_TRUE(platform::runMainLoopUntil([&] { return !service_->rangesOf(kInstaller).empty(); },
+                                         kDeadlineMs));
+  settle();
+  EXPECT_EQ(view()->type(), 5);
+  EXPECT_FALSE(std::filesystem::exists(installerPath()));
+}
+
+TEST_F(UpdateViewTest, BrokenConnectionLeavesTheDownloadWaiting) {
+  startService({"--installer-size", "100000", "--drop-after", "30000"});
+  openAndCheck();
+  ASSERT_TRUE(waitForType(2));
+  VersionWindows::click(window(), "立即更新");
+  ASSERT_TRUE(platform::runMainLoopUntil(
+      [&] { return view()->downloadTask() && view()->downloadTask()->connection() == nullptr; },
+      kDeadlineMs));
+  settle();
+  EXPECT_EQ(view()->type(), 5);
+  EXPECT_FALSE(std::filesystem::exists(installerPath()));
+  // The user can still stop and start again.
+  VersionWindows::click(window(), "取消");
+  EXPECT_EQ(view()->type(), 6);
+}
+
+TEST_F(UpdateViewTest, EmptyInstallerAddressStartsNoDownload) {
+  startService({"--version-answer",
+                R"({"state":true,"data":{"version_code":"126.0.0.1","version_url":""}})"});
+  openAndCheck();
+  ASSERT_TRUE(waitForType(2));
+  VersionWindows::click(window(), "立即更新");
+  settle();
+  EXPECT_EQ(view()->type(), 5);
+  for (const auto& event : service_->events()) {
+    EXPECT_FALSE(event.value("request", "").starts_with("/download")) << event.dump();
+  }
+}
+
+TEST_F(UpdateViewTest, InstallWithoutTheFileOnlyLogs) {
+  startService({"--installer-size", "1000", "--installer-name", "%2E%2E"});
+  openAndCheck();
+  ASSERT_TRUE(waitForType(2));
+  VersionWindows::click(window(), "立即更新");
+  ASSERT_TRUE(waitForType(7));
+  settle();
+  EXPECT_TRUE(view()->dmgSavePath().empty());  // the name was refused: nothing written
+  EXPECT_FALSE(std::filesystem::exists(home_ / "Downloads"));
+  platform::LogCapture log;
+  VersionWindows::click(window(), "立即安装");
+  EXPECT_TRUE(log.contains("DownloadDmgFile==>自动升级： 下载保存的文件地址为空"));
+  EXPECT_TRUE(VersionWindows::isVisible(window()));
+}
+
+TEST_F(UpdateViewTest, EscapeHidesTheWindowWhileTheDownloadGoesOn) {
+  startService({"--installer-size", "200000", "--throttle", "200000"});
+  openAndCheck();
+  ASSERT_TRUE(waitForType(2));
+  VersionWindows::click(window(), "立即更新");
+  ASSERT_TRUE(platform::runMainLoopUntil([&] { return view()->fprogress() > 0; }, kDeadlineMs));
+  VersionWindows::pressEscape(window());
+  EXPECT_FALSE(VersionWindows::isVisible(window()));
+  EXPECT_EQ(view()->type(), 5);
+  ASSERT_TRUE(waitForType(7));
+  VersionWindows::show(R"({"has_new_version":true})");
+  EXPECT_TRUE(VersionWindows::isVisible(window()));
+  EXPECT_EQ(view()->type(), 7);
+  EXPECT_EQ(HostCalls::calls().size(), 1u);  // no new check
+}
+
+TEST_F(UpdateViewTest, LinksAskTheHostAndCloseKeepingTheState) {
+  startService({});
+  openAndCheck();
+  ASSERT_TRUE(waitForType(2));
+  VersionWindows::click(window(), "进入官网");
+  EXPECT_FALSE(VersionWindows::isVisible(window()));
+  VersionWindows::show(R"({"has_new_version":true})");
+  VersionWindows::click(window(), "在线帮助");
+  EXPECT_EQ(view()->type(), 2);
+  EXPECT_EQ(HostCalls::calls(),
+            (std::vector<std::pair<int, std::string>>{{32, "1"}, {32, "2"}, {32, "3"}}));
+}
+
+// "以后再说" and "确定" close the window like its close button: the next show checks again.
+TEST_F(UpdateViewTest, DismissingButtonsResetTheWindow) {
+  struct Case {
+    std::vector<std::string> options;
+    int type;
+    const char* button;
+  };
+  for (const Case& c :
+       {Case{{}, 2, "以后再说"}, Case{{"--version-code", test::kBrowserVersion}, 1, "确定"},
+        Case{{"--version-answer", "x"}, 4, "取消"}}) {
+    SCOPED_TRACE(c.button);
+    startService(c.options);
+    openAndCheck();
+    ASSERT_TRUE(waitForType(c.type));
+    VersionWindows::click(window(), c.button);
+    EXPECT_FALSE(VersionWindows::isVisible(window()));
+    EXPECT_EQ(view()->type(), 0);
+    HostCalls::calls().clear();
+  }
+}
+
+}  // namespace
+}  // namespace trellis

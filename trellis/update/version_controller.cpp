@@ -1,0 +1,88 @@
+#include "trellis/update/version_controller.h"
+
+#include "platform/base/json_reader.h"
+#include "platform/base/log.h"
+#include "trellis/ui/base_wnd_controller.h"
+#include "trellis/update/about_wnd_controller.h"
+#include "trellis/update/update_wnd_controller.h"
+
+namespace trellis {
+
+VersionController& VersionController::getInstance() {
+  // Lives until the process ends, like every manager of the library.
+  static VersionController* controller = new VersionController;
+  return *controller;
+}
+
+VersionController::VersionController() = default;
+VersionController::~VersionController() = default;
+
+void VersionController::show(const WndParam*,
+                             const std::string& extra_param,
+                             HostCallback callback,
+                             void* user_data) {
+  callback_ = callback;
+  userdata_ = user_data;
+  if (parserData(extra_param)) {
+    showUpdateWnd();
+  } else {
+    showAboutWnd();
+  }
+}
+
+bool VersionController::parserData(const std::string& text) {
+  if (text.empty()) {
+    platform::logf("%s:parser data failed! (no data)", __func__);
+    return false;
+  }
+  const auto json = platform::parseJson(text);
+  if (!json) {
+    platform::logf("%s:parser data failed!", __func__);
+    return false;
+  }
+  bool has_new_version = false;
+  platform::JsonReader(*json).readBool("has_new_version", has_new_version);
+  return has_new_version;
+}
+
+void VersionController::showUpdateWnd() {
+  if (!update_controller_) {
+    update_controller_ = BaseWndController::create<UpdateWndController>();
+  }
+  update_controller_->show();
+}
+
+void VersionController::showAboutWnd() {
+  if (!about_controller_) {
+    about_controller_ = BaseWndController::create<AboutWndController>();
+  }
+  about_controller_->show();
+}
+
+void VersionController::setVersionUpdateUrl(const std::string& url) {
+  platform::logf("Dorv:[VersionController]setVersionUpdateUrl url is %s", url.c_str());
+  if (update_controller_) {
+    update_controller_->setUpdateUrl(url);
+  }
+}
+
+void VersionController::getVersionUpdateUrl() {
+  DoCallback("1");
+}
+
+void VersionController::enterWebsite() {
+  DoCallback("2");
+}
+
+void VersionController::onlineHelp() {
+  DoCallback("3");
+}
+
+void VersionController::DoCallback(const std::string& text) {
+  if (!callback_) {
+    return;
+  }
+  callback_(kVersionCommand, text.c_str(), static_cast<int32_t>(text.size()), userdata_);
+}
+
+}  // namespace trellis
