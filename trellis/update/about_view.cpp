@@ -43,12 +43,7 @@ QString AboutView::getFullVersion(const QString& version) {
 }
 
 void AboutView::initView() {
-  auto* top_strip = new ui::View(QRectF(0, H - 60, W, 60), this);
-  closeButton_ = new ImageButton(QRectF(20, 25, 15, 15), top_strip);
-  closeButton_->setNormalImageName("close_button_normal.png");
-  closeButton_->setHoverImageName("close_button_hover.png");
-  closeButton_->setPressImageName("close_button_hover.png");
-  closeButton_->setBordered(false);
+  closeButton_ = makeVersionCloseButton(this);
   connect(closeButton_, &PushButton::clicked, this, &AboutView::close);
 
   const QImage title = getImage("version_title.png");

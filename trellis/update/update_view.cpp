@@ -64,12 +64,7 @@ UpdateView::~UpdateView() {
 }
 
 void UpdateView::initView() {
-  auto* top_strip = new ui::View(QRectF(0, H - 60, W, 60), this);
-  closeButton_ = new ImageButton(QRectF(20, 25, 15, 15), top_strip);
-  closeButton_->setNormalImageName("close_button_normal.png");
-  closeButton_->setHoverImageName("close_button_hover.png");
-  closeButton_->setPressImageName("close_button_hover.png");
-  closeButton_->setBordered(false);
+  closeButton_ = makeVersionCloseButton(this);
   connect(closeButton_, &PushButton::clicked, this, &UpdateView::close);
 
   btnCancel_ = new ThreeStateButton(QRectF(W - 110, 20, 90, 26), this);

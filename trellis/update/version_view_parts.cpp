@@ -4,6 +4,7 @@
 #include "platform/ui/view.h"
 #include "trellis/host/resources.h"
 #include "trellis/ui/widgets/custom_label.h"
+#include "trellis/ui/widgets/image_button.h"
 
 namespace trellis {
 namespace {
@@ -30,6 +31,17 @@ CustomLabel* makeVersionLink(const QString& text,
   link->setAlignment(TextAlignment::kCenter);
   link->setTitleColor(kSoftWhite, Qt::white, Qt::white);
   return link;
+}
+
+ImageButton* makeVersionCloseButton(ui::View* view) {
+  const QRectF bounds = view->bounds();
+  auto* top_strip = new ui::View(QRectF(0, bounds.height() - 60, bounds.width(), 60), view);
+  auto* button = new ImageButton(QRectF(20, 25, 15, 15), top_strip);
+  button->setNormalImageName("close_button_normal.png");
+  button->setHoverImageName("close_button_hover.png");
+  button->setPressImageName("close_button_hover.png");
+  button->setBordered(false);
+  return button;
 }
 
 void centerVersionRow(const std::vector<ui::View*>& row, double width, double gap) {

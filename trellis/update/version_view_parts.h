@@ -14,6 +14,7 @@ class View;
 namespace trellis {
 
 class CustomLabel;
+class ImageButton;
 
 // Pieces the update and about windows share: their links, their centred row and their banner.
 
@@ -27,6 +28,10 @@ CustomLabel* makeVersionLink(const QString& text,
                              double y,
                              double height,
                              QWidget* parent);
+
+// The close button of both windows: a 15-point image button 20 points from the left of a strip
+// across the top 60 points of `view`.
+ImageButton* makeVersionCloseButton(ui::View* view);
 
 // Places `row` on one line centred in `width`, `gap` apart; each item keeps its y and height.
 void centerVersionRow(const std::vector<ui::View*>& row, double width, double gap);
