@@ -18,11 +18,7 @@ CustomButton::CustomButton(const QRectF& frame, QWidget* parent)
   AccessibleControlAdaptor::install();
 }
 
-CustomButton::~CustomButton() {
-  if (customMenu_) {
-    customMenu_->close();
-  }
-}
+CustomButton::~CustomButton() = default;
 
 void CustomButton::setButtonState(int32_t state) {
   if (state == mouse_state_.value() || !isEnabled()) {
@@ -47,31 +43,10 @@ void CustomButton::setBackground_radius(double radius) {
   update();
 }
 
-void CustomButton::setCustomMenu(CustomMenu* menu) {
-  customMenu_ = menu;
-}
-
-void CustomButton::setOneMenu(std::shared_ptr<OneMenu> menu) {
-  oneMenu_ = std::move(menu);
-}
-
-void CustomButton::setCustomMenuPoint(const QPointF& point) {
-  customMenuPoint_ = point;
-}
-
-void CustomButton::setCustomMenuPointLocation(int32_t location) {
-  customMenuPointLocation_ = location;
-}
-
 void CustomButton::OnMenuExited(int64_t) {
   isMenuShow_ = false;
   setButtonState(PointerState::kNormal);
-  if (customMenu_) {
-    customMenu_->hide();
-  }
-  if (oneMenu_) {
-    oneMenu_->set_is_show(false);
-  }
+  hoverMenu_.hide();
 }
 
 QAccessible::Role CustomButton::accessibleRole() const {
@@ -93,7 +68,7 @@ QString CustomButton::accessibleTitle() const {
 void CustomButton::setMouseState(int32_t) {}
 
 void CustomButton::mouseEntered(const ui::PointerEvent&) {
-  if (customMenu_) {
+  if (hoverMenu_.menu()) {
     platform::logLine("[CustomButton mouseEntered]");
   }
   QPointer<CustomButton> alive(this);
@@ -104,25 +79,22 @@ void CustomButton::mouseEntered(const ui::PointerEvent&) {
     return;
   }
   isMouseInButton_ = true;
-  if (customMenu_ && !isMenuShow_) {
-    customMenu_->show(customMenuPointLocation_, customMenuPoint_);
+  if (hoverMenu_.menu() && !isMenuShow_) {
+    hoverMenu_.show();
     isMenuShow_ = true;
   }
   buttonEntered();
 }
 
 void CustomButton::mouseExited(const ui::PointerEvent&) {
-  if (!customMenu_) {
+  if (!hoverMenu_.menu()) {
     setButtonState(PointerState::kNormal);
     return;
   }
   platform::logLine("[CustomButton mouseExited]");
   isMouseInButton_ = false;
-  // The state stays: the menu list closes the menu once the pointer is outside it too.
-  if (oneMenu_) {
-    oneMenu_->set_is_show(true);
-    oneMenu_->set_menu_frame(customMenu_->frame());
-  }
+  // The state stays until the menu list closes the menu.
+  hoverMenu_.handOverToMenuList();
 }
 
 void CustomButton::mousePressEvent(QMouseEvent* event) {

@@ -9,7 +9,7 @@
 #include "platform/ui/tracking_area.h"
 #include "platform/ui/view.h"
 #include "trellis/ui/widgets/accessible_control.h"
-#include "trellis/ui/widgets/custom_menu.h"
+#include "trellis/ui/widgets/hover_menu.h"
 #include "trellis/ui/widgets/menu_observer.h"
 #include "trellis/ui/widgets/mouse_observer.h"
 #include "trellis/ui/widgets/observer_list.h"
@@ -46,14 +46,14 @@ class CustomButton : public ui::View,
   // The hover menu, opened on enter with its corner `customMenuPointLocation` on
   // `customMenuPoint` (screen coordinates). The button does not own the menu; it closes it when
   // the button goes away.
-  CustomMenu* customMenu() const { return customMenu_; }
-  void setCustomMenu(CustomMenu* menu);
-  const std::shared_ptr<OneMenu>& oneMenu() const { return oneMenu_; }
-  void setOneMenu(std::shared_ptr<OneMenu> menu);
-  QPointF customMenuPoint() const { return customMenuPoint_; }
-  void setCustomMenuPoint(const QPointF& point);
-  int32_t customMenuPointLocation() const { return customMenuPointLocation_; }
-  void setCustomMenuPointLocation(int32_t location);
+  CustomMenu* customMenu() const { return hoverMenu_.menu(); }
+  void setCustomMenu(CustomMenu* menu) { hoverMenu_.setMenu(menu); }
+  const std::shared_ptr<OneMenu>& oneMenu() const { return hoverMenu_.record(); }
+  void setOneMenu(std::shared_ptr<OneMenu> menu) { hoverMenu_.setRecord(std::move(menu)); }
+  QPointF customMenuPoint() const { return hoverMenu_.point(); }
+  void setCustomMenuPoint(const QPointF& point) { hoverMenu_.setPoint(point); }
+  int32_t customMenuPointLocation() const { return hoverMenu_.location(); }
+  void setCustomMenuPointLocation(int32_t location) { hoverMenu_.setLocation(location); }
   bool isMenuShow() const { return isMenuShow_; }
   bool isMouseInButton() const { return isMouseInButton_; }
 
@@ -96,11 +96,8 @@ class CustomButton : public ui::View,
   ObserverList<MouseObserver> mouse_observer_list_;
   bool isMouseInButton_ = false;
   bool isMenuShow_ = false;
-  int32_t customMenuPointLocation_ = 0;
-  QPointer<CustomMenu> customMenu_;
-  std::shared_ptr<OneMenu> oneMenu_;
+  HoverMenu hoverMenu_;
   double background_radius_ = 0;
-  QPointF customMenuPoint_;
 };
 
 }  // namespace trellis

@@ -19,11 +19,7 @@ OperiateButton::OperiateButton(const QRectF& frame, QWidget* parent)
 OperiateButton::OperiateButton(const QRectF& frame, double title_font_size, QWidget* parent)
     : PushButton(frame, parent), titleFontSize_(title_font_size) {}
 
-OperiateButton::~OperiateButton() {
-  if (customMenu_) {
-    customMenu_->close();
-  }
-}
+OperiateButton::~OperiateButton() = default;
 
 void OperiateButton::setBackgroundImage(const std::string& normal,
                                         const std::string& hover,
@@ -85,22 +81,6 @@ void OperiateButton::setIsBackgroundAlwaysHot(bool always_hot) {
   update();
 }
 
-void OperiateButton::setCustomMenu(CustomMenu* menu) {
-  customMenu_ = menu;
-}
-
-void OperiateButton::setOneMenu(std::shared_ptr<OneMenu> menu) {
-  oneMenu_ = std::move(menu);
-}
-
-void OperiateButton::setCustomMenuPoint(const QPointF& point) {
-  customMenuPoint_ = point;
-}
-
-void OperiateButton::setCustomMenuPointLocation(int32_t location) {
-  customMenuPointLocation_ = location;
-}
-
 void OperiateButton::setButtonState(int32_t state) {
   PushButton::setButtonState(state);
   if (is_bg_image_) {
@@ -113,13 +93,8 @@ void OperiateButton::OnMenuExited(int64_t) {
     return;
   }
   setButtonState(PointerState::kNormal);
-  if (customMenu_) {
-    customMenu_->hide();
-  }
   // A record left open would close the panel's other menus at every later check.
-  if (oneMenu_) {
-    oneMenu_->set_is_show(false);
-  }
+  hoverMenu_.hide();
 }
 
 QString OperiateButton::accessibleTitle() const {
@@ -137,22 +112,17 @@ void OperiateButton::mouseEntered(const ui::PointerEvent&) {
     return;
   }
   isMouseInButton_ = true;
-  if (customMenu_) {
-    customMenu_->show(customMenuPointLocation_, customMenuPoint_);
-  }
+  hoverMenu_.show();
 }
 
 void OperiateButton::mouseExited(const ui::PointerEvent&) {
   isMouseInButton_ = false;
-  if (!customMenu_) {
+  if (!hoverMenu_.menu()) {
     setButtonState(PointerState::kNormal);
     return;
   }
-  // The state stays: the menu list closes the menu once the pointer is outside it too.
-  if (oneMenu_) {
-    oneMenu_->set_is_show(true);
-    oneMenu_->set_menu_frame(customMenu_->frame());
-  }
+  // The state stays until the menu list closes the menu.
+  hoverMenu_.handOverToMenuList();
 }
 
 void OperiateButton::mousePressEvent(QMouseEvent* event) {

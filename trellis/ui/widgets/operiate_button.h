@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "trellis/ui/widgets/custom_menu.h"
+#include "trellis/ui/widgets/hover_menu.h"
 #include "trellis/ui/widgets/menu_observer.h"
 #include "trellis/ui/widgets/push_button.h"
 
@@ -52,14 +52,14 @@ class OperiateButton : public PushButton, public MenuObserver {
 
   // The hover menu, opened on every enter with its corner `customMenuPointLocation` on
   // `customMenuPoint` (screen coordinates). Not owned; closed when the button goes away.
-  CustomMenu* customMenu() const { return customMenu_; }
-  void setCustomMenu(CustomMenu* menu);
-  const std::shared_ptr<OneMenu>& oneMenu() const { return oneMenu_; }
-  void setOneMenu(std::shared_ptr<OneMenu> menu);
-  QPointF customMenuPoint() const { return customMenuPoint_; }
-  void setCustomMenuPoint(const QPointF& point);
-  int32_t customMenuPointLocation() const { return customMenuPointLocation_; }
-  void setCustomMenuPointLocation(int32_t location);
+  CustomMenu* customMenu() const { return hoverMenu_.menu(); }
+  void setCustomMenu(CustomMenu* menu) { hoverMenu_.setMenu(menu); }
+  const std::shared_ptr<OneMenu>& oneMenu() const { return hoverMenu_.record(); }
+  void setOneMenu(std::shared_ptr<OneMenu> menu) { hoverMenu_.setRecord(std::move(menu)); }
+  QPointF customMenuPoint() const { return hoverMenu_.point(); }
+  void setCustomMenuPoint(const QPointF& point) { hoverMenu_.setPoint(point); }
+  int32_t customMenuPointLocation() const { return hoverMenu_.location(); }
+  void setCustomMenuPointLocation(int32_t location) { hoverMenu_.setLocation(location); }
   bool isMouseInButton() const { return isMouseInButton_; }
 
   // PushButton:
@@ -101,12 +101,9 @@ class OperiateButton : public PushButton, public MenuObserver {
   QColor pressTitleColor_ = Qt::white;
   bool isMouseInButton_ = false;
   bool isBackgroundAlwaysHot_ = false;
-  int32_t customMenuPointLocation_ = 0;
-  QPointer<CustomMenu> customMenu_;
-  std::shared_ptr<OneMenu> oneMenu_;
+  HoverMenu hoverMenu_;
   double radius_ = 0;
   double titleFontSize_ = 12.0;
-  QPointF customMenuPoint_;
 };
 
 }  // namespace trellis

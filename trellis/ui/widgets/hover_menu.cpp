@@ -1,0 +1,35 @@
+#include "trellis/ui/widgets/hover_menu.h"
+
+#include "trellis/ui/widgets/one_menu.h"
+
+namespace trellis {
+
+HoverMenu::~HoverMenu() {
+  if (menu_) {
+    menu_->close();
+  }
+}
+
+void HoverMenu::show() {
+  if (menu_) {
+    menu_->show(location_, point_);
+  }
+}
+
+void HoverMenu::hide() {
+  if (menu_) {
+    menu_->hide();
+  }
+  if (record_) {
+    record_->set_is_show(false);
+  }
+}
+
+void HoverMenu::handOverToMenuList() {
+  if (menu_ && record_) {
+    record_->set_is_show(true);
+    record_->set_menu_frame(menu_->frame());
+  }
+}
+
+}  // namespace trellis
