@@ -1,7 +1,9 @@
 #include "account_agent/user_manager.h"
 
 #include <gtest/gtest.h>
+
 #include <httplib.h>
+#include "tests/support/gate.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -59,32 +61,6 @@ struct Seen {
   std::string path;
   std::string cookie;
   std::string user_agent;
-};
-
-// Holds requests until opened; bounded so that a fault fails the test instead of hanging it.
-class Gate {
- public:
-  void hold() {
-    std::unique_lock lock(mutex_);
-    ++held_;
-    changed_.notify_all();
-    changed_.wait_for(lock, std::chrono::seconds(20), [this] { return open_; });
-  }
-  bool waitForHeld(int count) {
-    std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, std::chrono::seconds(20), [&] { return held_ >= count; });
-  }
-  void open() {
-    std::lock_guard lock(mutex_);
-    open_ = true;
-    changed_.notify_all();
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  int held_ = 0;
-  bool open_ = false;
 };
 
 // The account endpoints on a loopback server; the test environment's live under "/rc".
@@ -261,9 +237,9 @@ TEST_F(UserManagerTest, RequestsWhileSignedOutAreNeverQueued) {
 }
 
 TEST_F(UserManagerTest, SignOutDropsQueuedRequestsWhileRunningOnesFinishWithTheirCookie) {
-  Gate gate;
+  test_support::Gate gate;
   profile_ = [&](const httplib::Request& req, httplib::Response& res) {
-    gate.hold();
+    gate.pass();
     answer(200, kProfileBody)(req, res);
   };
   UserManager manager(settings());
@@ -271,7 +247,7 @@ TEST_F(UserManagerTest, SignOutDropsQueuedRequestsWhileRunningOnesFinishWithThei
   for (int i = 0; i < 4; ++i) {
     manager.GetUserInfo(false, false, &recordAnswer);
   }
-  ASSERT_TRUE(gate.waitForHeld(2));
+  ASSERT_TRUE(gate.waitForArrived(2));
   manager.Logout();
   EXPECT_EQ(manager.cookie(), "");
   gate.open();
@@ -294,10 +270,10 @@ TEST_F(UserManagerTest, SignOutDropsQueuedRequestsWhileRunningOnesFinishWithThei
 }
 
 TEST_F(UserManagerTest, EachRequestKeepsItsCookieAndAnswersWhenItFinishes) {
-  Gate gate;
+  test_support::Gate gate;
   profile_ = [&](const httplib::Request& req, httplib::Response& res) {
     if (req.get_header_value("Cookie") == "SID=first-sid") {
-      gate.hold();
+      gate.pass();
     }
     answer(200, kProfileBody)(req, res);
   };

@@ -1,7 +1,9 @@
 #include "platform/base/operation_queue.h"
 
 #include <gtest/gtest.h>
+
 #include <pthread.h>
+#include "tests/support/gate.h"
 
 #include <algorithm>
 #include <atomic>
@@ -13,34 +15,6 @@
 namespace platform {
 namespace {
 
-// Operations that hold their worker until the gate opens.
-class Gate {
- public:
-  void pass() {
-    std::unique_lock lock(mutex_);
-    ++waiting_;
-    changed_.notify_all();
-    // Bounded, so that a fault shows as a failure rather than a hung test.
-    changed_.wait_for(lock, std::chrono::seconds(10), [this] { return open_; });
-    --waiting_;
-  }
-  bool waitForWaiting(int count) {
-    std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, std::chrono::seconds(10), [&] { return waiting_ == count; });
-  }
-  void open() {
-    std::lock_guard lock(mutex_);
-    open_ = true;
-    changed_.notify_all();
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  int waiting_ = 0;
-  bool open_ = false;
-};
-
 std::string threadName() {
   char name[16] = {};
   pthread_getname_np(pthread_self(), name, sizeof name);
@@ -48,7 +22,7 @@ std::string threadName() {
 }
 
 TEST(OperationQueueTest, RunsAtMostTheLimitAndCancelsOnlyWhatHasNotStarted) {
-  Gate gate;
+  test_support::Gate gate;
   std::mutex mutex;
   std::vector<int> ran;
   std::set<std::string> names;
@@ -104,7 +78,7 @@ TEST(OperationQueueTest, StartsOperationsOldestFirstAndKeepsWorkingAfterACancel)
 }
 
 TEST(OperationQueueTest, DestructionDropsPendingOperationsAndWaitsForRunningOnes) {
-  Gate gate;
+  test_support::Gate gate;
   std::atomic<int> finished{0};
   std::atomic<int> started{0};
   {
