@@ -9,7 +9,7 @@
 #include "platform/ui/tracking_area.h"
 #include "platform/ui/view.h"
 #include "trellis/ui/widgets/accessible_control.h"
-#include "trellis/ui/widgets/hover_menu.h"
+#include "trellis/ui/widgets/hover_menu_holder.h"
 #include "trellis/ui/widgets/menu_observer.h"
 #include "trellis/ui/widgets/mouse_observer.h"
 #include "trellis/ui/widgets/observer_list.h"
@@ -25,7 +25,8 @@ class OneMenu;
 class CustomButton : public ui::View,
                      public ui::TrackingArea::Owner,
                      public AccessibleControl,
-                     public MenuObserver {
+                     public MenuObserver,
+                     public HoverMenuHolder {
   Q_OBJECT
 
  public:
@@ -43,17 +44,6 @@ class CustomButton : public ui::View,
   double background_radius() const { return background_radius_; }
   void setBackground_radius(double radius);
 
-  // The hover menu, opened on enter with its corner `customMenuPointLocation` on
-  // `customMenuPoint` (screen coordinates). The button does not own the menu; it closes it when
-  // the button goes away.
-  CustomMenu* customMenu() const { return hoverMenu_.menu(); }
-  void setCustomMenu(CustomMenu* menu) { hoverMenu_.setMenu(menu); }
-  const std::shared_ptr<OneMenu>& oneMenu() const { return hoverMenu_.record(); }
-  void setOneMenu(std::shared_ptr<OneMenu> menu) { hoverMenu_.setRecord(std::move(menu)); }
-  QPointF customMenuPoint() const { return hoverMenu_.point(); }
-  void setCustomMenuPoint(const QPointF& point) { hoverMenu_.setPoint(point); }
-  int32_t customMenuPointLocation() const { return hoverMenu_.location(); }
-  void setCustomMenuPointLocation(int32_t location) { hoverMenu_.setLocation(location); }
   bool isMenuShow() const { return isMenuShow_; }
   bool isMouseInButton() const { return isMouseInButton_; }
 
@@ -96,7 +86,6 @@ class CustomButton : public ui::View,
   ObserverList<MouseObserver> mouse_observer_list_;
   bool isMouseInButton_ = false;
   bool isMenuShow_ = false;
-  HoverMenu hoverMenu_;
   double background_radius_ = 0;
 };
 

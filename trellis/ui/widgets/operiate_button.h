@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "trellis/ui/widgets/hover_menu.h"
+#include "trellis/ui/widgets/hover_menu_holder.h"
 #include "trellis/ui/widgets/menu_observer.h"
 #include "trellis/ui/widgets/push_button.h"
 
@@ -19,7 +19,7 @@ class OneMenu;
 // blue-gradient rounded background, an optional grey border, a centred title and a centred
 // state image; or, in whole-image mode, the state image as the whole button. It can open a
 // hover menu while the pointer is over it. The action (`clicked`) fires on release.
-class OperiateButton : public PushButton, public MenuObserver {
+class OperiateButton : public PushButton, public MenuObserver, public HoverMenuHolder {
   Q_OBJECT
 
  public:
@@ -50,16 +50,6 @@ class OperiateButton : public PushButton, public MenuObserver {
   bool isBackgroundAlwaysHot() const { return isBackgroundAlwaysHot_; }
   void setIsBackgroundAlwaysHot(bool always_hot);
 
-  // The hover menu, opened on every enter with its corner `customMenuPointLocation` on
-  // `customMenuPoint` (screen coordinates). Not owned; closed when the button goes away.
-  CustomMenu* customMenu() const { return hoverMenu_.menu(); }
-  void setCustomMenu(CustomMenu* menu) { hoverMenu_.setMenu(menu); }
-  const std::shared_ptr<OneMenu>& oneMenu() const { return hoverMenu_.record(); }
-  void setOneMenu(std::shared_ptr<OneMenu> menu) { hoverMenu_.setRecord(std::move(menu)); }
-  QPointF customMenuPoint() const { return hoverMenu_.point(); }
-  void setCustomMenuPoint(const QPointF& point) { hoverMenu_.setPoint(point); }
-  int32_t customMenuPointLocation() const { return hoverMenu_.location(); }
-  void setCustomMenuPointLocation(int32_t location) { hoverMenu_.setLocation(location); }
   bool isMouseInButton() const { return isMouseInButton_; }
 
   // PushButton:
@@ -101,7 +91,6 @@ class OperiateButton : public PushButton, public MenuObserver {
   QColor pressTitleColor_ = Qt::white;
   bool isMouseInButton_ = false;
   bool isBackgroundAlwaysHot_ = false;
-  HoverMenu hoverMenu_;
   double radius_ = 0;
   double titleFontSize_ = 12.0;
 };
