@@ -1,6 +1,8 @@
 // Prints the median cost of one drag event of a gesture (recognition plus the overlay's trail
-// bookkeeping) and of painting and shaping the overlay with a 10 000-point trail.
+// bookkeeping), of the tap callback for one drag on a fake desktop, and of painting and shaping
+// the overlay with a 10 000-point trail.
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -13,6 +15,8 @@
 #include <functional>
 #include <vector>
 
+#include "gesture_agent/agent/gesture_state_machine.h"
+#include "gesture_agent/agent/test_support/fake_gesture_platform.h"
 #include "gesture_agent/overlay/canvas_settings.h"
 #include "gesture_agent/overlay/canvas_window.h"
 #include "gesture_agent/overlay/canvas_window_controller.h"
@@ -35,10 +39,32 @@ struct Switches : gesture::CanvasSettings {
   bool noteEnabled() const override { return true; }
 };
 
+constexpr char kBrowser[] = "org.vazivuveroz.VaziVuveroz";
+
+// Gestures on; the front application asked of the desktop, as the agent asks at each press.
+class BrowserInFront : public gesture::GestureStateMachine::Delegate {
+ public:
+  explicit BrowserInFront(gesture::GesturePlatform& platform) : platform_(platform) {}
+
+  // gesture::GestureStateMachine::Delegate:
+  bool enabled() const override { return true; }
+  bool IsFrontApp() override { return platform_.frontApplicationIdentifier() == kBrowser; }
+
+ private:
+  gesture::GesturePlatform& platform_;
+};
+
 struct Spread {
   double median;
   double p90;
+  double p99;
 };
+
+Spread spreadOf(std::vector<double> times) {
+  std::sort(times.begin(), times.end());
+  const auto at = [&](size_t permille) { return times[times.size() * permille / 1000]; };
+  return {at(500), at(900), at(990)};
+}
 
 // Runs `sample` `count` times; each call returns its own duration in microseconds.
 Spread measure(int count, const std::function<double()>& sample) {
@@ -47,12 +73,48 @@ Spread measure(int count, const std::function<double()>& sample) {
   for (int i = 0; i < count; ++i) {
     times.push_back(sample());
   }
-  std::sort(times.begin(), times.end());
-  return {times[times.size() / 2], times[times.size() * 9 / 10]};
+  return spreadOf(std::move(times));
 }
 
 double microseconds(Clock::duration d) {
   return std::chrono::duration<double, std::micro>(d).count();
+}
+
+struct TapRun {
+  std::vector<double> times;  // of each drag, microseconds
+  size_t presses = 0;
+  int press_queries = 0;  // system queries the callback made for the presses
+  int drag_queries = 0;   // and for the drags
+};
+
+// 20 gestures of 250 drags each along `path` (its points taken as global locations), fed to the
+// tap callback; each drag is timed alone, after `between` ran.
+TapRun timeTapDrags(gesture::GestureStateMachine& tap,
+                    gesture::FakeGesturePlatform& desktop,
+                    const std::vector<QPointF>& path,
+                    const std::function<void()>& between) {
+  constexpr size_t kGestures = 20;
+  constexpr size_t kDragsPerGesture = 250;
+  TapRun run;
+  run.times.reserve(kGestures * kDragsPerGesture);
+  for (size_t g = 0; g < kGestures; ++g) {
+    const size_t first = g * kDragsPerGesture;
+    const int before_press = desktop.system_queries;
+    tap.mouseEventCallback({GestureEvent::Type::kRightMouseDown, path[first]});
+    ++run.presses;
+    run.press_queries += desktop.system_queries - before_press;
+    const int before_drags = desktop.system_queries;
+    for (size_t i = 1; i <= kDragsPerGesture; ++i) {
+      between();
+      const gesture::MouseEvent drag{GestureEvent::Type::kRightMouseDragged, path[first + i]};
+      const auto start = Clock::now();
+      tap.mouseEventCallback(drag);
+      run.times.push_back(microseconds(Clock::now() - start));
+    }
+    run.drag_queries += desktop.system_queries - before_drags;
+    tap.mouseEventCallback({GestureEvent::Type::kRightMouseUp, path[first + kDragsPerGesture]});
+  }
+  return run;
 }
 
 // A wandering trail of small steps across the screen, like a hand-drawn gesture.
@@ -110,6 +172,27 @@ int main() {
       "drag event, recognition and trail bookkeeping: median %.3f us, p90 %.3f us "
       "(target <= 2 us)\n",
       drag.median, drag.p90);
+
+  // The tap callback for one drag on a fake desktop, so that nothing but the agent's own work is
+  // timed: once with each drag in a pass of the event loop of its own, as from the server (the
+  // overlay's shape and repaint run between drags, untimed, and leave the caches cold), once with
+  // the drags back to back.
+  gesture::FakeGesturePlatform desktop;
+  desktop.front_identifier = kBrowser;
+  BrowserInFront front(desktop);
+  gesture::GestureStateMachine tap(front, desktop, recognizer, controller,
+                                   [&]() -> gesture::RuleList& { return rules; });
+  const auto printTap = [&](const char* how, const TapRun& run) {
+    const Spread callback = spreadOf(run.times);
+    std::printf(
+        "tap callback, one drag with recognition, %s: median %.3f us, p99 %.3f us "
+        "(target <= 2 us); system queries during %zu drags: %d, during %zu presses: %d\n",
+        how, callback.median, callback.p99, run.times.size(), run.drag_queries, run.presses,
+        run.press_queries);
+  };
+  printTap("one per pass of the event loop",
+           timeTapDrags(tap, desktop, path, [] { QCoreApplication::processEvents(); }));
+  printTap("back to back", timeTapDrags(tap, desktop, path, [] {}));
 
   // The overlay holding a 10 000-point trail and a note box; each frame adds one drag point.
   const auto startGesture = [&] {

@@ -199,6 +199,21 @@ TEST_F(GestureTapTest, OverlayFollowsTheGestureAndIsClearedAtTheEnd) {
   EXPECT_EQ(services_.shortcuts, (std::vector<Shortcut>{{platform::keys::kPageUp, 0}}));
 }
 
+// Drags come many times a second and the tap must answer each at once: only the press may look
+// anything up.
+TEST_F(GestureTapTest, DragsAskTheSystemNothing) {
+  EXPECT_EQ(press(500, 500), kSwallow);
+  const int after_press = platform_->system_queries;
+  EXPECT_GT(after_press, 0) << "the press looks up the front application and the windows";
+  // Steps that add letters, one that adds none, and a jump that is not from an edge.
+  for (const QPointF& point : {QPointF(460, 500), QPointF(460, 540), QPointF(461, 541),
+                               QPointF(960, 540), QPointF(960, 300)}) {
+    EXPECT_EQ(drag(point.x(), point.y()), kSwallow);
+  }
+  EXPECT_EQ(canvas().directionToDraw(), "LDRU");
+  EXPECT_EQ(platform_->system_queries, after_press);
+}
+
 TEST_F(GestureTapTest, SettingsChangeTakesEffectAtTheNextEvent) {
   EXPECT_EQ(press(500, 500), kSwallow);
   configure(R"({"gesture_enabled":0})");

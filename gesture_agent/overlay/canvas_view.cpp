@@ -58,7 +58,6 @@ QRectF CanvasView::toWidget(const QRectF& rect) const {
 }
 
 void CanvasView::changed() {
-  update();
   emit contentChanged();
 }
 

@@ -61,7 +61,7 @@ class CanvasView : public QWidget {
   const std::string& directionToDraw() const { return direction_to_draw_; }
 
  signals:
-  // What the view draws may have changed.
+  // What the view draws may have changed; the window reshapes and repaints it.
   void contentChanged();
 
  protected:

@@ -16,7 +16,7 @@ CanvasWindow::CanvasWindow(const QRectF& frame)
   setAttribute(Qt::WA_ShowWithoutActivating);
   setAttribute(Qt::WA_X11DoNotAcceptFocus);
   setFrame(frame);
-  // One shape update per pass of the event loop, however many points arrived.
+  // One shape update and repaint per pass of the event loop, however many points arrived.
   shape_timer_.setSingleShot(true);
   shape_timer_.setInterval(0);
   connect(&shape_timer_, &QTimer::timeout, this, [this] { updateShape(); });
@@ -58,6 +58,9 @@ void CanvasWindow::updateShape() {
     return;
   }
   setMask(drawn);
+  // Only now: painting is clipped to the shape, and a paint before the shape followed would leave
+  // what the content newly covers unpainted, black on a desktop without a compositor.
+  update();
   if (!isVisible()) {
     show();
     raise();

@@ -29,6 +29,7 @@ class CanvasWindow : public QWidget {
   void orderFront();
 
  private:
+  // Fits the shape to what the canvas draws, then repaints.
   void updateShape();
 
   CanvasView* view_ = nullptr;

@@ -124,7 +124,8 @@ class CanvasWindowX11Test : public testing::Test {
     }
   }
 
-  // A leftward then downward gesture over the target window, fed as the agent feeds it.
+  // A gesture over the target window, fed as the agent feeds it: leftward from (700, 400) to
+  // (400, 400), downward to (400, 500), leftward again to (350, 500), in steps of 10 pixels.
   void dragOverTarget() {
     const QPointF start = ui::fromQtGlobal(QPointF(700, 400));
     QCursor::setPos(QPoint(700, 400));
@@ -132,15 +133,24 @@ class CanvasWindowX11Test : public testing::Test {
     controller_.handleMouseEvent({Type::kRightMouseDown, start});
     recognizer_.setLastLocation(start);
     for (int step = 1; step <= 30; ++step) {
-      const QPointF point = start + QPointF(-10.0 * step, 0);
-      controller_.handleMouseEvent({Type::kRightMouseDragged, point});
-      recognizer_.updateDirections(point);
+      dragTo(start + QPointF(-10.0 * step, 0));
     }
     for (int step = 1; step <= 10; ++step) {
-      const QPointF point = start + QPointF(-300, -10.0 * step);
-      controller_.handleMouseEvent({Type::kRightMouseDragged, point});
-      recognizer_.updateDirections(point);
+      dragTo(start + QPointF(-300, -10.0 * step));
     }
+    for (int step = 1; step <= 5; ++step) {
+      dragTo(start + QPointF(-300 - 10.0 * step, -100));
+    }
+  }
+
+  // One drag event in its own pass of the event loop, as events come from the server: the loop
+  // runs until the overlay's shape follows what the canvas draws.
+  void dragTo(const QPointF& point) {
+    controller_.handleMouseEvent({Type::kRightMouseDragged, point});
+    recognizer_.updateDirections(point);
+    const CanvasWindow& overlay = controller_.window();
+    ASSERT_TRUE(platform::runMainLoopUntil(
+        [&] { return overlay.mask() == controller_.canvas().drawnRegion(); }, 10000));
   }
 
   Display* display_ = nullptr;
@@ -155,7 +165,7 @@ class CanvasWindowX11Test : public testing::Test {
 
 TEST_F(CanvasWindowX11Test, OverlayLiesAboveOutsideTheWindowManagerAndSeeThrough) {
   dragOverTarget();
-  ASSERT_EQ(recognizer_.direction(), "LD");
+  ASSERT_EQ(recognizer_.direction(), "LDL");
   CanvasWindow& overlay = controller_.window();
   ASSERT_TRUE(platform::runMainLoopUntil(
       [&] { return overlay.isVisible() && overlay.windowHandle()->isExposed(); }, 10000));
@@ -170,15 +180,21 @@ TEST_F(CanvasWindowX11Test, OverlayLiesAboveOutsideTheWindowManagerAndSeeThrough
 
   const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
   screen.save(screenshotPath());
-  // Trail (blue), note box "无动作" at the end of the trail (gradient), and the target window
-  // shown unchanged everywhere else, though no compositor runs.
+  // Trail (blue), note box "无动作" (gradient) with its lower-left corner at the end of the trail,
+  // and the target window shown unchanged everywhere else, though no compositor runs.
   const QRgb trail = screen.pixel(550, 400);
   EXPECT_GT(qBlue(trail), 200);
   EXPECT_LT(qRed(trail), 60);
-  const QRgb note = screen.pixel(404, 480);
-  EXPECT_NEAR(qRed(note), 45, 12);
-  EXPECT_NEAR(qGreen(note), 151, 12);
-  EXPECT_GT(qBlue(note), 240);
+  // The box (about 72 x 40, from x = 350) is sampled at both ends, clear of the text. Its left end
+  // is the strip the last step uncovered, where the shape grew after the content was painted.
+  const QRgb note_left = screen.pixel(354, 480);
+  EXPECT_NEAR(qRed(note_left), 45, 12);
+  EXPECT_NEAR(qGreen(note_left), 151, 12);
+  EXPECT_GT(qBlue(note_left), 240);
+  const QRgb note_right = screen.pixel(418, 480);
+  EXPECT_NEAR(qRed(note_right), 71, 12);
+  EXPECT_NEAR(qGreen(note_right), 178, 12);
+  EXPECT_GT(qBlue(note_right), 240);
   EXPECT_EQ(QColor(screen.pixel(800, 600)), kTargetColour);
   EXPECT_EQ(QColor(screen.pixel(550, 300)), kTargetColour);
 }

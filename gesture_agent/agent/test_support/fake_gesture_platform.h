@@ -8,7 +8,8 @@
 namespace gesture {
 
 // GesturePlatform of a test: a 1920 x 1080 main screen, a front application and a window list
-// set by the test, and every posted event recorded. Tap events are fed with deliver().
+// set by the test, every posted event recorded and every look-up that would ask the system (front
+// application, window list) counted. Tap events are fed with deliver().
 class FakeGesturePlatform : public GesturePlatform {
  public:
   static constexpr double kScreenWidth = 1920;
@@ -25,8 +26,14 @@ class FakeGesturePlatform : public GesturePlatform {
     return true;
   }
   void frontFilterChanged() override { ++filter_changes; }
-  std::string frontApplicationIdentifier() override { return front_identifier; }
-  std::optional<std::vector<WindowInfo>> onScreenWindows() override { return windows; }
+  std::string frontApplicationIdentifier() override {
+    ++system_queries;
+    return front_identifier;
+  }
+  std::optional<std::vector<WindowInfo>> onScreenWindows() override {
+    ++system_queries;
+    return windows;
+  }
   void postMouseEvent(const MouseEvent& event) override { posted.push_back(event); }
   QRectF mainScreenFrame() const override { return {0, 0, kScreenWidth, kScreenHeight}; }
   QPointF screenLocation(const QPointF& global) const override {
@@ -46,6 +53,7 @@ class FakeGesturePlatform : public GesturePlatform {
   std::vector<MouseEvent> posted;
   int install_calls = 0;
   int filter_changes = 0;
+  int system_queries = 0;
 
  private:
   TapCallback callback_;

@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QStringList>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -369,16 +370,20 @@ TEST_F(GestureAgentEndToEndTest, OverlayDrawsTheTrailAndTheNoteDuringADrag) {
   xdotool(arguments);
 
   // The trail runs left from the press; the note box ("后退", 70 x 40) sits up and to the right of
-  // the pointer. Its right end is sampled, clear of the text.
+  // the pointer. Both its ends are sampled, clear of the text: the left one is the strip the last
+  // step uncovered.
   const QPoint on_trail((start.x() + end.x()) / 2, start.y());
-  const QPoint in_note(end.x() + 62, end.y() - 20);
+  const QPoint note_ends[] = {{end.x() + 4, end.y() - 20}, {end.x() + 62, end.y() - 20}};
+  const auto isNote = [](QRgb pixel) {
+    return qBlue(pixel) > 240 && qGreen(pixel) > 140 && qGreen(pixel) < 190;
+  };
   QImage shot;
   const bool drawn = waitUntil([&] {
     shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
     const QRgb trail = shot.pixel(on_trail);
-    const QRgb note = shot.pixel(in_note);
-    return qBlue(trail) > 200 && qRed(trail) < 60 && qGreen(trail) < 60 && qBlue(note) > 240 &&
-           qGreen(note) > 140 && qGreen(note) < 190;
+    return qBlue(trail) > 200 && qRed(trail) < 60 && qGreen(trail) < 60 &&
+           std::all_of(std::begin(note_ends), std::end(note_ends),
+                       [&](const QPoint& at) { return isNote(shot.pixel(at)); });
   });
   const std::string file =
       (fs::path(environmentValue("TRELLIS_BUILD_DIR")) / "gesture_overlay_during_drag.png")
