@@ -34,4 +34,10 @@ screenshot /tmp/trellis-demo-update.png
 click 在线更新 立即更新
 sleep 3000
 screenshot /tmp/trellis-demo-update-progress.png
+# Account service: the signed-in user's profile and team list from the local service (its
+# "userkey" printed masked), then sign-out.
+login_from_cookie 'session=demo-cookie-value'
+get_user_info 0 0
+sleep 1500
+loginout
 )";
