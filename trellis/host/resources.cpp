@@ -4,6 +4,7 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QHash>
 #include <QScreen>
 #include <QUrl>
 
@@ -25,6 +26,24 @@ std::string replaceAll(std::string text, const std::string& what, const std::str
     text.replace(at, what.size(), with);
   }
   return text;
+}
+
+// Bundle images decoded once per file: views draw them on every paint, and the bundle's files do
+// not change while the library runs. Keyed by path, so another bundle from OnInit is read anew.
+QImage decodeBundleImage(const QString& path) {
+  static constexpr qsizetype kMaxCachedImages = 256;
+  static QHash<QString, QImage> decoded;  // main thread only, like every image lookup
+  if (auto found = decoded.constFind(path); found != decoded.constEnd()) {
+    return *found;
+  }
+  QImage image(path);
+  if (!image.isNull()) {
+    if (decoded.size() >= kMaxCachedImages) {
+      decoded.clear();
+    }
+    decoded.insert(path, image);
+  }
+  return image;
 }
 
 QSizeF textSize(const std::string& text, int font_size, bool bold) {
@@ -60,7 +79,7 @@ QImage getImageBasedName(const std::string& name) {
   if (!url) {
     return {};
   }
-  return QImage(QUrl(QString::fromStdString(*url)).toLocalFile());
+  return decodeBundleImage(QUrl(QString::fromStdString(*url)).toLocalFile());
 }
 
 QImage getImage(const std::string& name) {

@@ -89,6 +89,20 @@ TEST_F(ResourcesTest, MissingNamesLogAndUndecodableFilesGiveNothing) {
   EXPECT_EQ(*url, "file://" + (bundle_ / "both.png").string());
 }
 
+TEST_F(ResourcesTest, ImagesComeFromTheBundleOfTheLatestInit) {
+  ASSERT_EQ(getImage("both.png", false).pixelColor(0, 0), QColor(Qt::red));
+  const fs::path other = bundle_.parent_path() / "Other.bundle";
+  fs::create_directories(other);
+  QImage green(10, 10, QImage::Format_ARGB32);
+  green.fill(Qt::green);
+  ASSERT_TRUE(green.save(QString::fromStdString((other / "both.png").string())));
+  initWith(other.string());
+  EXPECT_EQ(getImage("both.png", false).pixelColor(0, 0), QColor(Qt::green));
+  // A file that is gone is not found, even after it was drawn once.
+  fs::remove(other / "both.png");
+  EXPECT_TRUE(getImage("both.png", false).isNull());
+}
+
 TEST_F(ResourcesTest, ParentFolderOfTheBundle) {
   EXPECT_EQ(getResourceParentDir(), bundle_.parent_path().string());
   initWith("NoFolder.bundle");

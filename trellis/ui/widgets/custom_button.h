@@ -81,7 +81,7 @@ class CustomButton : public ui::View,
   void click();
 
   PointerState mouse_state_;
-  // Goes before the widget does, which reports a last exit while it is destroyed.
+  // The control's own pointer tracking.
   std::unique_ptr<ui::TrackingArea> trackingArea_;
   ObserverList<MouseObserver> mouse_observer_list_;
   bool isMouseInButton_ = false;

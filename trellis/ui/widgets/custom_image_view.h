@@ -57,7 +57,7 @@ class CustomImageView : public ImageView, public ui::TrackingArea::Owner, public
   std::string hoverImageName_;
   std::string pressImageName_;
   PointerState mouse_state_;
-  // Goes before the widget does, which reports a last exit while it is destroyed.
+  // The control's own pointer tracking.
   std::unique_ptr<ui::TrackingArea> trackingArea_;
   bool isAuto_ = true;
 };

@@ -56,7 +56,7 @@ class CustomLabel : public StaticTextField, public ui::TrackingArea::Owner, publ
   void setMouseState(int32_t state);
 
   PointerState mouse_state_;
-  // Goes before the widget does, which reports a last exit while it is destroyed.
+  // The control's own pointer tracking.
   std::unique_ptr<ui::TrackingArea> trackingArea_;
   QColor normalTitleColor_ = Qt::black;
   QColor hoverTitleColor_ = Qt::black;

@@ -63,7 +63,7 @@ class PushButton : public ui::View, public ui::TrackingArea::Owner, public Acces
   QString title_;
   bool bordered_ = true;
   PointerState mouse_state_;
-  // Goes before the widget does, which reports a last exit while it is destroyed.
+  // The control's own pointer tracking.
   std::unique_ptr<ui::TrackingArea> trackingArea_;
   bool tracking_click_ = false;
 };
