@@ -1,12 +1,13 @@
 #include "platform/base/log_writer.h"
 
-#include <pthread.h>
 #include <syslog.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "platform/base/thread_name.h"
 
 namespace platform {
 namespace {
@@ -60,7 +61,7 @@ void LogWriter::stop() {
 }
 
 void LogWriter::run() {
-  pthread_setname_np(pthread_self(), "trellis_log");
+  nameCurrentThread("trellis_log");
   std::unique_lock lock(mutex_);
   for (;;) {
     wake_.wait_for(lock, kWritePeriod,

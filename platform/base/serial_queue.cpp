@@ -1,17 +1,8 @@
 #include "platform/base/serial_queue.h"
 
-#include <pthread.h>
+#include "platform/base/thread_name.h"
 
 namespace platform {
-namespace {
-
-void nameCurrentThread(const std::string& label) {
-  // The kernel keeps 15 characters of a thread name.
-  pthread_setname_np(pthread_self(), label.substr(0, 15).c_str());
-}
-
-}  // namespace
-
 SerialQueue::SerialQueue(std::string label) : label_(std::move(label)) {
   thread_ = std::thread([this] { run(); });
 }

@@ -1,10 +1,10 @@
 #include "platform/net/transfer_engine.h"
 
-#include <pthread.h>
 
 #include <utility>
 
 #include "platform/base/log.h"
+#include "platform/base/thread_name.h"
 #include "platform/net/curl_global.h"
 #include "platform/net/transfer_job.h"
 
@@ -57,7 +57,7 @@ void TransferEngine::wake() {
 }
 
 void TransferEngine::run() {
-  pthread_setname_np(pthread_self(), "platform.net");
+  nameCurrentThread("platform.net");
   for (;;) {
     std::vector<Command> commands;
     {
