@@ -84,10 +84,6 @@ std::optional<int64_t> jsonToInt64(const Json& value) {
   return std::nullopt;
 }
 
-bool JsonReader::has(std::string_view key) const {
-  return member(key) != nullptr;
-}
-
 const Json* JsonReader::member(std::string_view key) const {
   if (!value_.is_object()) {
     return nullptr;

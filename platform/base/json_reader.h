@@ -26,7 +26,6 @@ class JsonReader {
   // `value` need not be an object: a non-object yields no members.
   explicit JsonReader(const Json& value) : value_(value) {}
 
-  bool has(std::string_view key) const;
   const Json* member(std::string_view key) const;
 
   // Text member.

@@ -19,8 +19,6 @@ class SerialQueue {
   SerialQueue& operator=(const SerialQueue&) = delete;
 
   void post(std::function<void()> task);
-  const std::string& label() const { return label_; }
-  bool isCurrent() const { return std::this_thread::get_id() == thread_.get_id(); }
 
   // Runs `task` on a queue of its own named `label`, released when the task has finished.
   static void runOnce(const std::string& label, std::function<void()> task);
