@@ -5,6 +5,8 @@
 #include <QPaintDevice>
 #include <QPainterPath>
 
+#include <numbers>
+
 namespace ui {
 namespace {
 
@@ -106,6 +108,40 @@ void Canvas::drawImageCentered(const QImage& image, const QRectF& rect) {
   const QSizeF size = imageSize(image);
   drawImage(image, QPointF(rect.x() + (rect.width() - size.width()) / 2,
                            rect.y() + (rect.height() - size.height()) / 2));
+}
+
+void Canvas::drawImageInRect(const QImage& image, const QRectF& rect) {
+  if (image.isNull()) {
+    return;
+  }
+  painter_->save();
+  painter_->setRenderHint(QPainter::SmoothPixmapTransform);
+  painter_->drawImage(toQt(rect), image);
+  painter_->restore();
+}
+
+void Canvas::drawImageRotatedClockwise(const QImage& image, const QRectF& rect, double radians) {
+  if (image.isNull()) {
+    return;
+  }
+  const QRectF qt = toQt(rect);
+  painter_->save();
+  painter_->setRenderHint(QPainter::SmoothPixmapTransform);
+  // Qt's y axis points down, so a positive turn is clockwise on screen.
+  painter_->translate(qt.center());
+  painter_->rotate(radians * 180.0 / std::numbers::pi);
+  painter_->drawImage(QRectF(-qt.width() / 2, -qt.height() / 2, qt.width(), qt.height()), image);
+  painter_->restore();
+}
+
+QRectF Canvas::fitImageRect(const QSizeF& image_size, const QRectF& bounds) {
+  QSizeF size = image_size;
+  if (size.width() > bounds.width() || size.height() > bounds.height()) {
+    size.scale(bounds.size(), Qt::KeepAspectRatio);
+  }
+  return QRectF(QPointF(bounds.x() + (bounds.width() - size.width()) / 2,
+                        bounds.y() + (bounds.height() - size.height()) / 2),
+                size);
 }
 
 void Canvas::drawText(const QString& text,

@@ -56,8 +56,15 @@ class Canvas {
   void drawImage(const QImage& image, const QPointF& origin);
   // Draws the image at its own size, centred in `rect`.
   void drawImageCentered(const QImage& image, const QRectF& rect);
+  // Draws the image scaled into `rect`, smoothly.
+  void drawImageInRect(const QImage& image, const QRectF& rect);
+  // Draws the image into `rect` turned clockwise by `radians` about the rectangle's centre.
+  void drawImageRotatedClockwise(const QImage& image, const QRectF& rect, double radians);
   // Size of an image in points.
   static QSizeF imageSize(const QImage& image);
+  // Where an image of `image_size` goes in `bounds`: centred at its own size, scaled down with its
+  // proportions kept when it is larger.
+  static QRectF fitImageRect(const QSizeF& image_size, const QRectF& bounds);
 
   // Draws `text` in `rect` with `alignment` as seen on screen (Qt::AlignTop is the top edge).
   // Text wider than the rectangle is cut at the end with an ellipsis when `elide` is set.

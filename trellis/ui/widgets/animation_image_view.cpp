@@ -3,7 +3,6 @@
 #include <numbers>
 
 #include "platform/ui/canvas.h"
-#include "trellis/ui/widgets/image_painting.h"
 
 namespace trellis {
 
@@ -32,7 +31,7 @@ void AnimationImageView::setImage(const QImage& image) {
 
 void AnimationImageView::paintEvent(QPaintEvent*) {
   ui::Canvas canvas(this);
-  drawImageRotatedClockwise(canvas, image(), imageRect(), angle_);
+  canvas.drawImageRotatedClockwise(image(), imageRect(), angle_);
 }
 
 }  // namespace trellis

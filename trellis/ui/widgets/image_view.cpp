@@ -3,7 +3,6 @@
 #include "platform/ui/canvas.h"
 #include "trellis/host/resources.h"
 #include "trellis/ui/widgets/accessible_control_adaptor.h"
-#include "trellis/ui/widgets/image_painting.h"
 
 namespace trellis {
 
@@ -33,7 +32,7 @@ QString ImageView::accessibleTitle() const {
 }
 
 QRectF ImageView::imageRect() const {
-  return fitImageRect(ui::Canvas::imageSize(image_), bounds());
+  return ui::Canvas::fitImageRect(ui::Canvas::imageSize(image_), bounds());
 }
 
 void ImageView::paintEvent(QPaintEvent*) {
@@ -41,7 +40,7 @@ void ImageView::paintEvent(QPaintEvent*) {
     return;
   }
   ui::Canvas canvas(this);
-  drawImageInRect(canvas, image_, imageRect());
+  canvas.drawImageInRect(image_, imageRect());
 }
 
 }  // namespace trellis

@@ -8,7 +8,6 @@
 #include "trellis/host/resources.h"
 #include "trellis/ui/widgets/control_colors.h"
 #include "trellis/ui/widgets/custom_menu.h"
-#include "trellis/ui/widgets/image_painting.h"
 #include "trellis/ui/widgets/one_menu.h"
 
 namespace trellis {
@@ -174,7 +173,8 @@ void OperiateButton::paintEvent(QPaintEvent*) {
   if (is_bg_image_) {
     if (!bg_image_name_.empty()) {
       const QImage image = getImage(bg_image_name_);
-      drawImageInRect(canvas, image, fitImageRect(ui::Canvas::imageSize(image), bounds()));
+      canvas.drawImageInRect(image,
+                             ui::Canvas::fitImageRect(ui::Canvas::imageSize(image), bounds()));
     }
   } else if (!isEnabled()) {
     canvas.fillRoundedRect(inset, radius_, colors::kDisabledFill);
