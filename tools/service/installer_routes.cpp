@@ -1,9 +1,12 @@
 // Installer images: GET /download/NAME serves a generated file of "--installer-size" bytes
 // (1 MiB by default) under any name, with single byte ranges. Faults for every response:
 //   --throttle BPS, --drop-after N, --stall-after N [--stall-ms MS]   (see PacedSender)
+//   --faults-for N            only the first N responses are dropped or stalled (a passing
+//                             fault: a retry then succeeds)
 //   --installer-status CODE   answer an error page with that status instead of the file
 //   --no-length               send the body chunked, without a length (ranges are then ignored)
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -45,8 +48,11 @@ void addInstallerRoutes(httplib::Server& server, const ServiceContext& context) 
   const auto size = static_cast<size_t>(options.number("installer-size", kDefaultInstallerSize));
   const int error_status = static_cast<int>(options.number("installer-status", 0));
   const bool without_length = options.has("no-length");
+  const int64_t faulty_responses = options.number("faults-for", -1);
+  auto responses = std::make_shared<std::atomic<int64_t>>(0);
 
-  server.Get(R"(/download/([^/]+))", [&options, size, error_status, without_length](
+  server.Get(R"(/download/([^/]+))", [&options, size, error_status, without_length,
+                                      faulty_responses, responses](
                                          const httplib::Request& request,
                                          httplib::Response& response) {
     if (error_status >= 400) {
@@ -60,7 +66,8 @@ void addInstallerRoutes(httplib::Server& server, const ServiceContext& context) 
       const_cast<httplib::Request&>(request).ranges.clear();
       return;
     }
-    auto sender = std::make_shared<PacedSender>(options);
+    const bool with_faults = faulty_responses < 0 || responses->fetch_add(1) < faulty_responses;
+    auto sender = std::make_shared<PacedSender>(options, with_faults);
     if (without_length) {
       response.set_chunked_content_provider("application/octet-stream",
                                             [sender, size](size_t offset, httplib::DataSink& sink) {

@@ -14,10 +14,10 @@ constexpr size_t kThrottledPieceLength = 4 * 1024;
 
 }  // namespace
 
-PacedSender::PacedSender(const ServiceOptions& options)
+PacedSender::PacedSender(const ServiceOptions& options, bool with_faults)
     : bytes_per_second_(options.number("throttle", 0)),
-      drop_after_(options.number("drop-after", -1)),
-      stall_after_(options.number("stall-after", -1)),
+      drop_after_(with_faults ? options.number("drop-after", -1) : -1),
+      stall_after_(with_faults ? options.number("stall-after", -1) : -1),
       stall_time_(options.number("stall-ms", 600000)),
       started_(std::chrono::steady_clock::now()) {}
 

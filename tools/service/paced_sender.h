@@ -13,8 +13,9 @@
 class PacedSender {
  public:
   // Reads "--throttle BYTES_PER_SECOND", "--drop-after BYTES", "--stall-after BYTES" and
-  // "--stall-ms MS" (how long a stall holds the connection; ten minutes by default).
-  explicit PacedSender(const ServiceOptions& options);
+  // "--stall-ms MS" (how long a stall holds the connection; ten minutes by default). Without
+  // `with_faults` the body is only paced: neither dropped nor stalled.
+  PacedSender(const ServiceOptions& options, bool with_faults);
 
   // A content provider step: sends the next piece of [offset, offset + length).
   bool send(size_t offset, size_t length, httplib::DataSink& sink);

@@ -225,9 +225,10 @@ TEST_F(UpdateFlowTest, HalfTheInstallerShowsFiftyPercent) {
 }
 
 // The whole flow: download, stop at 60 %, retry from byte 0, install. The installer lies whole
-// in the Downloads folder, both preferences are written and the host process ends.
+// in the Downloads folder, both preferences are written and the host process ends. The first
+// response stalls at 60 % so the percentage holds however slowly the machine polls.
 TEST_F(UpdateFlowTest, StopRetryAndInstallEndTheHost) {
-  start({"--installer-size", "400000", "--throttle", "200000"});
+  start({"--installer-size", "400000", "--stall-after", "240000", "--faults-for", "1"});
   openUpdateWindow();
   ASSERT_TRUE(host_->waitToShow(kUpdateTitle, "立即更新"));
   ASSERT_TRUE(host_->click(kUpdateTitle, "立即更新"));
