@@ -3,16 +3,19 @@
 // the overlay with a 10 000-point trail.
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "gesture_agent/agent/gesture_state_machine.h"
@@ -117,6 +120,14 @@ TapRun timeTapDrags(gesture::GestureStateMachine& tap,
   return run;
 }
 
+// Lets the event loop wait and work for `time`, as it does between two moves of the pointer.
+void runEventLoopFor(std::chrono::microseconds time) {
+  QEventLoop loop;
+  QTimer::singleShot(std::chrono::duration_cast<std::chrono::milliseconds>(time), Qt::PreciseTimer,
+                     &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
 // A wandering trail of small steps across the screen, like a hand-drawn gesture.
 std::vector<QPointF> trail(const QRectF& screen, int count) {
   std::vector<QPointF> points;
@@ -174,9 +185,9 @@ int main() {
       drag.median, drag.p90);
 
   // The tap callback for one drag on a fake desktop, so that nothing but the agent's own work is
-  // timed: once with each drag in a pass of the event loop of its own, as from the server (the
-  // overlay's shape and repaint run between drags, untimed, and leave the caches cold), once with
-  // the drags back to back.
+  // timed: with the drags spaced as a pointer reports them and the event loop running between
+  // (the overlay's frames are shaped and painted there, untimed, and leave the caches cold), and
+  // with the drags back to back.
   gesture::FakeGesturePlatform desktop;
   desktop.front_identifier = kBrowser;
   BrowserInFront front(desktop);
@@ -190,9 +201,25 @@ int main() {
         how, callback.median, callback.p99, run.times.size(), run.drag_queries, run.presses,
         run.press_queries);
   };
-  printTap("one per pass of the event loop",
-           timeTapDrags(tap, desktop, path, [] { QCoreApplication::processEvents(); }));
+  for (const int rate : {1000, 125}) {
+    const auto gap = std::chrono::microseconds(1000000 / rate);
+    const std::string how = "one every " + std::to_string(gap.count()) + " us (a " +
+                            std::to_string(rate) + " Hz pointer), the event loop running between";
+    printTap(how.c_str(), timeTapDrags(tap, desktop, path, [gap] { runEventLoopFor(gap); }));
+  }
   printTap("back to back", timeTapDrags(tap, desktop, path, [] {}));
+  // What the same waits cost alone: one read of the screen's geometry, timed like a drag.
+  const Spread wake = measure(2000, [] {
+    runEventLoopFor(std::chrono::microseconds(8000));
+    const auto start = Clock::now();
+    volatile int height = QGuiApplication::primaryScreen()->geometry().height();
+    static_cast<void>(height);
+    return microseconds(Clock::now() - start);
+  });
+  std::printf(
+      "for scale, one read of the screen geometry after the same 8000 us wait: median %.3f us, "
+      "p99 %.3f us\n",
+      wake.median, wake.p99);
 
   // The overlay holding a 10 000-point trail and a note box; each frame adds one drag point.
   const auto startGesture = [&] {

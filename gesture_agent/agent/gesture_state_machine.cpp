@@ -75,9 +75,10 @@ TapDisposition GestureStateMachine::rightMouseDragged(const MouseEvent& event) {
   if (!mouseDownEvent) {
     return TapDisposition::kSwallow;
   }
+  const GestureEvent gesture_event = toGestureEvent(event);
   if (mouseDraggedEvent) {
     if (isEdgeToCentreJump(platform_.screenLocation(mouseDraggedEvent->location),
-                           platform_.screenLocation(event.location), platform_.mainScreenFrame())) {
+                           gesture_event.location, platform_.mainScreenFrame())) {
       // Abandoned without a replay: nothing of the gesture reaches anyone.
       mouseDownEvent.reset();
       mouseDraggedEvent.reset();
@@ -89,7 +90,6 @@ TapDisposition GestureStateMachine::rightMouseDragged(const MouseEvent& event) {
     mouseDraggedEvent.reset();
   }
   mouseDraggedEvent = event;
-  const GestureEvent gesture_event = toGestureEvent(event);
   window_controller_.handleMouseEvent(gesture_event);
   recognizer_.updateDirections(gesture_event.location);
   return TapDisposition::kSwallow;

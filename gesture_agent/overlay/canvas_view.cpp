@@ -45,12 +45,10 @@ CanvasView::CanvasView(const CanvasSettings& settings, RulesSource rules, QWidge
       rules_(std::move(rules)),
       trail_layer_(color_, 2.0 * static_cast<double>(radius_)) {}
 
-QPointF CanvasView::toView(const QPointF& screen_point) const {
+QPointF CanvasView::screenOrigin() const {
   const QRectF frame = ui::fromQtGlobal(QRectF(window()->geometry()));
   const QPointF offset = mapTo(window(), QPoint(0, height()));
-  // The view's lower-left corner in screen coordinates.
-  const QPointF origin(frame.x() + offset.x(), frame.y() + (window()->height() - offset.y()));
-  return screen_point - origin;
+  return {frame.x() + offset.x(), frame.y() + (window()->height() - offset.y())};
 }
 
 QRectF CanvasView::toWidget(const QRectF& rect) const {
@@ -58,19 +56,22 @@ QRectF CanvasView::toWidget(const QRectF& rect) const {
 }
 
 void CanvasView::changed() {
-  emit contentChanged();
+  if (content_observer_) {
+    content_observer_();
+  }
 }
 
 void CanvasView::mouseDown(const GestureEvent&) {
   // Anchored at the pointer as it is now, which may have moved on since the press.
-  last_location_ = toView(ui::pointerLocation());
+  gesture_origin_ = screenOrigin();
+  last_location_ = ui::pointerLocation() - gesture_origin_;
   points_.clear();
   trail_layer_.reset();
   points_.push_back(last_location_);
 }
 
 void CanvasView::mouseDragged(const GestureEvent& event) {
-  last_location_ = toView(event.location);
+  last_location_ = event.location - gesture_origin_;
   points_.push_back(last_location_);
   changed();
 }
@@ -93,6 +94,7 @@ void CanvasView::clear() {
 
 void CanvasView::resizeTo(const QRectF& rect) {
   setGeometry(rect.toRect());
+  gesture_origin_ = screenOrigin();
   changed();
 }
 

@@ -27,8 +27,6 @@ class RuleList;
 // naming the action the gesture string so far would run. Points and rectangles are in the view's
 // bottom-left coordinates (screen coordinates less the window's origin). Main thread.
 class CanvasView : public QWidget {
-  Q_OBJECT
-
  public:
   using RulesSource = std::function<const RuleList&()>;
 
@@ -60,9 +58,9 @@ class CanvasView : public QWidget {
   const QPointF& lastLocation() const { return last_location_; }
   const std::string& directionToDraw() const { return direction_to_draw_; }
 
- signals:
-  // What the view draws may have changed; the window reshapes and repaints it.
-  void contentChanged();
+  // Called whenever what the view draws may have changed (the window reshapes and repaints it).
+  // A plain call rather than a signal: it runs for every pointer move of a gesture.
+  void setContentObserver(std::function<void()> observer) { content_observer_ = std::move(observer); }
 
  protected:
   // QWidget:
@@ -75,16 +73,21 @@ class CanvasView : public QWidget {
   std::string noteText() const;
   // Rounded box of the note `text` at `point`, in widget coordinates.
   QPainterPath noteOutline(const std::string& text, const QPointF& point) const;
-  QPointF toView(const QPointF& screen_point) const;
+  // The view's lower-left corner in screen coordinates, as the window lies now.
+  QPointF screenOrigin() const;
   // Bottom-left rectangle of the view in Qt's top-left widget coordinates.
   QRectF toWidget(const QRectF& rect) const;
   void changed();
 
   const CanvasSettings& settings_;
   RulesSource rules_;
+  std::function<void()> content_observer_;
   QColor color_{0, 0, 255};
   std::vector<QPointF> points_;
   QPointF last_location_;
+  // screenOrigin() taken at the press: the window stays put during a gesture, and a drag then
+  // asks nothing of the window system.
+  QPointF gesture_origin_;
   std::string direction_to_draw_;
   uint64_t radius_ = 2;
   QSizeF note_min_size_{70, 40};

@@ -2,10 +2,20 @@
 
 #include <QRegion>
 
+#include <algorithm>
+
 #include "gesture_agent/overlay/canvas_view.h"
 #include "platform/ui/screen_geometry.h"
 
 namespace gesture {
+
+namespace {
+
+// A pointer reports up to 1000 moves a second; shaping and painting a screen-sized window for
+// each would cost far more than the screen can show. At most one frame per 60 Hz refresh.
+constexpr qint64 kFrameIntervalMs = 16;
+
+}  // namespace
 
 CanvasWindow::CanvasWindow(const QRectF& frame)
     : QWidget(nullptr,
@@ -16,19 +26,18 @@ CanvasWindow::CanvasWindow(const QRectF& frame)
   setAttribute(Qt::WA_ShowWithoutActivating);
   setAttribute(Qt::WA_X11DoNotAcceptFocus);
   setFrame(frame);
-  // One shape update and repaint per pass of the event loop, however many points arrived.
-  shape_timer_.setSingleShot(true);
-  shape_timer_.setInterval(0);
-  connect(&shape_timer_, &QTimer::timeout, this, [this] { updateShape(); });
+  frame_timer_.setSingleShot(true);
+  frame_timer_.setTimerType(Qt::PreciseTimer);
+  connect(&frame_timer_, &QTimer::timeout, this, [this] { updateShape(); });
 }
 
 void CanvasWindow::setContentView(CanvasView* view) {
   view_ = view;
   view_->setParent(this);
   view_->setGeometry(rect());
-  connect(view_, &CanvasView::contentChanged, this, [this] {
-    if (!shape_timer_.isActive()) {
-      shape_timer_.start();
+  view_->setContentObserver([this] {
+    if (!frame_timer_.isActive()) {
+      scheduleFrame();
     }
   });
 }
@@ -51,7 +60,13 @@ void CanvasWindow::orderFront() {
   }
 }
 
+void CanvasWindow::scheduleFrame() {
+  const qint64 since = since_last_frame_.isValid() ? since_last_frame_.elapsed() : kFrameIntervalMs;
+  frame_timer_.start(static_cast<int>(std::max<qint64>(0, kFrameIntervalMs - since)));
+}
+
 void CanvasWindow::updateShape() {
+  since_last_frame_.start();
   const QRegion drawn = view_ ? view_->drawnRegion() : QRegion();
   if (drawn.isEmpty()) {
     hide();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QRectF>
 #include <QTimer>
 #include <QWidget>
@@ -29,11 +30,14 @@ class CanvasWindow : public QWidget {
   void orderFront();
 
  private:
+  // Schedules the next frame: at once after a pause, else one frame after the last.
+  void scheduleFrame();
   // Fits the shape to what the canvas draws, then repaints.
   void updateShape();
 
   CanvasView* view_ = nullptr;
-  QTimer shape_timer_;
+  QTimer frame_timer_;
+  QElapsedTimer since_last_frame_;
 };
 
 }  // namespace gesture

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QCursor>
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -244,6 +247,42 @@ TEST_F(CanvasTest, WindowIsShapedToTheDrawingAndHiddenWhenEmpty) {
 
   controller_.handleMouseEvent({Type::kRightMouseUp, {200, 100}});
   EXPECT_TRUE(platform::runMainLoopUntil([&] { return !window.isVisible(); }, 5000));
+}
+
+// Counts the paints a widget receives.
+class PaintCounter : public QObject {
+ public:
+  explicit PaintCounter(QWidget& widget) { widget.installEventFilter(this); }
+  int paints = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    paints += event->type() == QEvent::Paint ? 1 : 0;
+    return false;
+  }
+};
+
+// A pointer moves up to 1000 times a second; the overlay is reshaped and painted at most once per
+// 16 ms frame, and the first change after a pause is drawn without waiting for one.
+TEST_F(CanvasTest, FramesArePacedWhileDragsComeInEveryPass) {
+  CanvasWindow& window = controller_.window();
+  PaintCounter counter(canvas());
+  drag({100, 100}, {{150, 100}});
+  ASSERT_TRUE(platform::runMainLoopUntil([&] { return counter.paints > 0; }, 5000));
+
+  QElapsedTimer elapsed;
+  elapsed.start();
+  const int paints_before = counter.paints;
+  constexpr int kDrags = 60;
+  for (int i = 1; i <= kDrags; ++i) {
+    controller_.handleMouseEvent({Type::kRightMouseDragged, {150.0 + i * 10, 100}});
+    QCoreApplication::processEvents();
+  }
+  const auto last = [&] { return QPoint(150 + kDrags * 10 - 5, static_cast<int>(height()) - 101); };
+  ASSERT_TRUE(platform::runMainLoopUntil([&] { return window.mask().contains(last()); }, 5000));
+  const int frames = counter.paints - paints_before;
+  EXPECT_GE(frames, 1);
+  EXPECT_LE(frames, elapsed.elapsed() / 16 + 2) << "in " << elapsed.elapsed() << " ms";
 }
 
 TEST_F(CanvasTest, ScreenChangeCoversTheMainScreenAgain) {
