@@ -56,6 +56,7 @@ void AboutView::initView() {
       QRectF(title_frame_.right() - 50, title_frame_.y() + 9, 60, line16), this);
   bigVersionLabel_->setFont(ui::systemFont(16));
   bigVersionLabel_->setTextColor(kVersionBlue);
+  bigVersionLabel_->setSelectable(true);
   bigVersionLabel_->setText(getBigVersion(kSampleVersion));
 
   const double row_y = title_frame_.y() - line16 - 20;
@@ -64,6 +65,7 @@ void AboutView::initView() {
       new CustomFixedLabel(QRectF(0, row_y, versionRowItemWidth(sample, 16), line16), this);
   fullVersionLabel_->setFont(ui::systemFont(16));
   fullVersionLabel_->setTextColor(kSoftWhite);
+  fullVersionLabel_->setSelectable(true);
   fullVersionLabel_->setText(sample);
 
   websiteLabel_ = makeVersionLink(QString::fromUtf8("进入官网"), 16, row_y, line16, this);

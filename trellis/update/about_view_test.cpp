@@ -64,6 +64,15 @@ TEST_F(AboutViewTest, VersionRowIsCentred) {
   EXPECT_DOUBLE_EQ(help->frame().left() - site->frame().right(), 8);
 }
 
+TEST_F(AboutViewTest, VersionsCanBeSelectedAndCopied) {
+  VersionWindows::useBrowserVersion("125.0.6422.61");
+  VersionWindows::show("");
+  for (const char* version : {"125.0", "版本：125.0.6422.61"}) {
+    EXPECT_EQ(VersionWindows::copyFrom(about(), version), version);
+    EXPECT_TRUE(VersionWindows::isVisible(about()));
+  }
+}
+
 TEST_F(AboutViewTest, CheckForUpdatesOpensTheUpdateWindow) {
   VersionWindows::show("{}");
   VersionWindows::click(about(), "检查更新");

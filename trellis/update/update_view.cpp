@@ -105,6 +105,7 @@ void UpdateView::initView() {
   for (CustomFixedLabel* label : {newVersionLabel_, currentVersionLabel_}) {
     label->setFont(ui::systemFont(14));
     label->setTextColor(kSoftWhite);
+    label->setSelectable(true);
   }
   websiteLabel_ = makeVersionLink(text("进入官网"), 14, row_y, line14, tipView_);
   connect(websiteLabel_, &CustomLabel::clicked, this, &UpdateView::enterWebsite);

@@ -137,6 +137,9 @@ TEST_F(UpdateViewTest, NewVersionShowsVersionsNotesAndSize) {
   }
   EXPECT_NE(VersionWindows::control(window(), "立即更新"), nullptr);
   EXPECT_NE(VersionWindows::control(window(), "以后再说"), nullptr);
+  for (const char* version : {"最新版本：126.0.0.1", "当前版本：125.0.6422.61"}) {
+    EXPECT_EQ(VersionWindows::copyFrom(window(), version), version);
+  }
 }
 
 TEST_F(UpdateViewTest, StalledServiceLeavesTheWindowChecking) {

@@ -37,6 +37,8 @@ namespace {
 // Far enough apart that no two presses make a double click; shared by every generator so that
 // time never runs backwards.
 constexpr int kEventSpacingMs = 1000;
+// Well inside any double-click interval.
+constexpr int kDoubleClickSpacingMs = 20;
 int event_timestamp = 0;
 
 QString keyText(Qt::Key key, Qt::KeyboardModifiers modifiers) {
@@ -52,7 +54,7 @@ QString keyText(Qt::Key key, Qt::KeyboardModifiers modifiers) {
 
 }  // namespace
 
-EventGenerator::EventGenerator(QWidget* window) : window_(window) {}
+EventGenerator::EventGenerator(QWidget* window) : window_(window), spacing_ms_(kEventSpacingMs) {}
 
 QPointF EventGenerator::screenLocation() const {
   return fromQtGlobal(qtGlobal());
@@ -119,6 +121,15 @@ void EventGenerator::releaseButton(Qt::MouseButton button) {
   } else {
     sendToOtherApplication(buttonEventType(button, false));
   }
+}
+
+void EventGenerator::doubleClickLeftButton() {
+  pressLeftButton();
+  spacing_ms_ = kDoubleClickSpacingMs;
+  releaseLeftButton();
+  pressLeftButton();
+  releaseLeftButton();
+  spacing_ms_ = kEventSpacingMs;
 }
 
 void EventGenerator::clickLeftButton() {
@@ -200,7 +211,7 @@ void EventGenerator::sendMouse(QWindow* target,
                                QEvent::Type type,
                                Qt::MouseButton button) {
   const QPointF local = global - QPointF(target->geometry().topLeft());
-  event_timestamp += kEventSpacingMs;
+  event_timestamp += spacing_ms_;
   qt_handleMouseEvent(target, local, global, buttons_, button, type, modifiers_, event_timestamp);
   QCoreApplication::processEvents();
 }

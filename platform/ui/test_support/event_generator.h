@@ -50,6 +50,8 @@ class EventGenerator {
   void releaseRightButton() { releaseButton(Qt::RightButton); }
   void clickLeftButton();
   void clickRightButton();
+  // Two left clicks at the current position, close enough in time to make a double click.
+  void doubleClickLeftButton();
   // Left press at the current position, moves in `steps` equal steps to the window point, release.
   void dragMouseTo(const QPointF& window_point, int steps = 1);
   void dragMouseBy(double dx, double dy, int steps = 1);
@@ -80,6 +82,7 @@ class EventGenerator {
   QPointer<QWindow> grab_;
   Qt::MouseButtons buttons_ = Qt::NoButton;
   Qt::KeyboardModifiers modifiers_ = Qt::NoModifier;
+  int spacing_ms_;  // of the event timestamps
 };
 
 }  // namespace ui::test

@@ -2,15 +2,22 @@
 
 #include <QFont>
 
+#include <functional>
+
+#include "platform/ui/text_line.h"
 #include "platform/ui/view.h"
 #include "trellis/ui/widgets/accessible_control.h"
 #include "trellis/ui/widgets/attributed_text.h"
+#include "trellis/ui/widgets/text_selection.h"
 
 namespace trellis {
 
 // A one-line text that cannot be edited, drawn from the top of its frame with the platform's
 // 2-point side margins: the text field the labels build on. It starts with the system font of
-// 13 points in black, left-aligned.
+// 13 points in black, left-aligned. A selectable field lets the user select its text with the
+// pointer (a double click takes a word) and copy it: the keyboard's copy keys put it on the
+// clipboard, and a finished selection also becomes the primary selection where the desktop has
+// one.
 class StaticTextField : public ui::View, public AccessibleControl {
   Q_OBJECT
 
@@ -32,6 +39,10 @@ class StaticTextField : public ui::View, public AccessibleControl {
   // Text wider than the field is cut at the end with an ellipsis instead of clipped.
   void setTruncatesTail(bool truncates);
 
+  bool isSelectable() const { return selectable_; }
+  void setSelectable(bool selectable);
+  QString selectedText() const { return selection_.selectedText(text_.text); }
+
   // AccessibleControl:
   QAccessible::Role accessibleRole() const override;
   QString accessibleTitle() const override;
@@ -39,13 +50,27 @@ class StaticTextField : public ui::View, public AccessibleControl {
  protected:
   // QWidget:
   void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
  private:
   static constexpr double kSideMargin = 2.0;
 
+  QFont drawnFont() const;
+  // The text laid out in the field as it is drawn.
+  ui::TextLine textLine() const;
+  void changeSelection(const std::function<void(TextSelection&)>& change);
+  void offerPrimarySelection() const;
+
   AttributedText text_;
   QFont font_;
   bool truncates_tail_ = false;
+  bool selectable_ = false;
+  TextSelection selection_;
 };
 
 }  // namespace trellis

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QString>
 #include <QWidget>
 
@@ -126,6 +128,16 @@ class VersionWindows {
     ui::test::EventGenerator generator(window);
     generator.moveMouseTo(view->convertToWindow(view->bounds().center()));
     generator.clickLeftButton();
+  }
+
+  // What the user copies from the control: a click into it, then the select-all and copy keys.
+  static std::string copyFrom(QWidget* window, const QString& title) {
+    QGuiApplication::clipboard()->clear();
+    click(window, title);
+    ui::test::EventGenerator generator(window);
+    generator.pressAndReleaseKey(Qt::Key_A, Qt::ControlModifier);
+    generator.pressAndReleaseKey(Qt::Key_C, Qt::ControlModifier);
+    return QGuiApplication::clipboard()->text().toStdString();
   }
 
   static void pressEscape(QWidget* window) {
