@@ -4,6 +4,9 @@
 #include <QJSValue>
 #include <QStringList>
 
+#include "gesture_agent/actions/script_watchdog.h"
+#include "platform/base/settings.h"
+
 namespace gesture {
 namespace {
 
@@ -13,13 +16,31 @@ std::string text(const QString& value) {
 
 }  // namespace
 
+ScriptRunner::ScriptRunner()
+    : ScriptRunner(std::chrono::milliseconds(static_cast<int64_t>(
+          platform::Settings::instance().number("kScriptTimeLimit") * 1000))) {}
+
+ScriptRunner::ScriptRunner(std::chrono::milliseconds time_limit) : time_limit_(time_limit) {}
+
 ScriptResult ScriptRunner::run(const std::string& source) const {
   QJSEngine engine;
   engine.installExtensions(QJSEngine::ConsoleExtension);
   QStringList stack;
-  const QJSValue value =
-      engine.evaluate(QString::fromStdString(source), "gesture-script", 1, &stack);
+  bool stopped = false;
+  QJSValue value;
+  {
+    const ScriptWatchdog watchdog(engine, time_limit_);
+    value = engine.evaluate(QString::fromStdString(source), "gesture-script", 1, &stack);
+    stopped = watchdog.fired();
+  }
   ScriptResult result;
+  if (stopped) {
+    result.failed = true;
+    result.error_message = "the script ran longer than " + std::to_string(time_limit_.count()) +
+                           " ms and was stopped";
+    result.error_details = "{name = TimeLimit; message = " + result.error_message + "}";
+    return result;
+  }
   result.value = text(value.toString());
   if (!value.isError() && stack.isEmpty()) {
     return result;

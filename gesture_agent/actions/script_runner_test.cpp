@@ -51,5 +51,21 @@ TEST(ScriptRunnerCompileTest, RunsDoNotShareGlobals) {
   EXPECT_TRUE(runner.run("shared").failed);
 }
 
+// A script that never ends is stopped at the limit and reported like any failing script; the
+// runner is ready for the next one.
+TEST(ScriptRunnerTimeLimitTest, EndlessScriptIsStoppedAtTheLimit) {
+  const ScriptRunner runner(std::chrono::milliseconds(200));
+  for (const char* endless : {"while (true) {}", "for (;;) { Math.sqrt(2); }",
+                              "function f() { while (true) {} } f()"}) {
+    const ScriptResult result = runner.run(endless);
+    EXPECT_TRUE(result.failed) << endless;
+    EXPECT_EQ(result.error_message, "the script ran longer than 200 ms and was stopped");
+    EXPECT_NE(result.error_details.find("TimeLimit"), std::string::npos) << result.error_details;
+  }
+  const ScriptResult next = runner.run("6 * 7");
+  EXPECT_FALSE(next.failed);
+  EXPECT_EQ(next.value, "42");
+}
+
 }  // namespace
 }  // namespace gesture

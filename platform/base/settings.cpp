@@ -34,6 +34,8 @@ Json defaults() {
       // system's store. Verification itself is never switched off.
       {"kTlsCaFile", ""},
       {"kMaxFileNameLength", 255},
+      // Longest run of a user's gesture script before it is stopped.
+      {"kScriptTimeLimit", 5},
       // Name under which the host application keeps its preferences.
       {"hostApplicationName", "ZelkBrowser"},
       // Folder from which helper programs are found; empty means the host executable's folder.

@@ -1,0 +1,25 @@
+#include "gesture_agent/actions/script_watchdog.h"
+
+#include <QJSEngine>
+
+namespace gesture {
+
+ScriptWatchdog::ScriptWatchdog(QJSEngine& engine, std::chrono::milliseconds limit)
+    : thread_([this, &engine, limit] {
+        std::unique_lock lock(mutex_);
+        if (!done_changed_.wait_for(lock, limit, [this] { return done_; })) {
+          fired_ = true;
+          engine.setInterrupted(true);  // documented as safe from another thread
+        }
+      }) {}
+
+ScriptWatchdog::~ScriptWatchdog() {
+  {
+    std::lock_guard lock(mutex_);
+    done_ = true;
+  }
+  done_changed_.notify_one();
+  thread_.join();
+}
+
+}  // namespace gesture
