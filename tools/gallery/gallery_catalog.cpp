@@ -166,9 +166,17 @@ Entry textLabels() {
               return std::unique_ptr<QWidget>(new trellis::CustomUrlLabel(
                   QRectF(0, 0, 100, 20), "点击查看", true, trellis::TextAlignment::kCenter));
             }},
-           {"CustomFixedLabel", [] {
+           {"CustomFixedLabel",
+            [] {
               auto label = std::make_unique<trellis::CustomFixedLabel>(QRectF(0, 0, 120, 20));
               label->setText("正在添加图片...");
+              return std::unique_ptr<QWidget>(std::move(label));
+            }},
+           {"selected", [] {
+              auto label = std::make_unique<trellis::CustomFixedLabel>(QRectF(0, 0, 160, 20));
+              label->setText("当前版本：125.0.6422.61");
+              label->setSelectable(true);
+              label->setSelection(5, 13);
               return std::unique_ptr<QWidget>(std::move(label));
             }}}};
 }

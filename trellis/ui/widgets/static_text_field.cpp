@@ -61,6 +61,13 @@ void StaticTextField::setSelectable(bool selectable) {
   update();
 }
 
+void StaticTextField::setSelection(int start, int length) {
+  changeSelection([&](TextSelection& selection) {
+    selection.begin(start);
+    selection.extendTo(start + length);
+  });
+}
+
 QAccessible::Role StaticTextField::accessibleRole() const {
   return QAccessible::StaticText;
 }

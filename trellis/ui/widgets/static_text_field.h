@@ -42,6 +42,8 @@ class StaticTextField : public ui::View, public AccessibleControl {
   bool isSelectable() const { return selectable_; }
   void setSelectable(bool selectable);
   QString selectedText() const { return selection_.selectedText(text_.text); }
+  // Selects `length` characters from `start`, as the user could have.
+  void setSelection(int start, int length);
 
   // AccessibleControl:
   QAccessible::Role accessibleRole() const override;
