@@ -14,7 +14,7 @@
 namespace gesture {
 
 // A raw right-button event as the tap delivers it. The location is in global display
-// coordinates: origin at the top left of the main display, y down.
+// coordinates: the display's own pixels, origin at the top left of the main display, y down.
 struct MouseEvent {
   GestureEvent::Type type;
   QPointF location;

@@ -130,7 +130,7 @@ QRectF GesturePlatformX11::mainScreenFrame() const {
 }
 
 QPointF GesturePlatformX11::screenLocation(const QPointF& global_location) const {
-  return ui::fromQtGlobal(global_location);
+  return ui::fromQtGlobal(ui::fromNativePixels(global_location));
 }
 
 }  // namespace gesture

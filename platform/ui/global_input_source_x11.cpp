@@ -123,20 +123,21 @@ void XInputRawEventSource::deliverRawEvent(int xi_type, int detail) {
   XQueryPointer(display_, DefaultRootWindow(display_), &root, &child, &root_x, &root_y, &x, &y,
                 &state);
   InputEvent event;
-  event.screen_location = fromQtGlobal(QPointF(root_x, root_y));
+  const QPointF qt_global = fromNativePixels(QPointF(root_x, root_y));
+  event.screen_location = fromQtGlobal(qt_global);
   event.modifiers = modifiersFrom(state);
   switch (xi_type) {
     case XI_RawButtonPress:
     case XI_RawButtonRelease: {
       const auto type = buttonType(detail, xi_type == XI_RawButtonPress);
-      if (!type || applicationWindowAt(QPoint(root_x, root_y))) {
+      if (!type || applicationWindowAt(qt_global.toPoint())) {
         return;
       }
       event.type = *type;
       break;
     }
     case XI_RawMotion:
-      if (applicationWindowAt(QPoint(root_x, root_y))) {
+      if (applicationWindowAt(qt_global.toPoint())) {
         return;
       }
       event.type = motionType(state);

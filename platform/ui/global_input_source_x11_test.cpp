@@ -26,7 +26,8 @@ bool sawType(const std::vector<InputEvent>& events, InputEventType type) {
   return false;
 }
 
-// Real pointer input from the X server, read as XInput2 raw events.
+// Real pointer input from the X server, read as XInput2 raw events. xdotool speaks the server's
+// pixels; the test also runs with QT_SCALE_FACTOR=2, where Qt's coordinates are half of them.
 TEST(GlobalInputSourceX11Test, ReportsPointerInputOverOtherWindowsOnly) {
   QWidget own;
   own.setWindowFlag(Qt::FramelessWindowHint);
@@ -34,6 +35,7 @@ TEST(GlobalInputSourceX11Test, ReportsPointerInputOverOtherWindowsOnly) {
   own.show();
   ASSERT_TRUE(platform::runMainLoopUntil([&] { return own.isVisible(); }, 5000));
   platform::runMainLoopUntil([] { return false; }, 300);
+  const double ratio = own.devicePixelRatioF();
 
   std::vector<InputEvent> seen;
   GlobalEventMonitor monitor(~EventMask{0}, [&](const InputEvent& e) { seen.push_back(e); });
@@ -42,7 +44,7 @@ TEST(GlobalInputSourceX11Test, ReportsPointerInputOverOtherWindowsOnly) {
   xdotool("mousemove_relative 5 5");
   ASSERT_TRUE(
       platform::runMainLoopUntil([&] { return sawType(seen, InputEventType::kMouseMoved); }, 5000));
-  const QPointF expected = fromQtGlobal(QPointF(905, 705));
+  const QPointF expected = fromQtGlobal(QPointF(905, 705) / ratio);
   EXPECT_NEAR(seen.back().screen_location.x(), expected.x(), 1);
   EXPECT_NEAR(seen.back().screen_location.y(), expected.y(), 1);
   EXPECT_EQ(seen.back().window, nullptr);
@@ -53,7 +55,8 @@ TEST(GlobalInputSourceX11Test, ReportsPointerInputOverOtherWindowsOnly) {
   EXPECT_TRUE(sawType(seen, InputEventType::kLeftMouseDown));
 
   // Over this application's own window the input is its own, not another application's.
-  xdotool("mousemove 190 190");
+  const QPoint inside = (QPointF(own.geometry().center()) * ratio).toPoint();
+  xdotool("mousemove " + std::to_string(inside.x() - 10) + " " + std::to_string(inside.y() - 10));
   xdotool("mousemove_relative 10 10");
   platform::runMainLoopUntil([] { return false; }, 300);
   seen.clear();

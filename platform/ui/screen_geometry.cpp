@@ -27,6 +27,25 @@ QRectF fromQtGlobal(const QRectF& r) {
   return {r.x(), primaryScreenHeight() - r.y() - r.height(), r.width(), r.height()};
 }
 
+QPointF fromNativePixels(const QPointF& native_point) {
+  const auto screens = QGuiApplication::screens();
+  QScreen* holder = QGuiApplication::primaryScreen();
+  for (QScreen* screen : screens) {
+    // Qt keeps a screen's origin and divides its extent by the ratio.
+    const QRectF logical(screen->geometry());
+    const QRectF native(logical.topLeft(), logical.size() * screen->devicePixelRatio());
+    if (native.contains(native_point)) {
+      holder = screen;
+      break;
+    }
+  }
+  if (!holder) {
+    return native_point;
+  }
+  const QPointF origin = QRectF(holder->geometry()).topLeft();
+  return origin + (native_point - origin) / holder->devicePixelRatio();
+}
+
 QList<QRectF> screenFrames() {
   QList<QRectF> frames;
   const auto screens = QGuiApplication::screens();

@@ -18,6 +18,11 @@ QPointF fromQtGlobal(const QPointF& qt_point);
 QRectF toQtGlobal(const QRectF& bottom_left_rect);
 QRectF fromQtGlobal(const QRectF& qt_rect);
 
+// A position in the window system's own pixels (top-left origin, as X11 reports pointer events)
+// in Qt's global coordinates: on a scaled screen (device pixel ratio 2 on a high-density
+// display) Qt's coordinates are the pixels divided by the ratio, about the screen's origin.
+QPointF fromNativePixels(const QPointF& native_point);
+
 // Frames of the screens in bottom-left global coordinates, in the system's screen order.
 QList<QRectF> screenFrames();
 QRectF mainScreenFrame();

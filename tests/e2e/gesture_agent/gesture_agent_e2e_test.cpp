@@ -159,9 +159,12 @@ class GestureAgentEndToEndTest : public testing::Test {
             "\n"));
   }
 
-  void startAgent() {
+  // `scale` is the agent's QT_SCALE_FACTOR; its coordinates are then the server's pixels
+  // divided by it.
+  void startAgent(const char* scale = "1") {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("TRELLIS_LOG", "stderr");
+    environment.insert("QT_SCALE_FACTOR", scale);
     agent_.setProcessEnvironment(environment);
     // Read back from a file: what the agent wrote before a peer saw its effect is there.
     agent_.setStandardErrorFile(QString::fromStdString((root_ / "agent.log").string()));
@@ -187,6 +190,52 @@ class GestureAgentEndToEndTest : public testing::Test {
     }
     return n;
   }
+  // A slow right drag 150 px to the left from right of the browser window's centre; true once
+  // the screen shows the trail under the path and the note box at the pointer, before the
+  // release. The screen is saved as `shot_name` in the build folder to look at.
+  bool overlayShownDuringLeftDrag(const std::string& shot_name) {
+    const QPoint start = *browser_log_.centreOf(kBrowserWindow) + QPoint(100, 0);
+    const QPoint end = start - QPoint(150, 0);
+    QStringList arguments{"mousemove", QString::number(start.x()), QString::number(start.y()),
+                          "mousedown", "3"};
+    for (int x = start.x() - 10; x >= end.x(); x -= 10) {
+      arguments << "sleep"
+                << "0.02"
+                << "mousemove" << QString::number(x) << QString::number(start.y());
+    }
+    xdotool(arguments);
+
+    // The trail runs left from the press; the note box ("后退", at least 70 x 40) sits up and to
+    // the right of the pointer. Both its ends are sampled, clear of the text: the left one is
+    // the strip the last step uncovered.
+    const QPoint on_trail((start.x() + end.x()) / 2, start.y());
+    const QPoint note_ends[] = {{end.x() + 4, end.y() - 20}, {end.x() + 62, end.y() - 20}};
+    const auto isNote = [](QRgb pixel) {
+      return qBlue(pixel) > 240 && qGreen(pixel) > 140 && qGreen(pixel) < 190;
+    };
+    QImage shot;
+    const bool drawn = waitUntil([&] {
+      shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+      const QRgb trail = shot.pixel(on_trail);
+      return qBlue(trail) > 200 && qRed(trail) < 60 && qGreen(trail) < 60 &&
+             std::all_of(std::begin(note_ends), std::end(note_ends),
+                         [&](const QPoint& at) { return isNote(shot.pixel(at)); });
+    });
+    const fs::path file = fs::path(environmentValue("TRELLIS_BUILD_DIR")) / shot_name;
+    shot.save(QString::fromStdString(file.string()));
+    xdotool({"mouseup", "3"});
+    EXPECT_TRUE(drawn) << "see " << file.string();
+    return drawn;
+  }
+
+  void restartAgent(const char* scale) {
+    agent_.kill();
+    agent_.waitForFinished();
+    startAgent(scale);
+    activate(kBrowserWindow);
+    ASSERT_TRUE(waitUntil([&] { return grabHeld(); })) << agentLog();
+  }
+
   // The agent's last word on its grab.
   bool grabHeld() {
     const std::string& log = agentLog();
@@ -358,40 +407,21 @@ TEST_F(GestureAgentEndToEndTest, EndingTheBrowsersProcessEndsTheAgent) {
 }
 
 TEST_F(GestureAgentEndToEndTest, OverlayDrawsTheTrailAndTheNoteDuringADrag) {
-  const QPoint start = *browser_log_.centreOf(kBrowserWindow) + QPoint(100, 0);
-  const QPoint end = start - QPoint(150, 0);
-  QStringList arguments{"mousemove", QString::number(start.x()), QString::number(start.y()),
-                        "mousedown", "3"};
-  for (int x = start.x() - 10; x >= end.x(); x -= 10) {
-    arguments << "sleep"
-              << "0.02"
-              << "mousemove" << QString::number(x) << QString::number(start.y());
-  }
-  xdotool(arguments);
-
-  // The trail runs left from the press; the note box ("后退", 70 x 40) sits up and to the right of
-  // the pointer. Both its ends are sampled, clear of the text: the left one is the strip the last
-  // step uncovered.
-  const QPoint on_trail((start.x() + end.x()) / 2, start.y());
-  const QPoint note_ends[] = {{end.x() + 4, end.y() - 20}, {end.x() + 62, end.y() - 20}};
-  const auto isNote = [](QRgb pixel) {
-    return qBlue(pixel) > 240 && qGreen(pixel) > 140 && qGreen(pixel) < 190;
-  };
-  QImage shot;
-  const bool drawn = waitUntil([&] {
-    shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-    const QRgb trail = shot.pixel(on_trail);
-    return qBlue(trail) > 200 && qRed(trail) < 60 && qGreen(trail) < 60 &&
-           std::all_of(std::begin(note_ends), std::end(note_ends),
-                       [&](const QPoint& at) { return isNote(shot.pixel(at)); });
-  });
-  const std::string file =
-      (fs::path(environmentValue("TRELLIS_BUILD_DIR")) / "gesture_overlay_during_drag.png")
-          .string();
-  shot.save(QString::fromStdString(file));
-  xdotool({"mouseup", "3"});
-  EXPECT_TRUE(drawn) << "see " << file;
+  EXPECT_TRUE(overlayShownDuringLeftDrag("gesture_overlay_during_drag.png"));
   ASSERT_TRUE(browser_log_.waitFor("key_press Left alt VaziVuveroz"));
+}
+
+// On a high-density display Qt scales the agent's coordinates; the overlay must still draw under
+// the pointer, and a plain click must still reach the browser where it was made.
+TEST_F(GestureAgentEndToEndTest, ScaledScreensKeepTheOverlayAndClicksUnderThePointer) {
+  restartAgent("2");
+  EXPECT_TRUE(overlayShownDuringLeftDrag("gesture_overlay_scaled.png"));
+  ASSERT_TRUE(browser_log_.waitFor("key_press Left alt VaziVuveroz")) << agentLog();
+
+  const QPoint centre = *browser_log_.centreOf(kBrowserWindow);
+  xdotool({"mousemove", QString::number(centre.x()), QString::number(centre.y()), "click", "3"});
+  ASSERT_TRUE(browser_log_.waitFor(at("release right", centre, kBrowserWindow))) << agentLog();
+  EXPECT_TRUE(browser_log_.has(at("press right", centre, kBrowserWindow)));
 }
 
 // Without X11 (no display, or a Wayland session) the agent still takes settings and ends with
