@@ -62,15 +62,20 @@ TRELLIS_EXPORT void sendUnreadMsgNum(int32_t unread_msg_num) {
 }
 
 TRELLIS_EXPORT void onVokkoNotification(const char* msg, int32_t length) {
-  std::string text = length >= 1 ? hostText(msg) : std::string();
+  // Logged as the host passed it; the length rule decides what the receiver gets.
+  std::string text = hostText(msg);
   logf("Dorv:[Trellis] onVokkoNotification msg=%s.", text.c_str());
+  if (length < 1) {
+    text.clear();
+  }
   Controller::getInstance().onVokkoNotification(std::move(text));
 }
 
 TRELLIS_EXPORT void onReceiveBrowserMsg(int32_t msg_type, const char* msg) {
   std::string text = hostText(msg);
-  // The message line goes to standard output, cut and masked like a log line.
-  std::printf("Trellis: msg_type = %d, msg = %s\n.\n", msg_type,
+  // The message line goes to standard output, cut and masked like a log line. Its text ends
+  // with the period after the line break; the flush keeps that period from waiting there.
+  std::printf("Trellis: msg_type = %d, msg = %s\n.", msg_type,
               platform::sanitizeLogText(text).c_str());
   std::fflush(stdout);
   Controller::getInstance().onReceiveBrowserMsg(msg_type, text);

@@ -70,7 +70,7 @@ std::optional<std::string> getResourceUrl(const std::string& name) {
   platform::logf(
       "!!!getImage failed! TrellisResources.bundle path is %s,resourcename = %s, resourcePath is "
       "(null)",
-      bundle.c_str(), name.c_str());
+      bundle.empty() ? "(null)" : bundle.c_str(), name.c_str());
   return std::nullopt;
 }
 

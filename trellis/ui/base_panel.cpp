@@ -13,7 +13,7 @@
 namespace trellis {
 
 BasePanel::BasePanel(const QRectF& content_rect)
-    : ui::View(content_rect), content_rect_(content_rect) {
+    : ui::View(content_rect), content_rect_(content_rect), size_change_(size()) {
   setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
   setAttribute(Qt::WA_QuitOnClose, false);
 }
@@ -122,7 +122,13 @@ void BasePanel::closeEvent(QCloseEvent* event) {
 
 void BasePanel::resizeEvent(QResizeEvent* event) {
   ui::View::resizeEvent(event);
-  windowDidResize();
+  // The content view always fills the panel.
+  if (contentView_) {
+    contentView_->setFrame(bounds());
+  }
+  if (size_change_.update(size())) {
+    windowDidResize();
+  }
 }
 
 }  // namespace trellis

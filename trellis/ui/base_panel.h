@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/ui/view.h"
+#include "trellis/ui/size_change.h"
 #include "trellis/host/wnd_param.h"
 #include "trellis/trellis.h"
 
@@ -96,6 +97,7 @@ class BasePanel : public ui::View {
   double radius_ = kDefaultRadius;
   BaseView* contentView_ = nullptr;  // owned as a child widget
   const QRectF content_rect_;
+  SizeChange size_change_;
 };
 
 }  // namespace trellis

@@ -55,6 +55,18 @@ TEST(BasePanelTest, ShowPlacesThePanelByLocationWithZeroLikeOne) {
   }
 }
 
+// As for windows: the content view fills the panel and hears of real resizes only.
+TEST(BasePanelTest, ContentViewFollowsThePanelsSize) {
+  auto panel = BasePanel::create<TestPanel>(QRectF(0, 0, 300, 100), true);
+  const WndParam param = paramAt(100, 100);
+  panel->show(&param, "{}", nullptr, nullptr);
+  EXPECT_EQ(panel->view()->count("windowDidResize"), 0u);
+  panel->setFrameSize(QSizeF(328, 68));
+  EXPECT_EQ(panel->view()->frame(), QRectF(0, 0, 328, 68));
+  EXPECT_EQ(panel->view()->calls.back(), "windowDidResize " + test::pointText(QPointF(328, 68)));
+  EXPECT_EQ(panel->view()->count("windowDidResize"), 1u);
+}
+
 TEST(BasePanelTest, PanelWithoutContentViewLogsAndStaysHidden) {
   auto panel = BasePanel::create<TestPanel>(QRectF(0, 0, 300, 100), /*with_view=*/false);
   platform::LogCapture log;

@@ -12,7 +12,7 @@
 namespace trellis {
 
 BaseWindow::BaseWindow(const QRectF& content_rect)
-    : ui::View(content_rect), content_rect_(content_rect) {
+    : ui::View(content_rect), content_rect_(content_rect), size_change_(size()) {
   setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
   setAttribute(Qt::WA_QuitOnClose, false);
   isRegisterKeyState_ = false;
@@ -89,6 +89,9 @@ void BaseWindow::resizeEvent(QResizeEvent* event) {
   ui::View::resizeEvent(event);
   if (contentView_) {
     contentView_->setFrame(bounds());
+  }
+  if (size_change_.update(size())) {
+    emit didResize();
   }
 }
 

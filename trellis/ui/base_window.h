@@ -9,6 +9,7 @@
 
 #include "platform/ui/view.h"
 #include "trellis/trellis.h"
+#include "trellis/ui/size_change.h"
 
 namespace ui {
 class LocalEventMonitor;
@@ -58,6 +59,10 @@ class BaseWindow : public ui::View {
   // window. The base does nothing; a hook that acts checks first that the window is visible.
   virtual void windowDidResignKey(QWidget* window);
 
+ signals:
+  // The window's size changed and its content view already has the new size.
+  void didResize();
+
  protected:
   // Hook: the content view for the content rectangle, or none. Set isRegisterKeyState here to
   // close on focus loss.
@@ -76,6 +81,7 @@ class BaseWindow : public ui::View {
   QMetaObject::Connection resignationObserver_;
   bool isRegisterKeyState_ = false;
   const QRectF content_rect_;
+  SizeChange size_change_;
 };
 
 }  // namespace trellis

@@ -40,12 +40,12 @@ void BaseWndController::initWindowAttr() {
 
 void BaseWndController::setWindow(std::unique_ptr<BaseWindow> window) {
   if (window_) {
-    window_->removeEventFilter(this);
+    window_->disconnect(this);
     window_.release()->deleteLater();
   }
   window_ = std::move(window);
   if (window_) {
-    window_->installEventFilter(this);
+    connect(window_.get(), &BaseWindow::didResize, this, &BaseWndController::windowDidResize);
   }
 }
 
@@ -109,13 +109,6 @@ void BaseWndController::resetWindowY(double y) {
                  moved.y(), moved.width(), moved.height());
   ui::setWindowFrame(window_.get(), moved);
   window_->update();
-}
-
-bool BaseWndController::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == window_.get() && event->type() == QEvent::Resize) {
-    windowDidResize();
-  }
-  return QObject::eventFilter(watched, event);
 }
 
 }  // namespace trellis

@@ -72,9 +72,6 @@ class BaseWndController : public QObject {
   // new window's delegate.
   void setWindow(std::unique_ptr<BaseWindow> window);
 
-  // QObject:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
  private:
   QPointF point_;
   bool isWindowCanMove_ = true;

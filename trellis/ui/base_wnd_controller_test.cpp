@@ -148,14 +148,18 @@ TEST(BaseWndControllerTest, ControllerWithoutWindowIgnoresRequests) {
   EXPECT_TRUE(log.contains("window is nil"));
 }
 
-TEST(BaseWndControllerTest, WindowResizesReachTheContentView) {
+// The content view hears of a resize once it has the new size itself, and only of real ones:
+// showing the window is no resize.
+TEST(BaseWndControllerTest, WindowResizesReachTheContentViewAtTheirNewSize) {
   auto controller = makeController(ControllerOptions{});
   controller->show(nullptr, "{}", nullptr, nullptr);
   auto* view = controller->testWindow()->view();
-  view->calls.clear();
+  EXPECT_EQ(view->count("windowDidResize"), 0u);
+  controller->window()->setFrameSize(QSizeF(400, 300));
+  EXPECT_EQ(view->calls.back(), "windowDidResize " + test::pointText(QPointF(400, 300)));
+  EXPECT_EQ(view->frame(), QRectF(0, 0, 400, 300));
   controller->window()->setFrameSize(QSizeF(400, 300));
   EXPECT_EQ(view->count("windowDidResize"), 1u);
-  EXPECT_EQ(view->frame(), QRectF(0, 0, 400, 300));
 }
 
 }  // namespace

@@ -46,8 +46,9 @@ class UpdateViewTest : public testing::Test {
   }
 
   void startService(std::vector<std::string> options) {
-    service_ = std::make_unique<test_support::ServiceProcess>(options,
-                                                              std::getenv("TRELLIS_TEST_TLS_DIR"));
+    const char* tls_dir = std::getenv("TRELLIS_TEST_TLS_DIR");
+    ASSERT_TRUE(tls_dir) << "TRELLIS_TEST_TLS_DIR names no folder (ctest sets it)";
+    service_ = std::make_unique<test_support::ServiceProcess>(options, tls_dir);
     ASSERT_TRUE(service_->ready());
   }
 

@@ -182,6 +182,39 @@ static void testCookieLengthRuleAndCookieNeverLogged(void) {
   CHECK(e2e_wait_logged("is_logined=Y", 2), "sign-in state line missing");
 }
 
+static void sendBrowserMessages(void* unused) {
+  (void)unused;
+  lib.onReceiveBrowserMsg(7, "hello cookie-value-BBBB");
+  lib.onVokkoNotification("notice text", 0);
+}
+
+/* The message line on standard output is the exact text, the stored cookie masked in it; the
+ * notification's entry line shows the host's text even when its length argument is 0. */
+static void testBrowserMessageLineAndNotificationLog(void) {
+  char path[] = "/tmp/trellis_stdout_XXXXXX";
+  int file = mkstemp(path);
+  CHECK(file >= 0, "no temporary file");
+  if (file < 0) return;
+  fflush(stdout);
+  int saved = dup(STDOUT_FILENO);
+  dup2(file, STDOUT_FILENO);
+  bool returned = onHostThread(sendBrowserMessages, NULL, 5000);
+  fflush(stdout);
+  dup2(saved, STDOUT_FILENO);
+  close(saved);
+  CHECK(returned, "onReceiveBrowserMsg did not return");
+
+  char printed[256] = {0};
+  lseek(file, 0, SEEK_SET);
+  ssize_t n = read(file, printed, sizeof printed - 1);
+  close(file);
+  unlink(path);
+  CHECK(n > 0 && strcmp(printed, "Trellis: msg_type = 7, msg = hello ***\n.") == 0,
+        "standard output was \"%s\"", printed);
+  CHECK(e2e_wait_logged("Dorv:[Trellis] onVokkoNotification msg=notice text.", 1),
+        "notification entry line missing");
+}
+
 static void sendPageScales(void* unused) {
   (void)unused;
   lib.onReceiveBrowserMsg(4, "125");
@@ -353,6 +386,7 @@ int main(int argc, char** argv) {
   testEntryPointsReturnAtOnceAndWorkRunsOnMain();
   testIgnoredWindowTypesOnlyLog();
   testCookieLengthRuleAndCookieNeverLogged();
+  testBrowserMessageLineAndNotificationLog();
   testPageScaleMessage();
   testSecondOnInitReplacesTheFirst();
   testBadInputAtEveryEntryPoint();

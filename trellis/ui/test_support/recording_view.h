@@ -67,7 +67,10 @@ class RecordingView : public BaseView {
   void doMouseDragged(const QPointF& offset) override {
     calls.push_back("dragged " + pointText(offset));
   }
-  void windowDidResize() override { calls.push_back("windowDidResize"); }
+  // With the view's size at the time, which must already be the window's new one.
+  void windowDidResize() override {
+    calls.push_back("windowDidResize " + pointText(QPointF(width(), height())));
+  }
 
  private:
   ViewOptions options_;

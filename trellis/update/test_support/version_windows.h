@@ -47,8 +47,9 @@ class HostCalls {
 class VersionWindows {
  public:
   static void useBrowserVersion(const std::string& version) {
-    Controller::getInstance().OnInit(R"({"resource_bundle_path":")" +
-                                     std::string(std::getenv("TRELLIS_RESOURCES")) +
+    const char* bundle = std::getenv("TRELLIS_RESOURCES");
+    ASSERT_TRUE(bundle) << "TRELLIS_RESOURCES names no bundle (ctest sets it)";
+    Controller::getInstance().OnInit(R"({"resource_bundle_path":")" + std::string(bundle) +
                                      R"(","browser_version":")" + version + "\"}");
     ASSERT_TRUE(platform::runMainLoopUntil(
         [&] {
