@@ -1,11 +1,14 @@
 #include "tests/support/service_process.h"
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 namespace test_support {
 namespace {
 
 constexpr auto kReadyTimeout = std::chrono::seconds(20);
+constexpr auto kReportTimeout = std::chrono::seconds(10);
 
 }  // namespace
 
@@ -49,14 +52,20 @@ std::vector<nlohmann::json> ServiceProcess::events() const {
   return events;
 }
 
-std::vector<std::string> ServiceProcess::rangesOf(const std::string& path) const {
-  std::vector<std::string> ranges;
-  for (const auto& event : events()) {
-    if (event.value("request", "") == path) {
-      ranges.push_back(event.value("range", ""));
+std::vector<std::string> ServiceProcess::rangesOf(const std::string& path, size_t at_least) const {
+  const auto deadline = std::chrono::steady_clock::now() + kReportTimeout;
+  while (true) {
+    std::vector<std::string> ranges;
+    for (const auto& event : events()) {
+      if (event.value("request", "") == path) {
+        ranges.push_back(event.value("range", ""));
+      }
     }
+    if (ranges.size() >= at_least || std::chrono::steady_clock::now() >= deadline) {
+      return ranges;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  return ranges;
 }
 
 }  // namespace test_support

@@ -27,8 +27,9 @@ class ServiceProcess {
 
   // The service's event lines since it became ready (requests, faults), parsed.
   std::vector<nlohmann::json> events() const;
-  // The Range header of every request to `path`, in order ("" for none).
-  std::vector<std::string> rangesOf(const std::string& path) const;
+  // The Range header of every request to `path`, in order ("" for none). A request's report
+  // can trail its answer: with `at_least`, waits up to 10 s until that many have been reported.
+  std::vector<std::string> rangesOf(const std::string& path, size_t at_least = 0) const;
 
   static std::string defaultProgram();
 

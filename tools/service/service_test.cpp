@@ -97,7 +97,7 @@ TEST_F(ServiceTest, FaultsForLimitsTheFaultsToTheFirstResponses) {
   ASSERT_TRUE(retry);
   EXPECT_EQ(retry->status, 200);
   EXPECT_EQ(retry->body, generated(0, 50000));
-  EXPECT_EQ(service_->rangesOf("/download/any.dmg"), (std::vector<std::string>{"", ""}));
+  EXPECT_EQ(service_->rangesOf("/download/any.dmg", 2), (std::vector<std::string>{"", ""}));
 }
 
 TEST_F(ServiceTest, AnErrorStatusAnswersAPageInsteadOfTheFile) {

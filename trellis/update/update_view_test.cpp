@@ -191,7 +191,7 @@ TEST_F(UpdateViewTest, StopAtSixtyPercentAndRetryRestartsFromTheFirstByte) {
   ASSERT_TRUE(waitForType(7));
   EXPECT_TRUE(VersionWindows::shows(window(), "更新完成"));
   EXPECT_TRUE(VersionWindows::shows(window(), "已经下载完成，请点击\"立即安装\""));
-  EXPECT_EQ(service_->rangesOf(kInstaller), (std::vector<std::string>{"", "bytes=0-400000"}));
+  EXPECT_EQ(service_->rangesOf(kInstaller, 2), (std::vector<std::string>{"", "bytes=0-400000"}));
 
   ASSERT_TRUE(
       platform::runMainLoopUntil([&] { return !view()->dmgSavePath().empty(); }, kDeadlineMs));

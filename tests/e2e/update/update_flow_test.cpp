@@ -237,7 +237,7 @@ TEST_F(UpdateFlowTest, StopRetryAndInstallEndTheHost) {
   EXPECT_TRUE(host_->shows(kUpdateTitle, "你取消了安装"));
   ASSERT_TRUE(host_->click(kUpdateTitle, "重试"));
   ASSERT_TRUE(host_->waitToShow(kUpdateTitle, "已经下载完成，请点击\"立即安装\""));
-  EXPECT_EQ(service_->rangesOf(kInstaller), (std::vector<std::string>{"", "bytes=0-400000"}));
+  EXPECT_EQ(service_->rangesOf(kInstaller, 2), (std::vector<std::string>{"", "bytes=0-400000"}));
 
   // The window knows the image once it is written.
   const auto installer = host_->home() / "Downloads" / "ZelkBrowser_126.0.0.1.dmg";
