@@ -12,6 +12,7 @@
 #include "platform/base/main_thread.h"
 #include "platform/ui/application.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/overlay_scroll_bar.h"
 #include "platform/ui/system_font.h"
 #include "trellis/host/controller.h"
 #include "trellis/host/resources.h"
@@ -116,7 +117,7 @@ void UpdateView::initView() {
   textView_ = new QTextBrowser(scrollView_);
   textView_->setFrameShape(QFrame::NoFrame);
   textView_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  textView_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  new ui::OverlayScrollBar(textView_);
   textView_->setLineWrapMode(QTextEdit::WidgetWidth);
   textView_->setOpenLinks(false);
   textView_->viewport()->setAutoFillBackground(false);
