@@ -2,8 +2,6 @@
 
 #include <QRegion>
 
-#include <algorithm>
-
 #include "gesture_agent/overlay/canvas_view.h"
 #include "platform/ui/screen_geometry.h"
 
@@ -13,7 +11,7 @@ namespace {
 
 // A pointer reports up to 1000 moves a second; shaping and painting a screen-sized window for
 // each would cost far more than the screen can show. At most one frame per 60 Hz refresh.
-constexpr qint64 kFrameIntervalMs = 16;
+constexpr double kFrameIntervalSeconds = 0.016;
 
 }  // namespace
 
@@ -26,20 +24,14 @@ CanvasWindow::CanvasWindow(const QRectF& frame)
   setAttribute(Qt::WA_ShowWithoutActivating);
   setAttribute(Qt::WA_X11DoNotAcceptFocus);
   setFrame(frame);
-  frame_timer_.setSingleShot(true);
-  frame_timer_.setTimerType(Qt::PreciseTimer);
-  connect(&frame_timer_, &QTimer::timeout, this, [this] { updateShape(); });
+  frame_timer_ = ui::OneShotTimer::create();
 }
 
 void CanvasWindow::setContentView(CanvasView* view) {
   view_ = view;
   view_->setParent(this);
   view_->setGeometry(rect());
-  view_->setContentObserver([this] {
-    if (!frame_timer_.isActive()) {
-      scheduleFrame();
-    }
-  });
+  view_->setContentObserver([this] { contentChanged(); });
 }
 
 void CanvasWindow::setFrame(const QRectF& frame) {
@@ -60,13 +52,30 @@ void CanvasWindow::orderFront() {
   }
 }
 
-void CanvasWindow::scheduleFrame() {
-  const qint64 since = since_last_frame_.isValid() ? since_last_frame_.elapsed() : kFrameIntervalMs;
-  frame_timer_.start(static_cast<int>(std::max<qint64>(0, kFrameIntervalMs - since)));
+void CanvasWindow::contentChanged() {
+  // The path of every drag: nothing more than a flag once a frame is on its way.
+  if (frame_pending_) {
+    return;
+  }
+  frame_pending_ = true;
+  if (!cooling_down_) {
+    frame_timer_->start(0, [this] { drawFrame(); });
+  }
+}
+
+void CanvasWindow::drawFrame() {
+  frame_pending_ = false;
+  updateShape();
+  cooling_down_ = true;
+  frame_timer_->start(kFrameIntervalSeconds, [this] {
+    cooling_down_ = false;
+    if (frame_pending_) {
+      drawFrame();
+    }
+  });
 }
 
 void CanvasWindow::updateShape() {
-  since_last_frame_.start();
   const QRegion drawn = view_ ? view_->drawnRegion() : QRegion();
   if (drawn.isEmpty()) {
     hide();

@@ -1,9 +1,11 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QRectF>
-#include <QTimer>
 #include <QWidget>
+
+#include <memory>
+
+#include "platform/ui/one_shot_timer.h"
 
 namespace gesture {
 
@@ -30,14 +32,18 @@ class CanvasWindow : public QWidget {
   void orderFront();
 
  private:
-  // Schedules the next frame: at once after a pause, else one frame after the last.
-  void scheduleFrame();
+  // The content changed: a frame follows on the next pass of the event loop, or at the end of
+  // the current frame interval when a frame was just drawn.
+  void contentChanged();
+  // Draws a frame, then holds the next one back for a frame interval.
+  void drawFrame();
   // Fits the shape to what the canvas draws, then repaints.
   void updateShape();
 
   CanvasView* view_ = nullptr;
-  QTimer frame_timer_;
-  QElapsedTimer since_last_frame_;
+  std::unique_ptr<ui::OneShotTimer> frame_timer_;
+  bool frame_pending_ = false;  // the content changed since the last frame
+  bool cooling_down_ = false;   // a frame was drawn less than a frame interval ago
 };
 
 }  // namespace gesture

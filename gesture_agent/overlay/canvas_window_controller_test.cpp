@@ -2,10 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QCursor>
-#include <QElapsedTimer>
-#include <QEvent>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -19,6 +16,7 @@
 #include "gesture_agent/test_support/recording_action_services.h"
 #include "platform/base/main_thread.h"
 #include "platform/ui/screen_geometry.h"
+#include "platform/ui/test_support/virtual_time.h"
 
 namespace gesture {
 namespace {
@@ -249,40 +247,39 @@ TEST_F(CanvasTest, WindowIsShapedToTheDrawingAndHiddenWhenEmpty) {
   EXPECT_TRUE(platform::runMainLoopUntil([&] { return !window.isVisible(); }, 5000));
 }
 
-// Counts the paints a widget receives.
-class PaintCounter : public QObject {
- public:
-  explicit PaintCounter(QWidget& widget) { widget.installEventFilter(this); }
-  int paints = 0;
+// The clock the overlay's frames run on, made before the overlay.
+struct WithVirtualTime {
+  ui::test::VirtualTime time_;
+};
 
+class CanvasFrameTest : public WithVirtualTime, public CanvasTest {
  protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    paints += event->type() == QEvent::Paint ? 1 : 0;
-    return false;
+  // Whether the window's shape holds the trail just left of `x` (screen y 100).
+  bool shapeReaches(double x) {
+    return controller_.window().mask().contains(
+        QPoint(static_cast<int>(x) - 5, static_cast<int>(height()) - 101));
   }
+  void dragTo(double x) { controller_.handleMouseEvent({Type::kRightMouseDragged, {x, 100}}); }
 };
 
 // A pointer moves up to 1000 times a second; the overlay is reshaped and painted at most once per
 // 16 ms frame, and the first change after a pause is drawn without waiting for one.
-TEST_F(CanvasTest, FramesArePacedWhileDragsComeInEveryPass) {
-  CanvasWindow& window = controller_.window();
-  PaintCounter counter(canvas());
+TEST_F(CanvasFrameTest, FramesAreDrawnAtOnceThenAtMostOncePerFrameInterval) {
   drag({100, 100}, {{150, 100}});
-  ASSERT_TRUE(platform::runMainLoopUntil([&] { return counter.paints > 0; }, 5000));
+  time_.advance(0);
+  EXPECT_TRUE(shapeReaches(150));
 
-  QElapsedTimer elapsed;
-  elapsed.start();
-  const int paints_before = counter.paints;
-  constexpr int kDrags = 60;
-  for (int i = 1; i <= kDrags; ++i) {
-    controller_.handleMouseEvent({Type::kRightMouseDragged, {150.0 + i * 10, 100}});
-    QCoreApplication::processEvents();
-  }
-  const auto last = [&] { return QPoint(150 + kDrags * 10 - 5, static_cast<int>(height()) - 101); };
-  ASSERT_TRUE(platform::runMainLoopUntil([&] { return window.mask().contains(last()); }, 5000));
-  const int frames = counter.paints - paints_before;
-  EXPECT_GE(frames, 1);
-  EXPECT_LE(frames, elapsed.elapsed() / 16 + 2) << "in " << elapsed.elapsed() << " ms";
+  dragTo(200);
+  dragTo(250);
+  time_.advance(0.010);
+  EXPECT_FALSE(shapeReaches(250)) << "drawn again within the frame interval";
+  time_.advance(0.007);
+  EXPECT_TRUE(shapeReaches(250));
+
+  time_.advance(0.100);  // a pause: no frame is waiting any more
+  dragTo(300);
+  time_.advance(0);
+  EXPECT_TRUE(shapeReaches(300));
 }
 
 TEST_F(CanvasTest, ScreenChangeCoversTheMainScreenAgain) {
