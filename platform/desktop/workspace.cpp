@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <ctime>
 #include <set>
 
 #include "platform/base/files.h"
@@ -37,6 +38,16 @@ std::string resolveProgram(const std::string& program) {
   std::string resolved = realPath(found);
   g_free(found);
   return resolved;
+}
+
+// A folder changed this shortly before it was read may change again within the same tick of
+// the file system's clock, leaving its time as it was: such a reading is not trusted.
+constexpr int64_t kUnsettledNanoseconds = 1000000000;
+
+int64_t nowNanoseconds() {
+  struct timespec now {};
+  clock_gettime(CLOCK_REALTIME, &now);
+  return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
 int64_t modificationTime(const std::string& path) {
@@ -76,9 +87,13 @@ const std::vector<Workspace::IndexedEntry>& Workspace::entries() {
   for (const std::string& folder : applicationDirectories()) {
     folders.emplace_back(folder, modificationTime(folder));
   }
-  if (folders == folders_) {
+  const bool settled = std::all_of(folders.begin(), folders.end(), [this](const auto& folder) {
+    return folder.second + kUnsettledNanoseconds < read_at_;
+  });
+  if (folders == folders_ && settled) {
     return entries_;
   }
+  read_at_ = nowNanoseconds();
   folders_ = std::move(folders);
   entries_.clear();
   processes_.clear();  // what a process runs may have changed with the entries

@@ -60,8 +60,9 @@ class Workspace {
   std::optional<std::string> identify(int pid);
 
   std::vector<IndexedEntry> entries_;
-  // Each folder with its modification time when the entries were read.
+  // Each folder with its modification time when the entries were read, and when that was.
   std::vector<std::pair<std::string, int64_t>> folders_;
+  int64_t read_at_ = 0;
   std::map<int, KnownProcess> processes_;
 };
 
