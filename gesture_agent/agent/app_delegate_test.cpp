@@ -114,12 +114,14 @@ TEST_F(AppDelegateTest, FrontTestMatchesTheBundlePatternsWithoutRegardToCase) {
 TEST_F(AppDelegateTest, TapIsInstalledTwoSecondsAfterLaunchAndOnlyOnce) {
   platform::LogCapture log;
   delegate_->applicationDidFinishLaunching();
-  EXPECT_EQ(platform_->install_calls, 0);
+  platform::runMainLoopUntil([] { return false; }, 1500);
+  EXPECT_EQ(platform_->install_calls, 0) << "installed before the two seconds";
   ASSERT_TRUE(platform::runMainLoopUntil([&] { return platform_->install_calls == 1; }, 5000));
   EXPECT_TRUE(log.contains("[Strokely]add right mouse event success！"));
 
+  // A second request while the tap is in: even well after its two seconds, nothing more.
   delegate_->AddRightMouseEventDelay();
-  platform::runMainLoopUntil([] { return false; }, 2500);
+  platform::runMainLoopUntil([] { return false; }, 3500);
   EXPECT_EQ(platform_->install_calls, 1);
 
   // The tap wants the browser's events only, and only while gestures are on.

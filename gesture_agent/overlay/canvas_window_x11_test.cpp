@@ -169,8 +169,6 @@ TEST_F(CanvasWindowX11Test, OverlayLiesAboveOutsideTheWindowManagerAndSeeThrough
   CanvasWindow& overlay = controller_.window();
   ASSERT_TRUE(platform::runMainLoopUntil(
       [&] { return overlay.isVisible() && overlay.windowHandle()->isExposed(); }, 10000));
-  // Let the server draw what was painted.
-  platform::runMainLoopUntil([] { return false; }, 300);
 
   XWindowAttributes attributes;
   ASSERT_TRUE(XGetWindowAttributes(display_, overlay.winId(), &attributes));
@@ -178,23 +176,27 @@ TEST_F(CanvasWindowX11Test, OverlayLiesAboveOutsideTheWindowManagerAndSeeThrough
   EXPECT_GT(stackingIndex(display_, overlay.winId()),
             stackingIndex(display_, rootChild(display_, target_.winId())));
 
-  const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-  screen.save(screenshotPath());
   // Trail (blue), note box "无动作" (gradient) with its lower-left corner at the end of the trail,
-  // and the target window shown unchanged everywhere else, though no compositor runs.
-  const QRgb trail = screen.pixel(550, 400);
-  EXPECT_GT(qBlue(trail), 200);
-  EXPECT_LT(qRed(trail), 60);
-  // The box (about 72 x 40, from x = 350) is sampled at both ends, clear of the text. Its left end
-  // is the strip the last step uncovered, where the shape grew after the content was painted.
-  const QRgb note_left = screen.pixel(354, 480);
-  EXPECT_NEAR(qRed(note_left), 45, 12);
-  EXPECT_NEAR(qGreen(note_left), 151, 12);
-  EXPECT_GT(qBlue(note_left), 240);
-  const QRgb note_right = screen.pixel(418, 480);
-  EXPECT_NEAR(qRed(note_right), 71, 12);
-  EXPECT_NEAR(qGreen(note_right), 178, 12);
-  EXPECT_GT(qBlue(note_right), 240);
+  // and the target window shown unchanged everywhere else, though no compositor runs. The box
+  // (about 72 x 40, from x = 350) is sampled at both ends, clear of the text; its left end is the
+  // strip the last step uncovered, where the shape grew after the content was painted. The screen
+  // is read until the server has drawn everything (or the deadline passes).
+  const auto near = [](int value, int expected) { return std::abs(value - expected) <= 12; };
+  QImage screen;
+  const bool drawn = platform::runMainLoopUntil(
+      [&] {
+        screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+        const QRgb trail = screen.pixel(550, 400);
+        const QRgb note_left = screen.pixel(354, 480);
+        const QRgb note_right = screen.pixel(418, 480);
+        return qBlue(trail) > 200 && qRed(trail) < 60 && near(qRed(note_left), 45) &&
+               near(qGreen(note_left), 151) && qBlue(note_left) > 240 &&
+               near(qRed(note_right), 71) && near(qGreen(note_right), 178) &&
+               qBlue(note_right) > 240;
+      },
+      10000);
+  screen.save(screenshotPath());
+  EXPECT_TRUE(drawn) << "see " << screenshotPath().toStdString();
   EXPECT_EQ(QColor(screen.pixel(800, 600)), kTargetColour);
   EXPECT_EQ(QColor(screen.pixel(550, 300)), kTargetColour);
 }

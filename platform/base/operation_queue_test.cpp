@@ -33,7 +33,9 @@ TEST(OperationQueueTest, RunsAtMostTheLimitAndCancelsOnlyWhatHasNotStarted) {
     for (int i = 0; i < 6; ++i) {
       queue.post([&, i] {
         const int now = ++running;
-        peak = std::max(peak.load(), now);
+        int seen = peak.load();
+        while (seen < now && !peak.compare_exchange_weak(seen, now)) {
+        }
         {
           std::lock_guard lock(mutex);
           ran.push_back(i);

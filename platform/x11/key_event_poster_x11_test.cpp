@@ -47,8 +47,32 @@ class KeyEventPosterX11Test : public testing::Test {
     window_.setWindowTitle("key recorder");
     window_.resize(200, 120);
     window_.show();
+    ASSERT_TRUE(activate());
+  }
+
+  bool activate() {
     window_.activateWindow();
-    ASSERT_TRUE(runMainLoopUntil([&] { return window_.isActiveWindow(); }, 10000));
+    return runMainLoopUntil([&] { return window_.isActiveWindow(); }, 10000);
+  }
+
+  // Posts the key to the focused window until the recorder has it. On a loaded machine the
+  // window manager may still move the focus away late (windows of an earlier test closing), and
+  // a key posted then goes to another window: that is retried, but a key lost while the
+  // recorder kept the focus is a failure.
+  bool postUntilReceived(uint32_t keysym, uint32_t modifiers) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      if (!activate()) {
+        return false;
+      }
+      poster_.postKey(keysym, modifiers);
+      if (runMainLoopUntil([&] { return !window_.presses.empty(); }, 5000)) {
+        return true;
+      }
+      if (window_.isActiveWindow()) {
+        return false;
+      }
+    }
+    return false;
   }
 
   KeyRecorder window_;
@@ -71,8 +95,7 @@ TEST_F(KeyEventPosterX11Test, FocusedWindowReceivesEachShortcutWithItsModifiers)
   };
   for (const KeyCase& c : cases) {
     window_.presses.clear();
-    poster_.postKey(c.keysym, c.modifiers);
-    ASSERT_TRUE(runMainLoopUntil([&] { return !window_.presses.empty(); }, 10000)) << c.name;
+    ASSERT_TRUE(postUntilReceived(c.keysym, c.modifiers)) << c.name;
     EXPECT_EQ(window_.presses[0].key, c.expected_key) << c.name;
     EXPECT_EQ(window_.presses[0].modifiers, c.expected_modifiers) << c.name;
   }
@@ -81,8 +104,7 @@ TEST_F(KeyEventPosterX11Test, FocusedWindowReceivesEachShortcutWithItsModifiers)
 TEST_F(KeyEventPosterX11Test, KeysymWithoutAKeyPostsNothing) {
   // U+263A has no key on the server's keyboard map.
   poster_.postKey(0x100263a, 0);
-  poster_.postKey(keys::kHome, 0);
-  ASSERT_TRUE(runMainLoopUntil([&] { return !window_.presses.empty(); }, 10000));
+  ASSERT_TRUE(postUntilReceived(keys::kHome, 0));
   ASSERT_EQ(window_.presses.size(), 1u);
   EXPECT_EQ(window_.presses[0].key, Qt::Key_Home);
 }

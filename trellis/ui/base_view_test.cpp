@@ -164,7 +164,8 @@ TEST_F(BaseViewTest, NotificationStyleTimeline) {
   EXPECT_FALSE(visible());
   EXPECT_EQ(view()->count("runCloseEvent"), 1u);
   EXPECT_TRUE(log.contains("[BaseView]runAutoCloseEvent,autoClose_ = y"));
-  EXPECT_TRUE(log.contains("[BaseView]runAutoCloseEvent"));
+  // and the plain line as well
+  EXPECT_EQ(log.count("[BaseView]runAutoCloseEvent"), 2u);
 }
 
 TEST_F(BaseViewTest, NotificationStyleCountsOnlyTheFirstInput) {

@@ -1,5 +1,6 @@
 #include "trellis/ui/base_window.h"
 
+#include <glib.h>
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -19,9 +20,13 @@ namespace {
 
 using test::TestWindow;
 
-// Lets queued notices (the focus-loss observer runs on the main queue) arrive.
+// Lets queued notices (the focus-loss observer runs on the main queue) arrive: runs the loop
+// for a moment and then until nothing is left to dispatch, however slowly the machine runs.
 void settle() {
   platform::runMainLoopUntil([] { return false; }, 30);
+  for (int i = 0; i < 1000 && g_main_context_pending(nullptr); ++i) {
+    g_main_context_iteration(nullptr, FALSE);
+  }
 }
 
 // A plain top-level window of the application at a level, frameless for exact geometry.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QEvent>
 #include <QWidget>
+#include <QWindow>
 
 #include <array>
 #include <cstdio>
@@ -43,6 +45,25 @@ std::string commandOutput(const std::string& command) {
   return out;
 }
 
+// Mapped by the window manager and drawable.
+bool exposed(QWidget* window) {
+  return platform::runMainLoopUntil(
+      [&] { return window->windowHandle() && window->windowHandle()->isExposed(); }, 10000);
+}
+
+// Counts the presses a window receives.
+class PressCounter : public QObject {
+ public:
+  explicit PressCounter(QWidget& window) { window.installEventFilter(this); }
+  int presses = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    presses += event->type() == QEvent::MouseButtonPress ? 1 : 0;
+    return false;
+  }
+};
+
 bool becomesKey(QWidget* window) {
   return platform::runMainLoopUntil(
       [&] { return ui::KeyWindowTracker::instance().keyWindow() == window; }, 5000);
@@ -59,7 +80,9 @@ class BaseWindowX11Test : public ::testing::Test {
     other_.setGeometry(700, 200, 300, 200);
     other_.show();
     popup_->show();
-    wait(500);  // mapped and placed by the window manager
+    EXPECT_TRUE(exposed(&other_));
+    EXPECT_TRUE(exposed(popup_.get()));
+    wait(200);  // the window manager may still move what it just mapped
   }
 
   void focusPopup() {
@@ -85,19 +108,28 @@ TEST_F(BaseWindowX11Test, ClickInAHigherLevelWindowDoesNot) {
   QWidget menu(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
   menu.setGeometry(1200, 200, 200, 200);
   ui::setWindowLevel(&menu, ui::kMenuWindowLevel);
+  PressCounter menu_presses(menu);
   menu.show();
-  wait(500);
+  ASSERT_TRUE(exposed(&menu));
   focusPopup();
   xdotoolClickAt(menu.geometry().center());
-  wait(1000);
+  ASSERT_TRUE(platform::runMainLoopUntil([&] { return menu_presses.presses > 0; }, 5000))
+      << "the click did not reach the menu";
+  wait(500);
   EXPECT_EQ(popup_->resign_count, 0);
   EXPECT_EQ(ui::KeyWindowTracker::instance().keyWindow(), popup_.get());
 }
 
 TEST_F(BaseWindowX11Test, PopupIsOnEveryWorkspace) {
-  const std::string out =
-      commandOutput("xprop -id " + std::to_string(popup_->winId()) + " _NET_WM_DESKTOP");
-  EXPECT_NE(out.find("4294967295"), std::string::npos) << out;
+  // The window manager sets the property once it has handled the popup's request.
+  std::string out;
+  EXPECT_TRUE(platform::runMainLoopUntil(
+      [&] {
+        out = commandOutput("xprop -id " + std::to_string(popup_->winId()) + " _NET_WM_DESKTOP");
+        return out.find("4294967295") != std::string::npos;
+      },
+      10000))
+      << out;
 }
 
 TEST_F(BaseWindowX11Test, ControllerShowBringsItsWindowToTheFrontAsKey) {
@@ -112,8 +144,10 @@ TEST_F(BaseWindowX11Test, ControllerShowBringsItsWindowToTheFrontAsKey) {
   param.y = 900;
   controller->show(&param, "{}", nullptr, nullptr);
   EXPECT_TRUE(becomesKey(controller->window()));
-  wait(300);
-  EXPECT_EQ(controller->window()->frame(), QRectF(1200, 700, 300, 200));
+  const QRectF expected(1200, 700, 300, 200);
+  EXPECT_TRUE(platform::runMainLoopUntil(
+      [&] { return controller->window()->frame() == expected; }, 5000))
+      << controller->window()->frame().x() << ", " << controller->window()->frame().y();
 }
 
 }  // namespace

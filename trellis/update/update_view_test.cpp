@@ -237,9 +237,11 @@ TEST_F(UpdateViewTest, EmptyInstallerAddressStartsNoDownload) {
                 R"({"state":true,"data":{"version_code":"126.0.0.1","version_url":""}})"});
   openAndCheck();
   ASSERT_TRUE(waitForType(2));
+  const DownloadTask* before = view()->downloadTask();  // an earlier test's, if any
   VersionWindows::click(window(), "立即更新");
   settle();
   EXPECT_EQ(view()->type(), 5);
+  EXPECT_EQ(view()->downloadTask(), before) << "a download was made for no address";
   for (const auto& event : service_->events()) {
     EXPECT_FALSE(event.value("request", "").starts_with("/download")) << event.dump();
   }

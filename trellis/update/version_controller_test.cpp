@@ -51,11 +51,5 @@ TEST_F(VersionControllerTest, UpdateWindowAsksForTheAddressOnce) {
   EXPECT_EQ(HostCalls::calls().size(), 2u);
 }
 
-TEST_F(VersionControllerTest, AddressBeforeAnyWindowIsDropped) {
-  // Nothing to check yet: no crash, no request.
-  VersionController::getInstance().setVersionUpdateUrl("http://127.0.0.1:1/browser/version_info");
-  EXPECT_TRUE(HostCalls::calls().empty());
-}
-
 }  // namespace
 }  // namespace trellis

@@ -131,7 +131,8 @@ static void callEveryEntryPoint(void* text_arg) {
 static void testEntryPointsReturnAtOnceAndWorkRunsOnMain(void) {
   int parsed_before = e2e_log_count("parse wnd_init_param_data success.");
   CHECK(onHostThread(callEveryEntryPoint, "{}", 5000), "entry points did not return at once");
-  e2e_iterate_for(0);
+  /* The main loop stays still; meanwhile the log thread writes whatever work did run. */
+  g_usleep(300000);
   CHECK(e2e_log_count("parse wnd_init_param_data success.") == parsed_before,
         "window work ran before the main thread iterated its loop");
   CHECK(iterateUntilLogged("parse wnd_init_param_data success.", parsed_before + 1),
@@ -225,6 +226,7 @@ static void sendPageScales(void* unused) {
   lib.onReceiveBrowserMsg(2, "77");
   lib.onReceiveBrowserMsg(7, "78");
   lib.onReceiveBrowserMsg(-4, "79");
+  lib.onReceiveBrowserMsg(4, "321"); /* last: once it is logged, so is everything before */
 }
 
 static void testPageScaleMessage(void) {
@@ -235,6 +237,7 @@ static void testPageScaleMessage(void) {
   for (size_t i = 0; i < sizeof lines / sizeof *lines; ++i) {
     CHECK(e2e_wait_logged(lines[i], 1), "missing: %s", lines[i]);
   }
+  CHECK(e2e_wait_logged("page scale value 321", 1), "the last message was not logged");
   CHECK(e2e_log_count("page scale value 7") == 0, "types 2, 7 or -4 were taken as page zoom");
 }
 

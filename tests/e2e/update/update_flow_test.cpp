@@ -189,6 +189,21 @@ TEST_F(UpdateFlowTest, NewVersionAsksTheHostForTheAddressOnce) {
   EXPECT_EQ(host_->callbacks(), (std::vector<std::pair<int, std::string>>{{32, "1"}}));
 }
 
+// In a fresh host, an address given before any update window exists is not kept: the window
+// that opens later asks for its own and checks nothing until it gets it.
+TEST_F(UpdateFlowTest, AddressBeforeAnyWindowIsDropped) {
+  start({});
+  host_->send("setVersionUpdateUrl " + service_->url("/browser/version_info"));
+  ASSERT_TRUE(host_->waitForLog("setVersionUpdateUrl url is"));
+  host_->send(R"(showWindow 16 '{}' '{"has_new_version":true}')");
+  ASSERT_TRUE(host_->waitToShow(kUpdateTitle, "正在检查新版本..."));
+  // Time enough for a window that kept the address to ask the service and show its answer.
+  std::this_thread::sleep_for(500ms);
+  EXPECT_EQ(host_->callbacks(), (std::vector<std::pair<int, std::string>>{{32, "1"}}));
+  EXPECT_TRUE(service_->rangesOf("/browser/version_info").empty());
+  EXPECT_TRUE(host_->shows(kUpdateTitle, "正在检查新版本..."));
+}
+
 TEST_F(UpdateFlowTest, SameVersionIsUpToDate) {
   start({"--version-code", "125.0.6422.61"});
   openUpdateWindow();

@@ -36,7 +36,12 @@ TEST(CustomMenuItemTest, DropDownTitleIsCentredInGreyOrWhite) {
   const Rendering normal(&item);
   EXPECT_FALSE(normal.anyOtherThan(QRectF(0, 0, 40, 30), Qt::white));
   EXPECT_FALSE(normal.anyOtherThan(QRectF(160, 0, 40, 30), Qt::white));
-  EXPECT_TRUE(normal.anyOtherThan(QRectF(80, 0, 40, 30), Qt::white));
+  const QRectF middle(60, 0, 80, 30);
+  EXPECT_TRUE(test::near(normal.farthestFrom(middle, Qt::white), QColor(79, 79, 79), 12));
+
+  item.setButtonState(PointerState::kHover);
+  const Rendering hot(&item);
+  EXPECT_TRUE(test::near(hot.farthestFrom(middle, QColor(58, 165, 250)), Qt::white, 12));
 }
 
 class PopupMenuItemTest : public test::WidgetTest {

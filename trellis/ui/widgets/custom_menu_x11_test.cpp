@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <QWindow>
 
 #include "platform/base/main_thread.h"
 #include "platform/ui/screen_geometry.h"
@@ -32,7 +33,9 @@ TEST(CustomMenuX11Test, OpensWithoutTakingTheFocusAndHidesWhenItLosesIt) {
   std::unique_ptr<CustomMenu> menu = CustomMenu::create<CustomMenu>();
   menu->addMenuItem(new DropDownMenuItem("A"));
   menu->show(1, QPointF(520, 300));
-  ASSERT_TRUE(platform::runMainLoopUntil([&] { return menu->isVisible(); }, 10000));
+  // Shown is not yet mapped: wait until the server shows it.
+  ASSERT_TRUE(platform::runMainLoopUntil(
+      [&] { return menu->windowHandle() && menu->windowHandle()->isExposed(); }, 10000));
   // Give the window manager the time to hand the focus over, should it do so.
   platform::runMainLoopUntil([&] { return menu->isActiveWindow(); }, 1000);
   EXPECT_TRUE(panel.isActiveWindow());

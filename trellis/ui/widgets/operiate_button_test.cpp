@@ -177,6 +177,7 @@ TEST_F(OperiateButtonMenuTest, DestroyingTheButtonClosesItsMenu) {
   auto* owner = new OperiateButton(QRectF(200, 20, 50, 50), &window_);
   owner->setCustomMenu(menu_.get());
   menu_->show(1, QPointF(600, 500));
+  ASSERT_TRUE(menu_->isVisible());
   delete owner;
   EXPECT_FALSE(menu_->isVisible());
 }
