@@ -126,8 +126,13 @@ class GestureAgentEndToEndTest : public testing::Test {
       return browser_log_.centreOf(kBrowserWindow) && browser_log_.centreOf(kViewerWindow) &&
              other_log_.centreOf(kOtherWindow);
     }));
-    startAgent();
+    startAgent(agentScale());
     activate(kBrowserWindow);
+    ASSERT_TRUE(waitUntil([&] { return grabHeld(); })) << agentLog();
+    // The window manager may still move the focus about for a moment (the last test's windows
+    // closing), and the agent lets the grab go while another window is active: begin once the
+    // grab has held still.
+    platform::runMainLoopUntil([] { return false; }, 300);
     ASSERT_TRUE(waitUntil([&] { return grabHeld(); })) << agentLog();
   }
 
@@ -161,6 +166,9 @@ class GestureAgentEndToEndTest : public testing::Test {
 
   // `scale` is the agent's QT_SCALE_FACTOR; its coordinates are then the server's pixels
   // divided by it.
+  // The agent's QT_SCALE_FACTOR.
+  virtual const char* agentScale() const { return "1"; }
+
   void startAgent(const char* scale = "1") {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("TRELLIS_LOG", "stderr");
@@ -224,16 +232,8 @@ class GestureAgentEndToEndTest : public testing::Test {
     const fs::path file = fs::path(environmentValue("TRELLIS_BUILD_DIR")) / shot_name;
     shot.save(QString::fromStdString(file.string()));
     xdotool({"mouseup", "3"});
-    EXPECT_TRUE(drawn) << "see " << file.string();
+    EXPECT_TRUE(drawn) << "see " << file.string() << "; the agent logged:\n" << agentLog();
     return drawn;
-  }
-
-  void restartAgent(const char* scale) {
-    agent_.kill();
-    agent_.waitForFinished();
-    startAgent(scale);
-    activate(kBrowserWindow);
-    ASSERT_TRUE(waitUntil([&] { return grabHeld(); })) << agentLog();
   }
 
   // The agent's last word on its grab.
@@ -413,8 +413,12 @@ TEST_F(GestureAgentEndToEndTest, OverlayDrawsTheTrailAndTheNoteDuringADrag) {
 
 // On a high-density display Qt scales the agent's coordinates; the overlay must still draw under
 // the pointer, and a plain click must still reach the browser where it was made.
-TEST_F(GestureAgentEndToEndTest, ScaledScreensKeepTheOverlayAndClicksUnderThePointer) {
-  restartAgent("2");
+class ScaledGestureAgentEndToEndTest : public GestureAgentEndToEndTest {
+ protected:
+  const char* agentScale() const override { return "2"; }
+};
+
+TEST_F(ScaledGestureAgentEndToEndTest, OverlayAndClicksStayUnderThePointer) {
   EXPECT_TRUE(overlayShownDuringLeftDrag("gesture_overlay_scaled.png"));
   ASSERT_TRUE(browser_log_.waitFor("key_press Left alt VaziVuveroz")) << agentLog();
 
