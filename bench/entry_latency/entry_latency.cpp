@@ -45,7 +45,7 @@ void measure(const Entry& entry) {
   const double p50 = micros[micros.size() / 2];
   const double p99 = micros[micros.size() * 99 / 100];
   dprintf(results_fd, "%-28s p50 %8.2f us   p99 %8.2f us   %s\n", entry.name, p50, p99,
-              p99 <= 20.0 ? "ok" : "ABOVE TARGET");
+          p99 <= 20.0 ? "ok" : "ABOVE TARGET");
 }
 
 }  // namespace

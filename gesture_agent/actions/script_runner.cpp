@@ -17,8 +17,9 @@ std::string text(const QString& value) {
 }  // namespace
 
 ScriptRunner::ScriptRunner()
-    : ScriptRunner(std::chrono::milliseconds(static_cast<int64_t>(
-          platform::Settings::instance().number("kScriptTimeLimit") * 1000))) {}
+    : ScriptRunner(std::chrono::milliseconds(
+          static_cast<int64_t>(platform::Settings::instance().number("kScriptTimeLimit") * 1000))) {
+}
 
 ScriptRunner::ScriptRunner(std::chrono::milliseconds time_limit) : time_limit_(time_limit) {}
 
@@ -36,8 +37,8 @@ ScriptResult ScriptRunner::run(const std::string& source) const {
   ScriptResult result;
   if (stopped) {
     result.failed = true;
-    result.error_message = "the script ran longer than " + std::to_string(time_limit_.count()) +
-                           " ms and was stopped";
+    result.error_message =
+        "the script ran longer than " + std::to_string(time_limit_.count()) + " ms and was stopped";
     result.error_details = "{name = TimeLimit; message = " + result.error_message + "}";
     return result;
   }

@@ -55,8 +55,8 @@ TEST(ScriptRunnerCompileTest, RunsDoNotShareGlobals) {
 // runner is ready for the next one.
 TEST(ScriptRunnerTimeLimitTest, EndlessScriptIsStoppedAtTheLimit) {
   const ScriptRunner runner(std::chrono::milliseconds(200));
-  for (const char* endless : {"while (true) {}", "for (;;) { Math.sqrt(2); }",
-                              "function f() { while (true) {} } f()"}) {
+  for (const char* endless :
+       {"while (true) {}", "for (;;) { Math.sqrt(2); }", "function f() { while (true) {} } f()"}) {
     const ScriptResult result = runner.run(endless);
     EXPECT_TRUE(result.failed) << endless;
     EXPECT_EQ(result.error_message, "the script ran longer than 200 ms and was stopped");

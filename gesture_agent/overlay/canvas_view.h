@@ -60,7 +60,9 @@ class CanvasView : public QWidget {
 
   // Called whenever what the view draws may have changed (the window reshapes and repaints it).
   // A plain call rather than a signal: it runs for every pointer move of a gesture.
-  void setContentObserver(std::function<void()> observer) { content_observer_ = std::move(observer); }
+  void setContentObserver(std::function<void()> observer) {
+    content_observer_ = std::move(observer);
+  }
 
  protected:
   // QWidget:

@@ -27,11 +27,16 @@ typedef int (*HostCallback)(int32_t command, const char* data, int32_t length, v
 /* ---- Entry points ---- */
 
 TRELLIS_EXPORT void OnInit(const char* init_json);
-TRELLIS_EXPORT void onLoginStatusChange(int32_t is_logined, const char* cookie,
-                                        int32_t cookie_length, int64_t uid);
-TRELLIS_EXPORT void showWindow(int32_t window_type, const char* wnd_init_param,
-                               int32_t wnd_init_param_length, const char* extra_param,
-                               int32_t extra_param_length, HostCallback callback,
+TRELLIS_EXPORT void onLoginStatusChange(int32_t is_logined,
+                                        const char* cookie,
+                                        int32_t cookie_length,
+                                        int64_t uid);
+TRELLIS_EXPORT void showWindow(int32_t window_type,
+                               const char* wnd_init_param,
+                               int32_t wnd_init_param_length,
+                               const char* extra_param,
+                               int32_t extra_param_length,
+                               HostCallback callback,
                                void* user_data);
 TRELLIS_EXPORT void closeWindow(int32_t window_type);
 TRELLIS_EXPORT void showVokkoTray(HostCallback callback, void* user_data);
@@ -39,9 +44,12 @@ TRELLIS_EXPORT void closeVokkoTray(void);
 TRELLIS_EXPORT void sendUnreadMsgNum(int32_t unread_msg_num);
 TRELLIS_EXPORT void onVokkoNotification(const char* msg, int32_t length);
 TRELLIS_EXPORT void onReceiveBrowserMsg(int32_t msg_type, const char* msg);
-TRELLIS_EXPORT void updateCloudCollectionData(const char* url, int32_t pic_count,
-                                              int32_t video_count, int32_t audio_count,
-                                              int32_t custom_count, int32_t magnet_count);
+TRELLIS_EXPORT void updateCloudCollectionData(const char* url,
+                                              int32_t pic_count,
+                                              int32_t video_count,
+                                              int32_t audio_count,
+                                              int32_t custom_count,
+                                              int32_t magnet_count);
 TRELLIS_EXPORT void initCapture(HostCallback callback);
 TRELLIS_EXPORT void showCaptureWindow(int32_t is_area_capture);
 TRELLIS_EXPORT void closeCaptureWindow(void);

@@ -19,7 +19,7 @@ TEST(ParseJsonTest, AcceptsScalarsAndRefusesBadInput) {
       {"[1,2]", true},
       {"{", false},
       {"", false},
-      {"{\"a\":\"\xff\"}", false},           // not UTF-8
+      {"{\"a\":\"\xff\"}", false},  // not UTF-8
       {"{\"a\":1} trailing", false},
   };
   for (const auto& c : cases) {
@@ -46,10 +46,15 @@ TEST(JsonReaderTest, NumbersFollowTheValueConventions) {
     bool read;
     int32_t expected;
   } cases[] = {
-      {"f", true, 12},   {"neg", true, -3}, {"t", true, 1},
-      {"no", true, 0},   {"s", false, 77},  {"big", true, std::numeric_limits<int32_t>::max()},
+      {"f", true, 12},
+      {"neg", true, -3},
+      {"t", true, 1},
+      {"no", true, 0},
+      {"s", false, 77},
+      {"big", true, std::numeric_limits<int32_t>::max()},
       {"u", true, std::numeric_limits<int32_t>::max()},
-      {"n", false, 77},  {"missing", false, 77},
+      {"n", false, 77},
+      {"missing", false, 77},
   };
   for (const auto& c : cases) {
     int32_t out = 77;

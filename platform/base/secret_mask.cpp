@@ -1,8 +1,8 @@
 #include "platform/base/secret_mask.h"
 
 #include <algorithm>
-#include <cctype>
 #include <atomic>
+#include <cctype>
 #include <memory>
 #include <mutex>
 #include <optional>

@@ -1,6 +1,5 @@
 #include "platform/net/transfer_engine.h"
 
-
 #include <utility>
 
 #include "platform/base/log.h"

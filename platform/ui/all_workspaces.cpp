@@ -29,8 +29,8 @@ class AllWorkspacesHint : public QObject {
     if (watched == window_ && event->type() == QEvent::Show && window_->windowHandle()) {
       window_->windowHandle()->installEventFilter(this);
       pending_ = true;
-    } else if (pending_ && watched == window_->windowHandle() &&
-               event->type() == QEvent::Expose && window_->windowHandle()->isExposed()) {
+    } else if (pending_ && watched == window_->windowHandle() && event->type() == QEvent::Expose &&
+               window_->windowHandle()->isExposed()) {
       pending_ = false;
       setAllWorkspacesX11(window_);
     }

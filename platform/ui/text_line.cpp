@@ -17,8 +17,11 @@ QString shownText(const QString& text, const QFont& font, double width, bool eli
 
 }  // namespace
 
-TextLine::TextLine(const QString& text, const QFont& font, const QRectF& rect,
-                   Qt::Alignment horizontal, bool elide)
+TextLine::TextLine(const QString& text,
+                   const QFont& font,
+                   const QRectF& rect,
+                   Qt::Alignment horizontal,
+                   bool elide)
     : text_length_(static_cast<int>(text.size())),
       layout_(shownText(text, font, rect.width(), elide), font) {
   const QString& shown = layout_.text();
@@ -63,8 +66,11 @@ double TextLine::xOf(int position) const {
   return origin_.x() + (line.isValid() ? line.cursorToX(shownPosition(position)) : 0);
 }
 
-void TextLine::draw(QPainter& painter, const QColor& color, int selection_start,
-                    int selection_end, const QColor& selection,
+void TextLine::draw(QPainter& painter,
+                    const QColor& color,
+                    int selection_start,
+                    int selection_end,
+                    const QColor& selection,
                     const QColor& selected_text) const {
   QList<QTextLayout::FormatRange> ranges;
   const int from = shownPosition(std::clamp(selection_start, 0, text_length_));

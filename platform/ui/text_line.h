@@ -18,7 +18,10 @@ class TextLine {
  public:
   // `horizontal` is Qt::AlignLeft, Qt::AlignHCenter or Qt::AlignRight. With `elide`, text wider
   // than the rectangle is cut at the end with an ellipsis.
-  TextLine(const QString& text, const QFont& font, const QRectF& rect, Qt::Alignment horizontal,
+  TextLine(const QString& text,
+           const QFont& font,
+           const QRectF& rect,
+           Qt::Alignment horizontal,
            bool elide);
   TextLine(const TextLine&) = delete;
   TextLine& operator=(const TextLine&) = delete;
@@ -29,8 +32,11 @@ class TextLine {
   double xOf(int position) const;
   // Draws the line in `color`; the text positions [selection_start, selection_end) in
   // `selected_text` on `selection`.
-  void draw(QPainter& painter, const QColor& color, int selection_start = 0,
-            int selection_end = 0, const QColor& selection = {},
+  void draw(QPainter& painter,
+            const QColor& color,
+            int selection_start = 0,
+            int selection_end = 0,
+            const QColor& selection = {},
             const QColor& selected_text = {}) const;
 
  private:

@@ -7,7 +7,8 @@
 namespace {
 
 void put32(std::vector<uint8_t>& out, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  for (int i = 0; i < 4; ++i)
+    out.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
 void put16(std::vector<uint8_t>& out, uint16_t v) {
   out.push_back(static_cast<uint8_t>(v));
@@ -51,7 +52,8 @@ int main(int argc, char** argv) {
   put16(out, 16);
   out.insert(out.end(), {'d', 'a', 't', 'a'});
   put32(out, data_bytes);
-  for (int16_t s : pcm) put16(out, static_cast<uint16_t>(s));
+  for (int16_t s : pcm)
+    put16(out, static_cast<uint16_t>(s));
   FILE* file = std::fopen(argv[1], "wb");
   if (!file || std::fwrite(out.data(), 1, out.size(), file) != out.size()) {
     std::fprintf(stderr, "make_chime: cannot write %s\n", argv[1]);

@@ -4,7 +4,9 @@
 
 #include "tools/host/output.h"
 
-void CommandTable::add(const std::string& name, int arity, const std::string& usage,
+void CommandTable::add(const std::string& name,
+                       int arity,
+                       const std::string& usage,
                        Handler handler) {
   commands_[name] = Command{arity, usage, std::move(handler)};
 }

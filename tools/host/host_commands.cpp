@@ -50,9 +50,9 @@ void addHostCommands(CommandTable& table) {
     bool saved = false;
     int count = 0;
     main_loop::runAndWait([&] { saved = screenshot(QString::fromStdString(a[0]), &count); });
-    output::printResult("host", "screenshot", {{"file", a[0]}, {"saved", saved}, {"windows", count}});
+    output::printResult("host", "screenshot",
+                        {{"file", a[0]}, {"saved", saved}, {"windows", count}});
   });
-  table.add("help", 0, "", [&table](const Args&) {
-    output::printResult("host", "help", table.help());
-  });
+  table.add("help", 0, "",
+            [&table](const Args&) { output::printResult("host", "help", table.help()); });
 }

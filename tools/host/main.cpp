@@ -53,7 +53,8 @@ Options parseOptions(int argc, char** argv) {
 }
 
 std::string substitute(std::string line, const std::string& name, const std::string& value) {
-  for (size_t at = line.find(name); at != std::string::npos; at = line.find(name, at + value.size())) {
+  for (size_t at = line.find(name); at != std::string::npos;
+       at = line.find(name, at + value.size())) {
     line.replace(at, name.size(), value);
   }
   return line;
@@ -89,9 +90,8 @@ int main(int argc, char** argv) {
   LoadedLibrary trellis("trellis", options.libdir + "/libTrellis.so");
   LoadedLibrary account("account_agent", options.libdir + "/libaccount_agent.so");
   for (const LoadedLibrary* lib : {&trellis, &account}) {
-    output::printLine({{"library", lib->name()},
-                       {"loaded", lib->isLoaded()},
-                       {"error", lib->error()}});
+    output::printLine(
+        {{"library", lib->name()}, {"loaded", lib->isLoaded()}, {"error", lib->error()}});
   }
 
   CommandTable table;

@@ -22,7 +22,10 @@ void printLine(const nlohmann::ordered_json& line) {
   std::fflush(stdout);
 }
 
-void printCallback(const char* library, int command, const char* data, int length,
+void printCallback(const char* library,
+                   int command,
+                   const char* data,
+                   int length,
                    const void* user_data) {
   std::string text;
   if (data && length > 0) {

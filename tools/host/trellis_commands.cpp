@@ -44,9 +44,8 @@ void addTrellisCommands(CommandTable& table, const LoadedLibrary& lib) {
     return;
   }
   const LoadedLibrary* l = &lib;
-  table.add("OnInit", 1, "INIT_JSON", [l](const Args& a) {
-    l->function<decltype(&OnInit)>("OnInit")(a[0].c_str());
-  });
+  table.add("OnInit", 1, "INIT_JSON",
+            [l](const Args& a) { l->function<decltype(&OnInit)>("OnInit")(a[0].c_str()); });
   table.add("onLoginStatusChange", 3, "LOGINED COOKIE UID", [l](const Args& a) {
     l->function<decltype(&onLoginStatusChange)>("onLoginStatusChange")(
         toInt(a[0]), a[1].c_str(), static_cast<int32_t>(a[1].size()), std::stoll(a[2]));
@@ -65,9 +64,8 @@ void addTrellisCommands(CommandTable& table, const LoadedLibrary& lib) {
   table.add("showVokkoTray", 0, "", [l](const Args&) {
     l->function<decltype(&showVokkoTray)>("showVokkoTray")(&trellisCallback, nullptr);
   });
-  table.add("closeVokkoTray", 0, "", [l](const Args&) {
-    l->function<decltype(&closeVokkoTray)>("closeVokkoTray")();
-  });
+  table.add("closeVokkoTray", 0, "",
+            [l](const Args&) { l->function<decltype(&closeVokkoTray)>("closeVokkoTray")(); });
   table.add("sendUnreadMsgNum", 1, "COUNT", [l](const Args& a) {
     l->function<decltype(&sendUnreadMsgNum)>("sendUnreadMsgNum")(toInt(a[0]));
   });
@@ -76,14 +74,12 @@ void addTrellisCommands(CommandTable& table, const LoadedLibrary& lib) {
         a[0].c_str(), static_cast<int32_t>(a[0].size()));
   });
   table.add("onReceiveBrowserMsg", 2, "TYPE MSG", [l](const Args& a) {
-    l->function<decltype(&onReceiveBrowserMsg)>("onReceiveBrowserMsg")(toInt(a[0]),
-                                                                        a[1].c_str());
+    l->function<decltype(&onReceiveBrowserMsg)>("onReceiveBrowserMsg")(toInt(a[0]), a[1].c_str());
   });
   table.add("updateCloudCollectionData", 6, "URL PIC VIDEO AUDIO CUSTOM MAGNET",
             [l](const Args& a) {
               l->function<decltype(&updateCloudCollectionData)>("updateCloudCollectionData")(
-                  a[0].c_str(), toInt(a[1]), toInt(a[2]), toInt(a[3]), toInt(a[4]),
-                  toInt(a[5]));
+                  a[0].c_str(), toInt(a[1]), toInt(a[2]), toInt(a[3]), toInt(a[4]), toInt(a[5]));
             });
   table.add("initCapture", 0, "", [l](const Args&) {
     l->function<decltype(&initCapture)>("initCapture")(&trellisCallback);
@@ -100,9 +96,8 @@ void addTrellisCommands(CommandTable& table, const LoadedLibrary& lib) {
   table.add("openZelkPlayer", 1, "PICKCODE", [l](const Args& a) {
     l->function<decltype(&openZelkPlayer)>("openZelkPlayer")(a[0].c_str());
   });
-  table.add("closeVideoPlayer", 0, "", [l](const Args&) {
-    l->function<decltype(&closeVideoPlayer)>("closeVideoPlayer")();
-  });
+  table.add("closeVideoPlayer", 0, "",
+            [l](const Args&) { l->function<decltype(&closeVideoPlayer)>("closeVideoPlayer")(); });
   table.add("setVersionUpdateUrl", 1, "URL", [l](const Args& a) {
     l->function<decltype(&setVersionUpdateUrl)>("setVersionUpdateUrl")(a[0].c_str());
   });
@@ -115,14 +110,21 @@ void addTrellisCommands(CommandTable& table, const LoadedLibrary& lib) {
     WndParam p{};
     const int ok = l->function<decltype(&ParseWndInitParam)>("ParseWndInitParam")(a[0].c_str(), &p);
     output::printResult(kLibrary, "ParseWndInitParam",
-                        {{"ok", ok != 0}, {"x", p.x}, {"y", p.y}, {"w", p.w}, {"h", p.h},
-                         {"parent", p.parent}, {"is_child", p.is_child},
+                        {{"ok", ok != 0},
+                         {"x", p.x},
+                         {"y", p.y},
+                         {"w", p.w},
+                         {"h", p.h},
+                         {"parent", p.parent},
+                         {"is_child", p.is_child},
                          {"is_close_on_deactive", p.is_close_on_deactive},
-                         {"can_resize", p.can_resize}, {"is_center_on_show", p.is_center_on_show}});
+                         {"can_resize", p.can_resize},
+                         {"is_center_on_show", p.is_center_on_show}});
   });
   table.add("getCurScreenRect", 0, "", [l](const Args&) {
     TrellisRect r{};
-    main_loop::runAndWait([&] { r = l->function<decltype(&getCurScreenRect)>("getCurScreenRect")(); });
+    main_loop::runAndWait(
+        [&] { r = l->function<decltype(&getCurScreenRect)>("getCurScreenRect")(); });
     output::printResult(kLibrary, "getCurScreenRect",
                         {{"x", r.x}, {"y", r.y}, {"width", r.width}, {"height", r.height}});
   });
@@ -141,7 +143,8 @@ void addTrellisCommands(CommandTable& table, const LoadedLibrary& lib) {
   });
   table.add("isRetinaScreen", 0, "", [l](const Args&) {
     int retina = 0;
-    main_loop::runAndWait([&] { retina = l->function<decltype(&isRetinaScreen)>("isRetinaScreen")(); });
+    main_loop::runAndWait(
+        [&] { retina = l->function<decltype(&isRetinaScreen)>("isRetinaScreen")(); });
     output::printResult(kLibrary, "isRetinaScreen", retina != 0);
   });
   table.add("getResourceUrl", 1, "NAME", [l](const Args& a) {
@@ -170,9 +173,8 @@ void addTrellisCommands(CommandTable& table, const LoadedLibrary& lib) {
     output::printResult(kLibrary, "md5",
                         textResult([&](char* b, size_t n) { return f(a[0].c_str(), b, n); }));
   });
-  table.add("removeFile", 1, "PATH", [l](const Args& a) {
-    l->function<decltype(&removeFile)>("removeFile")(a[0].c_str());
-  });
+  table.add("removeFile", 1, "PATH",
+            [l](const Args& a) { l->function<decltype(&removeFile)>("removeFile")(a[0].c_str()); });
   table.add("getResourceParentDir", 0, "", [l](const Args&) {
     auto f = l->function<decltype(&getResourceParentDir)>("getResourceParentDir");
     output::printResult(kLibrary, "getResourceParentDir",

@@ -52,9 +52,8 @@ void addInstallerRoutes(httplib::Server& server, const ServiceContext& context) 
   auto responses = std::make_shared<std::atomic<int64_t>>(0);
 
   server.Get(R"(/download/([^/]+))", [&options, size, error_status, without_length,
-                                      faulty_responses, responses](
-                                         const httplib::Request& request,
-                                         httplib::Response& response) {
+                                      faulty_responses, responses](const httplib::Request& request,
+                                                                   httplib::Response& response) {
     if (error_status >= 400) {
       response.status = error_status;
       response.set_content(errorPage(error_status), "text/html");

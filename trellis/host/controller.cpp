@@ -71,8 +71,11 @@ void Controller::onLoginStatusChange(bool is_logined, std::string cookie, int64_
   platform::unregisterSecret(previous);
 }
 
-void Controller::showWindw(int32_t wnd_type, std::string wnd_init_param, std::string extra_param,
-                           HostCallback call_back, void* user_data) {
+void Controller::showWindw(int32_t wnd_type,
+                           std::string wnd_init_param,
+                           std::string extra_param,
+                           HostCallback call_back,
+                           void* user_data) {
   platform::logf("[ui controller]showWindw window_type = %d,wnd_init_param=%s, extra_param=%s",
                  wnd_type, wnd_init_param.c_str(), extra_param.c_str());
   WndInnerParam param{wnd_type, std::move(wnd_init_param), std::move(extra_param), call_back,
@@ -161,9 +164,12 @@ void Controller::onReceiveBrowserMsg(int32_t msg_type, const std::string& messag
   }
 }
 
-void Controller::updateCloudCollectionData(const std::string& url, int32_t pic_count,
-                                           int32_t video_count, int32_t audio_count,
-                                           int32_t custom_count, int32_t magnet_count) {
+void Controller::updateCloudCollectionData(const std::string& url,
+                                           int32_t pic_count,
+                                           int32_t video_count,
+                                           int32_t audio_count,
+                                           int32_t custom_count,
+                                           int32_t magnet_count) {
   if (hostRoutes().cloud_collection_data) {
     hostRoutes().cloud_collection_data(url, pic_count, video_count, audio_count, custom_count,
                                        magnet_count);
@@ -177,8 +183,7 @@ void Controller::setVersionUpdateUrl(const std::string& url) {
 }
 
 void Controller::openZelkPlayer(std::string pickcode) {
-  ui::postUiTask(
-      [this, pickcode = std::move(pickcode)] { openZelkPlayerOnMainThread(pickcode); });
+  ui::postUiTask([this, pickcode = std::move(pickcode)] { openZelkPlayerOnMainThread(pickcode); });
 }
 
 void Controller::openZelkPlayerOnMainThread(const std::string& pickcode) {

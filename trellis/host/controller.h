@@ -41,16 +41,23 @@ class Controller {
   // Entry-point halves; see trellis.h for the host's view.
   void OnInit(std::string init_json);
   void onLoginStatusChange(bool is_logined, std::string cookie, int64_t uid);
-  void showWindw(int32_t wnd_type, std::string wnd_init_param, std::string extra_param,
-                 HostCallback call_back, void* user_data);
+  void showWindw(int32_t wnd_type,
+                 std::string wnd_init_param,
+                 std::string extra_param,
+                 HostCallback call_back,
+                 void* user_data);
   void closeWindow(int32_t wnd_type);
   void showVokkoTray(HostCallback callback, void* user_data);
   void closeVokkoTray();
   void sendUnreadMsgNum(int32_t count);
   void onVokkoNotification(std::string message);
   void onReceiveBrowserMsg(int32_t msg_type, const std::string& message);
-  void updateCloudCollectionData(const std::string& url, int32_t pic_count, int32_t video_count,
-                                 int32_t audio_count, int32_t custom_count, int32_t magnet_count);
+  void updateCloudCollectionData(const std::string& url,
+                                 int32_t pic_count,
+                                 int32_t video_count,
+                                 int32_t audio_count,
+                                 int32_t custom_count,
+                                 int32_t magnet_count);
   void setVersionUpdateUrl(const std::string& url);
   void openZelkPlayer(std::string pickcode);
   void closeVideoPlayer();

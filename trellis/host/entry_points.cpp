@@ -21,17 +21,22 @@ TRELLIS_EXPORT void OnInit(const char* init_json) {
   Controller::getInstance().OnInit(hostText(init_json));
 }
 
-TRELLIS_EXPORT void onLoginStatusChange(int32_t is_logined, const char* cookie,
-                                        int32_t cookie_length, int64_t uid) {
+TRELLIS_EXPORT void onLoginStatusChange(int32_t is_logined,
+                                        const char* cookie,
+                                        int32_t cookie_length,
+                                        int64_t uid) {
   logf("Dorv:[Trellis] onLoginStatusChange uid is %lld", static_cast<long long>(uid));
   // The cookie is read only when the host says it has one.
   std::string cookie_text = cookie_length >= 1 ? hostText(cookie) : std::string();
   Controller::getInstance().onLoginStatusChange(is_logined != 0, std::move(cookie_text), uid);
 }
 
-TRELLIS_EXPORT void showWindow(int32_t window_type, const char* wnd_init_param,
-                               int32_t /*wnd_init_param_length*/, const char* extra_param,
-                               int32_t /*extra_param_length*/, HostCallback callback,
+TRELLIS_EXPORT void showWindow(int32_t window_type,
+                               const char* wnd_init_param,
+                               int32_t /*wnd_init_param_length*/,
+                               const char* extra_param,
+                               int32_t /*extra_param_length*/,
+                               HostCallback callback,
                                void* user_data) {
   std::string init = hostText(wnd_init_param);
   std::string extra = hostText(extra_param);
@@ -81,9 +86,12 @@ TRELLIS_EXPORT void onReceiveBrowserMsg(int32_t msg_type, const char* msg) {
   Controller::getInstance().onReceiveBrowserMsg(msg_type, text);
 }
 
-TRELLIS_EXPORT void updateCloudCollectionData(const char* url, int32_t pic_count,
-                                              int32_t video_count, int32_t audio_count,
-                                              int32_t custom_count, int32_t magnet_count) {
+TRELLIS_EXPORT void updateCloudCollectionData(const char* url,
+                                              int32_t pic_count,
+                                              int32_t video_count,
+                                              int32_t audio_count,
+                                              int32_t custom_count,
+                                              int32_t magnet_count) {
   std::string text = hostText(url);
   logf(
       "Dorv:updateCloudCollectionData url=%s,pic_count=%d,video_count=%d,audio_count=%d,"

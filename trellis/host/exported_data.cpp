@@ -25,16 +25,14 @@ void* captureServerConnection = nullptr;
 
 const char kDistributedObjectServerForDockVideoPlayerNameKey[] =
     "VaziVuveroz.VideoPlayer.Dock.Chanel";
-const char kDistributedObjectDockClientVideoPlayerNameKey[] =
-    "DockClient.VideoPlayer.Chanel";
+const char kDistributedObjectDockClientVideoPlayerNameKey[] = "DockClient.VideoPlayer.Chanel";
 const char kDockClientVideoPlayerAppNameKey[] = "VideoPlayer";
 const char kDockClientVideoPlayerIdentifierKey[] = "com.zelk.client.VideoPlayer2";
 const char kPlayVideoInfoKey[] = "PlayVideo.Info.Key";
 const int32_t messageIDVideoPlayer = 0x6111;
 void* remoteVideoPlayerClientPort = nullptr;
 
-const char kDistributedObjectServerForDockMsgBoxNameKey[] =
-    "VaziVuveroz.MsgBox.Dock.Chanel";
+const char kDistributedObjectServerForDockMsgBoxNameKey[] = "VaziVuveroz.MsgBox.Dock.Chanel";
 const char kDistributedObjectDockClientMsgBoxNameKey[] = "DockClient.MsgBox.Chanel";
 const char kDockClientMsgBoxAppNameKey[] = "MsgBox";
 const char kDockClientMsgBoxIdentifierKey[] = "com.zelk.client.MsgBox";

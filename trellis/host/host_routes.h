@@ -16,16 +16,20 @@ struct HostRoutes {
   using WindowReceiver =
       std::function<void(WndParam&, const std::string& extra_param, HostCallback, void*)>;
 
-  std::map<int32_t, WindowReceiver> windows;                              // types 0-16
-  std::map<int32_t, std::function<void()>> closes;                        // types 3 and 12
+  std::map<int32_t, WindowReceiver> windows;                             // types 0-16
+  std::map<int32_t, std::function<void()>> closes;                       // types 3 and 12
   std::map<uint32_t, std::function<void(const std::string&)>> messages;  // 0, 1, 3, 5, 6
-  std::function<void(int32_t)> page_scale;                                // message 4
+  std::function<void(int32_t)> page_scale;                               // message 4
   std::function<void(HostCallback, void*)> show_tray;
   std::function<void()> close_tray;
   std::function<void(int32_t)> unread_count;
   std::function<void(const std::string&)> chat_notification;
-  std::function<void(const std::string& url, int32_t pic, int32_t video, int32_t audio,
-                     int32_t custom, int32_t magnet)>
+  std::function<void(const std::string& url,
+                     int32_t pic,
+                     int32_t video,
+                     int32_t audio,
+                     int32_t custom,
+                     int32_t magnet)>
       cloud_collection_data;
   std::function<void(const std::string&)> version_update_url;
   std::function<void(const std::string&)> open_player;

@@ -5,7 +5,8 @@
 
 namespace trellis {
 
-QRectF screenFrameContaining(const QPointF& point, const QList<QRectF>& frames,
+QRectF screenFrameContaining(const QPointF& point,
+                             const QList<QRectF>& frames,
                              const QRectF& main_frame) {
   for (const QRectF& frame : frames) {
     if (ui::frameContains(frame, point)) {

@@ -14,11 +14,10 @@ TEST(ScreenLookupTest, FirstScreenHoldingThePointWithEdgeRules) {
     QPointF point;
     QRectF expected;
   } cases[] = {
-      {{100, 100}, main},
-      {{0, 0}, main},                // left and bottom edges are inside
-      {{1920, 500}, right},          // right edge of main is outside it
-      {{2000, 1224}, main},          // top edge of right is outside; no screen: main
-      {{2000, 199}, main},           // below the right screen
+      {{100, 100}, main},   {{0, 0}, main},  // left and bottom edges are inside
+      {{1920, 500}, right},                  // right edge of main is outside it
+      {{2000, 1224}, main},                  // top edge of right is outside; no screen: main
+      {{2000, 199}, main},                   // below the right screen
       {{-5, 10}, main},
   };
   for (const auto& c : cases) {

@@ -25,11 +25,13 @@ TEST(ParseWndInitParamTest, CasesOfThePlacementJson) {
       {"[1,2,3]", true, {}},
       {"42", true, {}},
       {R"({"x":100,"y":"200"})", true, {.x = 100}},
-      {R"({"x":12.9,"is_child":true,"can_resize":1})", true,
+      {R"({"x":12.9,"is_child":true,"can_resize":1})",
+       true,
        {.x = 12, .is_child = true, .can_resize = true}},
       {R"({"x":-3.5,"w":360,"h":600,"parent":9007199254740993,"is_close_on_deactive":0,
            "is_center_on_show":true,"y":null})",
-       true, {.x = -3, .w = 360, .h = 600, .parent = 9007199254740993, .is_center_on_show = true}},
+       true,
+       {.x = -3, .w = 360, .h = 600, .parent = 9007199254740993, .is_center_on_show = true}},
       {R"({"x":true,"y":false,"w":[1],"h":{"v":1}})", true, {.x = 1}},
   };
   for (const auto& c : cases) {

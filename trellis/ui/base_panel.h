@@ -10,9 +10,9 @@
 #include <utility>
 
 #include "platform/ui/view.h"
-#include "trellis/ui/size_change.h"
 #include "trellis/host/wnd_param.h"
 #include "trellis/trellis.h"
+#include "trellis/ui/size_change.h"
 
 namespace ui {
 class LocalEventMonitor;

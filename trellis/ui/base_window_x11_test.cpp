@@ -145,8 +145,8 @@ TEST_F(BaseWindowX11Test, ControllerShowBringsItsWindowToTheFrontAsKey) {
   controller->show(&param, "{}", nullptr, nullptr);
   EXPECT_TRUE(becomesKey(controller->window()));
   const QRectF expected(1200, 700, 300, 200);
-  EXPECT_TRUE(platform::runMainLoopUntil(
-      [&] { return controller->window()->frame() == expected; }, 5000))
+  EXPECT_TRUE(
+      platform::runMainLoopUntil([&] { return controller->window()->frame() == expected; }, 5000))
       << controller->window()->frame().x() << ", " << controller->window()->frame().y();
 }
 

@@ -222,8 +222,6 @@ static bool writeSettings(int port) {
 
 /* ---- log reading ---- */
 
-
-
 /* ---- cases ---- */
 
 static const char kProfileKey[] = "uk-e2e-0f9d2c";
@@ -326,12 +324,14 @@ static void testLogShowsEntriesButNoCookieOrProfileKey(void) {
   e2e_iterate_for(100);
   CHECK(e2e_log_count("]cookie is *** start+++++++") == 6, "login entry lines");
   CHECK(e2e_log_count("dylib:[login_from_cookie ") == 12, "login entry and exit lines");
-  CHECK(e2e_log_count(" start--------") == 1 && e2e_log_count("dylib:[loginout ") == 2, "logout lines");
+  CHECK(e2e_log_count(" start--------") == 1 && e2e_log_count("dylib:[loginout ") == 2,
+        "logout lines");
   CHECK(e2e_log_count("]Zelkrc=not rc update=y ******") >= 1 &&
             e2e_log_count("]Zelkrc=rc update=n ------------------>") == 1,
         "request entry lines");
   CHECK(e2e_log_count("[user manager]getInfoOnThread网络异常") >= 5, "failed tries not logged");
-  CHECK(e2e_log_count("[user manager]getUserInfoOnThread bret=y, resp is ") >= 1, "bodies not logged");
+  CHECK(e2e_log_count("[user manager]getUserInfoOnThread bret=y, resp is ") >= 1,
+        "bodies not logged");
   CHECK(e2e_log_count("e2e-sid-") == 0, "a cookie reached the log");
   CHECK(e2e_log_count(kProfileKey) == 0, "a userkey reached the log");
 }

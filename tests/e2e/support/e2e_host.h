@@ -29,16 +29,19 @@ static char e2e_log_path[256];
 static inline bool e2e_capture_log(const char* name) {
   setenv("TRELLIS_LOG", "stderr", 1);
   snprintf(e2e_log_path, sizeof e2e_log_path, "/tmp/%s_%d.log", name, (int)getpid());
-  if (!freopen(e2e_log_path, "w", stderr)) return false;
+  if (!freopen(e2e_log_path, "w", stderr))
+    return false;
   setvbuf(stderr, NULL, _IONBF, 0);
   return true;
 }
 
 static inline int e2e_log_count(const char* fragment) {
   gchar* text = NULL;
-  if (!g_file_get_contents(e2e_log_path, &text, NULL, NULL)) return 0;
+  if (!g_file_get_contents(e2e_log_path, &text, NULL, NULL))
+    return 0;
   int count = 0;
-  for (const char* at = strstr(text, fragment); at; at = strstr(at + 1, fragment)) ++count;
+  for (const char* at = strstr(text, fragment); at; at = strstr(at + 1, fragment))
+    ++count;
   g_free(text);
   return count;
 }
@@ -47,7 +50,8 @@ static inline int e2e_log_count(const char* fragment) {
  * `count` times, or 10 s pass. */
 static inline bool e2e_wait_logged(const char* fragment, int count) {
   for (int i = 0; i < 1000; ++i) {
-    if (e2e_log_count(fragment) >= count) return true;
+    if (e2e_log_count(fragment) >= count)
+      return true;
     g_usleep(10000);
   }
   return false;
@@ -57,7 +61,8 @@ static inline bool e2e_wait_logged(const char* fragment, int count) {
 static inline void e2e_iterate_for(int ms) {
   gint64 end = g_get_monotonic_time() + (gint64)ms * 1000;
   while (g_get_monotonic_time() < end) {
-    if (!g_main_context_iteration(NULL, FALSE)) g_usleep(1000);
+    if (!g_main_context_iteration(NULL, FALSE))
+      g_usleep(1000);
   }
 }
 

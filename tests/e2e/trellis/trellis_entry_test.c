@@ -59,7 +59,8 @@ static int onCallback(int32_t command, const char* data, int32_t length, void* u
 /* Iterates the main loop until `fragment` has been logged `count` times, or 10 s pass. */
 static bool iterateUntilLogged(const char* fragment, int count) {
   for (int i = 0; i < 1000; ++i) {
-    if (e2e_log_count(fragment) >= count) return true;
+    if (e2e_log_count(fragment) >= count)
+      return true;
     e2e_iterate_for(10);
   }
   return false;
@@ -94,11 +95,13 @@ static bool onHostThread(void (*body)(void*), void* arg, int timeout_ms) {
   deadline.tv_sec += timeout_ms / 1000;
   pthread_mutex_lock(&call.mutex);
   while (!call.done) {
-    if (pthread_cond_timedwait(&call.cond, &call.mutex, &deadline) != 0) break;
+    if (pthread_cond_timedwait(&call.cond, &call.mutex, &deadline) != 0)
+      break;
   }
   bool done = call.done;
   pthread_mutex_unlock(&call.mutex);
-  if (done) pthread_join(thread, NULL);
+  if (done)
+    pthread_join(thread, NULL);
   return done;
 }
 
@@ -195,7 +198,8 @@ static void testBrowserMessageLineAndNotificationLog(void) {
   char path[] = "/tmp/trellis_stdout_XXXXXX";
   int file = mkstemp(path);
   CHECK(file >= 0, "no temporary file");
-  if (file < 0) return;
+  if (file < 0)
+    return;
   fflush(stdout);
   int saved = dup(STDOUT_FILENO);
   dup2(file, STDOUT_FILENO);
@@ -249,7 +253,8 @@ static bool waitForParentDir(const char* expected) {
   char dir[4096];
   for (int i = 0; i < 500; ++i) {
     lib.getResourceParentDir(dir, sizeof dir);
-    if (strcmp(dir, expected) == 0) return true;
+    if (strcmp(dir, expected) == 0)
+      return true;
     e2e_iterate_for(10);
   }
   fprintf(stdout, "parent dir is %s, expected %s\n", dir, expected);
@@ -295,7 +300,8 @@ static void testUtilities(void) {
   CHECK(lib.compareVersion("1.2.0", "1.2") == 1 && lib.compareVersion("2.0", "10.0") == 0,
         "compareVersion");
   CHECK(lib.md5("hello", text, sizeof text) == 32 &&
-            strcmp(text, "5D41402ABC4B2A76B9719D911017C592") == 0, "md5: %s", text);
+            strcmp(text, "5D41402ABC4B2A76B9719D911017C592") == 0,
+        "md5: %s", text);
   CHECK(lib.httpToHttps(NULL, text, sizeof text) < 0, "httpToHttps of nothing");
   CHECK(lib.httpToHttps("http://a", text, sizeof text) == 9 && strcmp(text, "https://a") == 0,
         "httpToHttps: %s", text);
@@ -305,7 +311,8 @@ static void testUtilities(void) {
     bool is_child, is_close_on_deactive, can_resize, is_center_on_show;
   } param;
   CHECK(lib.ParseWndInitParam("{\"x\":12.9,\"is_child\":true}", &param) == 1 && param.x == 12 &&
-            param.is_child && !param.can_resize, "ParseWndInitParam");
+            param.is_child && !param.can_resize,
+        "ParseWndInitParam");
   CHECK(lib.ParseWndInitParam("{", &param) == 0 && param.x == 0, "ParseWndInitParam failure");
 }
 
@@ -348,20 +355,21 @@ static void testExportedData(void* handle) {
   void** ports[] = {dlsym(handle, "captureServerConnection"),
                     dlsym(handle, "remoteVideoPlayerClientPort"),
                     dlsym(handle, "remoteMsgClientPort")};
-  for (size_t i = 0; i < 3; ++i) CHECK(ports[i] && *ports[i] == NULL, "connection global %zu", i);
+  for (size_t i = 0; i < 3; ++i)
+    CHECK(ports[i] && *ports[i] == NULL, "connection global %zu", i);
   const char** support = dlsym(handle, "kSupportZelk");
   const char** help = dlsym(handle, "kOnLineHelpZelk");
   CHECK(support && *support && strstr(*support, "/product_browser"), "kSupportZelk");
   CHECK(help && *help && strstr(*help, "/feedback/main"), "kOnLineHelpZelk");
 }
 
-#define LOAD(name)                                                    \
-  do {                                                                \
-    *(void**)&lib.name = dlsym(handle, #name);                        \
-    if (!lib.name) {                                                  \
-      fprintf(stdout, "FAILED: symbol %s is not exported\n", #name);  \
-      return 1;                                                       \
-    }                                                                 \
+#define LOAD(name)                                                   \
+  do {                                                               \
+    *(void**)&lib.name = dlsym(handle, #name);                       \
+    if (!lib.name) {                                                 \
+      fprintf(stdout, "FAILED: symbol %s is not exported\n", #name); \
+      return 1;                                                      \
+    }                                                                \
   } while (0)
 
 int main(int argc, char** argv) {
@@ -370,20 +378,38 @@ int main(int argc, char** argv) {
     return 2;
   }
   bundle_dir = argv[2];
-  if (!e2e_capture_log("trellis_entry_test")) return 2;
+  if (!e2e_capture_log("trellis_entry_test"))
+    return 2;
 
   void* handle = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
   if (!handle) {
     fprintf(stdout, "FAILED: dlopen: %s\n", dlerror());
     return 1;
   }
-  LOAD(OnInit); LOAD(onLoginStatusChange); LOAD(showWindow); LOAD(closeWindow);
-  LOAD(showVokkoTray); LOAD(closeVokkoTray); LOAD(sendUnreadMsgNum); LOAD(onVokkoNotification);
-  LOAD(onReceiveBrowserMsg); LOAD(updateCloudCollectionData); LOAD(initCapture);
-  LOAD(showCaptureWindow); LOAD(closeCaptureWindow); LOAD(updateCaptureSetting);
-  LOAD(openZelkPlayer); LOAD(closeVideoPlayer); LOAD(setVersionUpdateUrl);
-  LOAD(setMouseGestureConfig); LOAD(getResourceParentDir); LOAD(formatSize);
-  LOAD(compareVersion); LOAD(md5); LOAD(httpToHttps); LOAD(ParseWndInitParam);
+  LOAD(OnInit);
+  LOAD(onLoginStatusChange);
+  LOAD(showWindow);
+  LOAD(closeWindow);
+  LOAD(showVokkoTray);
+  LOAD(closeVokkoTray);
+  LOAD(sendUnreadMsgNum);
+  LOAD(onVokkoNotification);
+  LOAD(onReceiveBrowserMsg);
+  LOAD(updateCloudCollectionData);
+  LOAD(initCapture);
+  LOAD(showCaptureWindow);
+  LOAD(closeCaptureWindow);
+  LOAD(updateCaptureSetting);
+  LOAD(openZelkPlayer);
+  LOAD(closeVideoPlayer);
+  LOAD(setVersionUpdateUrl);
+  LOAD(setMouseGestureConfig);
+  LOAD(getResourceParentDir);
+  LOAD(formatSize);
+  LOAD(compareVersion);
+  LOAD(md5);
+  LOAD(httpToHttps);
+  LOAD(ParseWndInitParam);
 
   testExportedData(handle);
   testEntryPointsReturnAtOnceAndWorkRunsOnMain();

@@ -96,8 +96,7 @@ void StaticTextField::paintEvent(QPaintEvent*) {
   }
   QPainter painter(this);
   textLine().draw(painter, text_.color, selection_.start(), selection_.end(),
-                  palette().color(QPalette::Highlight),
-                  palette().color(QPalette::HighlightedText));
+                  palette().color(QPalette::Highlight), palette().color(QPalette::HighlightedText));
 }
 
 void StaticTextField::changeSelection(const std::function<void(TextSelection&)>& change) {

@@ -22,10 +22,10 @@ class InputCounter : public QObject {
  protected:
   bool eventFilter(QObject*, QEvent* event) override {
     presses += event->type() == QEvent::MouseButtonPress ? 1 : 0;
-    escapes += event->type() == QEvent::KeyPress &&
-                       static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape
-                   ? 1
-                   : 0;
+    escapes +=
+        event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape
+            ? 1
+            : 0;
     return false;
   }
 };

@@ -39,8 +39,7 @@ TEST(TextSelectionTest, DoubleClickTakesTheWordAtThePosition) {
     TextSelection selection;
     const QString text = QString::fromUtf8(c.text);
     selection.selectWord(text, c.position);
-    EXPECT_EQ(selection.selectedText(text).toStdString(), c.word)
-        << c.text << " at " << c.position;
+    EXPECT_EQ(selection.selectedText(text).toStdString(), c.word) << c.text << " at " << c.position;
   }
 }
 
