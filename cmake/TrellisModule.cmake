@@ -59,3 +59,17 @@ macro(trellis_add_subfolders)
     endif()
   endforeach()
 endmacro()
+
+# Runs the TwoScreens* cases of a test binary again on a private X server with two screens
+# (tests/support/with_two_screens.sh), with ENV added to the binary's environment; skipped
+# where no such server can start.
+function(trellis_add_two_screen_run target)
+  cmake_parse_arguments(ARG "" "" "ENV" ${ARGN})
+  get_test_property(${target} ENVIRONMENT environment)
+  list(APPEND environment ${ARG_ENV})
+  add_test(NAME ${target}_two_screens
+    COMMAND ${CMAKE_SOURCE_DIR}/tests/support/with_two_screens.sh $<TARGET_FILE:${target}>
+      --gtest_filter=TwoScreens*)
+  set_tests_properties(${target}_two_screens PROPERTIES LABELS x11 TIMEOUT 600
+    SKIP_RETURN_CODE 77 ENVIRONMENT "${environment}")
+endfunction()

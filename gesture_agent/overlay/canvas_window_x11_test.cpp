@@ -217,5 +217,38 @@ TEST_F(CanvasWindowX11Test, ClicksOnTheDrawnTrailReachTheWindowBeneath) {
   EXPECT_TRUE(platform::runMainLoopUntil([&] { return !overlay.isVisible(); }, 10000));
 }
 
+// On the two screens of tests/support/with_two_screens.sh (the primary 1920x1080 at the origin,
+// a 1280x720 one to its right, top-aligned): a gesture started on the second screen moves the
+// overlay there, and its trail starts under the pointer; a change of the screens moves it back.
+TEST(TwoScreensOverlayTest, OverlayFollowsThePressAndReturnsOnAScreenChange) {
+  if (QGuiApplication::screens().size() < 2) {
+    GTEST_SKIP() << "one screen here; the two-screen run covers this";
+  }
+  Switches switches;
+  RecordingActionServices services;
+  AppleScriptsList scripts;
+  RuleList rules(services, scripts);
+  rules.initData("VaziVuveroz");
+  CanvasWindowController controller(switches, [&]() -> const RuleList& { return rules; });
+  EXPECT_EQ(controller.window().frame(), QRectF(0, 0, 1920, 1080));
+
+  QCursor::setPos(QPoint(2500, 300));
+  ASSERT_TRUE(
+      platform::runMainLoopUntil([] { return QCursor::pos() == QPoint(2500, 300); }, 5000));
+  controller.reinitWindow();
+  EXPECT_EQ(controller.window().frame(), QRectF(1920, 360, 1280, 720));
+  controller.handleMouseEvent({Type::kRightMouseDown, ui::pointerLocation()});
+  controller.handleMouseEvent({Type::kRightMouseDragged, ui::pointerLocation() - QPointF(100, 0)});
+  ASSERT_EQ(controller.canvas().points().size(), 2u);
+  // (2500, 300) from the top left is (2500, 780) from the bottom left; the overlay's origin is
+  // (1920, 360).
+  EXPECT_EQ(controller.canvas().points().front(), QPointF(580, 420));
+  EXPECT_EQ(controller.canvas().points().back(), QPointF(480, 420));
+
+  controller.handleScreenParametersChange();
+  EXPECT_EQ(controller.window().frame(), QRectF(0, 0, 1920, 1080));
+  EXPECT_EQ(QSizeF(controller.canvas().size()), QSizeF(1920, 1080));
+}
+
 }  // namespace
 }  // namespace gesture

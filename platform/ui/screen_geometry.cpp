@@ -33,8 +33,11 @@ QPointF fromNativePixels(const QPointF& native_point) {
   for (QScreen* screen : screens) {
     // Qt keeps a screen's origin and divides its extent by the ratio.
     const QRectF logical(screen->geometry());
-    const QRectF native(logical.topLeft(), logical.size() * screen->devicePixelRatio());
-    if (native.contains(native_point)) {
+    const QSizeF native_size = logical.size() * screen->devicePixelRatio();
+    // Half-open, as pixels are: a screen's right edge is the next screen's first column.
+    const QPointF offset = native_point - logical.topLeft();
+    if (offset.x() >= 0 && offset.y() >= 0 && offset.x() < native_size.width() &&
+        offset.y() < native_size.height()) {
       holder = screen;
       break;
     }
