@@ -39,14 +39,18 @@ if ! command -v Xorg >/dev/null || [ ! -e /usr/lib/xorg/modules/drivers/dummy_dr
   echo "with_two_screens: Xorg with the dummy driver is not installed" >&2
   exit 77
 fi
-exec {display_fd}<> <(:)
+# The server writes its display number to this file once it is ready.
+exec {display_fd}>"$dir/display"
 Xorg -noreset -nolisten tcp -config "$dir/xorg.conf" -configdir "$dir" -logfile "$dir/xorg.log" \
   -displayfd "$display_fd" >"$dir/out.log" 2>&1 &
 server=$!
+exec {display_fd}>&-
 number=""
 for _ in $(seq 100); do
-  read -r -t 0.1 number <&"$display_fd" && break
+  number="$(tr -d '[:space:]' <"$dir/display")"
+  [ -n "$number" ] && break
   kill -0 "$server" 2>/dev/null || break
+  sleep 0.1
 done
 if [ -z "$number" ]; then
   echo "with_two_screens: the X server did not start:" >&2
