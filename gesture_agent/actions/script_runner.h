@@ -13,7 +13,7 @@ namespace gesture {
 // stopped and fails, so that a script that never ends cannot freeze the agent.
 class ScriptRunner {
  public:
-  // The limit of the "kScriptTimeLimit" setting (seconds).
+  // The limit of the "kScriptTimeLimit" setting (seconds; 0 or less for none).
   ScriptRunner();
   explicit ScriptRunner(std::chrono::milliseconds time_limit);
 

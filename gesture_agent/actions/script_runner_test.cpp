@@ -67,5 +67,13 @@ TEST(ScriptRunnerTimeLimitTest, EndlessScriptIsStoppedAtTheLimit) {
   EXPECT_EQ(next.value, "42");
 }
 
+// A limit of zero is no limit, not an instant stop.
+TEST(ScriptRunnerTimeLimitTest, ZeroLimitStopsNothing) {
+  const ScriptResult result = ScriptRunner(std::chrono::milliseconds(0))
+                                  .run("let n = 0; for (let i = 0; i < 1e6; ++i) n += i; n");
+  EXPECT_FALSE(result.failed) << result.error_message;
+  EXPECT_EQ(result.value, "499999500000");
+}
+
 }  // namespace
 }  // namespace gesture

@@ -7,6 +7,10 @@ namespace gesture {
 ScriptWatchdog::ScriptWatchdog(QJSEngine& engine, std::chrono::milliseconds limit)
     : thread_([this, &engine, limit] {
         std::unique_lock lock(mutex_);
+        if (limit.count() <= 0) {
+          done_changed_.wait(lock, [this] { return done_; });
+          return;
+        }
         if (!done_changed_.wait_for(lock, limit, [this] { return done_; })) {
           fired_ = true;
           engine.setInterrupted(true);  // documented as safe from another thread

@@ -10,9 +10,9 @@ class QJSEngine;
 
 namespace gesture {
 
-// Interrupts a script engine that is still busy when the time limit runs out. It watches from a
-// thread of its own: the engine's thread is the one running the script. Watching ends when the
-// watchdog goes.
+// Interrupts a script engine that is still busy when the time limit runs out (a limit of zero or
+// less: never). It watches from a thread of its own: the engine's thread is the one running the
+// script. Watching ends when the watchdog goes.
 class ScriptWatchdog {
  public:
   ScriptWatchdog(QJSEngine& engine, std::chrono::milliseconds limit);

@@ -34,7 +34,7 @@ Json defaults() {
       // system's store. Verification itself is never switched off.
       {"kTlsCaFile", ""},
       {"kMaxFileNameLength", 255},
-      // Longest run of a user's gesture script before it is stopped.
+      // Longest run of a user's gesture script before it is stopped (seconds; 0: no limit).
       {"kScriptTimeLimit", 5},
       // Name under which the host application keeps its preferences.
       {"hostApplicationName", "ZelkBrowser"},
