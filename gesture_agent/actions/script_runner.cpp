@@ -4,11 +4,21 @@
 #include <QJSValue>
 #include <QStringList>
 
+#include <algorithm>
+
 #include "gesture_agent/actions/script_watchdog.h"
 #include "platform/base/settings.h"
 
 namespace gesture {
 namespace {
+
+// The setting in seconds, kept to at most a day (a wait longer than the clock can hold would
+// end at once).
+std::chrono::milliseconds limitFromSettings() {
+  constexpr double kLongestSeconds = 24 * 60 * 60;
+  const double seconds = platform::Settings::instance().number("kScriptTimeLimit");
+  return std::chrono::milliseconds(static_cast<int64_t>(std::min(seconds, kLongestSeconds) * 1000));
+}
 
 std::string text(const QString& value) {
   return value.toStdString();
@@ -16,10 +26,7 @@ std::string text(const QString& value) {
 
 }  // namespace
 
-ScriptRunner::ScriptRunner()
-    : ScriptRunner(std::chrono::milliseconds(
-          static_cast<int64_t>(platform::Settings::instance().number("kScriptTimeLimit") * 1000))) {
-}
+ScriptRunner::ScriptRunner() : ScriptRunner(limitFromSettings()) {}
 
 ScriptRunner::ScriptRunner(std::chrono::milliseconds time_limit) : time_limit_(time_limit) {}
 
@@ -30,9 +37,9 @@ ScriptResult ScriptRunner::run(const std::string& source) const {
   bool stopped = false;
   QJSValue value;
   {
-    const ScriptWatchdog watchdog(engine, time_limit_);
+    ScriptWatchdog watchdog(engine, time_limit_);
     value = engine.evaluate(QString::fromStdString(source), "gesture-script", 1, &stack);
-    stopped = watchdog.fired();
+    stopped = watchdog.finish();
   }
   ScriptResult result;
   if (stopped) {

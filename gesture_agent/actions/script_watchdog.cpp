@@ -12,18 +12,26 @@ ScriptWatchdog::ScriptWatchdog(QJSEngine& engine, std::chrono::milliseconds limi
           return;
         }
         if (!done_changed_.wait_for(lock, limit, [this] { return done_; })) {
+          // Still under the lock: finish() cannot slip in between.
           fired_ = true;
           engine.setInterrupted(true);  // documented as safe from another thread
         }
       }) {}
 
-ScriptWatchdog::~ScriptWatchdog() {
+bool ScriptWatchdog::finish() {
   {
     std::lock_guard lock(mutex_);
     done_ = true;
   }
   done_changed_.notify_one();
-  thread_.join();
+  if (thread_.joinable()) {
+    thread_.join();
+  }
+  return fired_;
+}
+
+ScriptWatchdog::~ScriptWatchdog() {
+  finish();
 }
 
 }  // namespace gesture

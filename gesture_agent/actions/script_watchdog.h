@@ -20,8 +20,9 @@ class ScriptWatchdog {
   ScriptWatchdog(const ScriptWatchdog&) = delete;
   ScriptWatchdog& operator=(const ScriptWatchdog&) = delete;
 
-  // Whether the limit ran out and the engine was interrupted.
-  bool fired() const { return fired_; }
+  // Ends the watch (the script has returned); true when the limit ran out first and the engine
+  // was interrupted. After this the engine is left alone.
+  bool finish();
 
  private:
   std::mutex mutex_;

@@ -87,8 +87,9 @@ const std::vector<Workspace::IndexedEntry>& Workspace::entries() {
   for (const std::string& folder : applicationDirectories()) {
     folders.emplace_back(folder, modificationTime(folder));
   }
+  // A time far from the reading (even ahead of it, with a skewed clock) is settled.
   const bool settled = std::all_of(folders.begin(), folders.end(), [this](const auto& folder) {
-    return folder.second + kUnsettledNanoseconds < read_at_;
+    return std::llabs(folder.second - read_at_) >= kUnsettledNanoseconds;
   });
   if (folders == folders_ && settled) {
     return entries_;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QSocketNotifier>
 #include <QWidget>
+#include <QtMath>
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
@@ -124,20 +125,22 @@ void XInputRawEventSource::deliverRawEvent(int xi_type, int detail) {
                 &state);
   InputEvent event;
   const QPointF qt_global = fromNativePixels(QPointF(root_x, root_y));
+  // The pixel that holds the point (rounding would put a window's last column outside it).
+  const QPoint qt_pixel(qFloor(qt_global.x()), qFloor(qt_global.y()));
   event.screen_location = fromQtGlobal(qt_global);
   event.modifiers = modifiersFrom(state);
   switch (xi_type) {
     case XI_RawButtonPress:
     case XI_RawButtonRelease: {
       const auto type = buttonType(detail, xi_type == XI_RawButtonPress);
-      if (!type || applicationWindowAt(qt_global.toPoint())) {
+      if (!type || applicationWindowAt(qt_pixel)) {
         return;
       }
       event.type = *type;
       break;
     }
     case XI_RawMotion:
-      if (applicationWindowAt(qt_global.toPoint())) {
+      if (applicationWindowAt(qt_pixel)) {
         return;
       }
       event.type = motionType(state);

@@ -67,6 +67,11 @@ void OverlayScrollBar::reveal() {
   if (maximum() <= minimum()) {
     return;
   }
+  // The area sets its steps after its layout, later than the range: take them as they are now.
+  if (area_) {
+    setPageStep(area_->verticalScrollBar()->pageStep());
+    setSingleStep(area_->verticalScrollBar()->singleStep());
+  }
   place();
   show();
   raise();

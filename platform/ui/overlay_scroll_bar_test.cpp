@@ -44,6 +44,9 @@ TEST_F(OverlayScrollBarTest, ShowsWhileScrollingAndHidesWhenIdle) {
   inner()->setValue(30);  // as the wheel does
   EXPECT_TRUE(bar_->isVisible());
   EXPECT_EQ(bar_->value(), 30);
+  // The handle shows how much is visible: the area's page, set after its layout.
+  EXPECT_EQ(bar_->pageStep(), inner()->pageStep());
+  EXPECT_EQ(bar_->singleStep(), inner()->singleStep());
   EXPECT_EQ(bar_->geometry().right(), area_.width() - 1);
   time_.advance(OverlayScrollBar::kIdleSeconds - 0.1);
   inner()->setValue(40);  // scrolling again restarts the countdown

@@ -25,7 +25,10 @@ TextLine::TextLine(const QString& text,
     : text_length_(static_cast<int>(text.size())),
       layout_(shownText(text, font, rect.width(), elide), font) {
   const QString& shown = layout_.text();
-  kept_length_ = shown == text ? text_length_ : std::max(0, static_cast<int>(shown.size()) - 1);
+  // Qt elides with U+2026, or with three dots in a font that has no such character.
+  const int ellipsis = shown.endsWith(QChar(0x2026)) ? 1 : 3;
+  kept_length_ =
+      shown == text ? text_length_ : std::max(0, static_cast<int>(shown.size()) - ellipsis);
   QTextOption option;
   option.setWrapMode(QTextOption::NoWrap);
   layout_.setTextOption(option);
@@ -59,6 +62,14 @@ int TextLine::positionAt(double x) const {
     return 0;
   }
   return textPosition(line.xToCursor(x - origin_.x(), QTextLine::CursorBetweenCharacters));
+}
+
+int TextLine::characterAt(double x) const {
+  const QTextLine line = layout_.lineAt(0);
+  if (!line.isValid()) {
+    return 0;
+  }
+  return textPosition(line.xToCursor(x - origin_.x(), QTextLine::CursorOnCharacter));
 }
 
 double TextLine::xOf(int position) const {

@@ -28,6 +28,8 @@ class TextLine {
 
   // The caret position of the text nearest to `x`; a point on the ellipsis counts as the end.
   int positionAt(double x) const;
+  // The position of the character under `x` (the one it lies on, not the nearest gap).
+  int characterAt(double x) const;
   // Where the caret of text position `position` stands.
   double xOf(int position) const;
   // Draws the line in `color`; the text positions [selection_start, selection_end) in

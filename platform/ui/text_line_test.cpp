@@ -63,6 +63,10 @@ TEST(TextLineTest, PositionsAndTheirPlacesAgree) {
     EXPECT_LT(line.xOf(0), line.xOf(int(text.size())));
     EXPECT_EQ(line.positionAt(-100), 0);
     EXPECT_EQ(line.positionAt(1000), text.size());
+    // Just left of a gap is still on the character before it.
+    for (int i = 0; i < text.size(); ++i) {
+      EXPECT_EQ(line.characterAt(line.xOf(i + 1) - 0.5), i) << i;
+    }
   }
 }
 

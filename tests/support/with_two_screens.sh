@@ -7,12 +7,20 @@
 set -u
 dir="$(mktemp -d)"
 cleanup() {
+  [ -n "${command_pid:-}" ] && kill "$command_pid" 2>/dev/null
   [ -n "${server:-}" ] && kill "$server" 2>/dev/null && wait "$server" 2>/dev/null
   rm -rf "$dir"
 }
 trap cleanup EXIT
+trap 'exit 143' TERM INT
 
+# No input devices and no console of its own: the server must not take the machine's keyboard
+# and mouse or switch the active console when the tests run on a workstation.
 cat >"$dir/xorg.conf" <<'CONF'
+Section "ServerFlags"
+  Option "AutoAddDevices" "false"
+  Option "AutoEnableDevices" "false"
+EndSection
 Section "Device"
   Identifier "dummy"
   Driver "dummy"
@@ -41,7 +49,7 @@ if ! command -v Xorg >/dev/null || [ ! -e /usr/lib/xorg/modules/drivers/dummy_dr
 fi
 # The server writes its display number to this file once it is ready.
 exec {display_fd}>"$dir/display"
-Xorg -noreset -nolisten tcp -config "$dir/xorg.conf" -configdir "$dir" -logfile "$dir/xorg.log" \
+Xorg -noreset -nolisten tcp -novtswitch -sharevts -config "$dir/xorg.conf" -configdir "$dir" -logfile "$dir/xorg.log" \
   -displayfd "$display_fd" >"$dir/out.log" 2>&1 &
 server=$!
 exec {display_fd}>&-
@@ -64,4 +72,6 @@ xrandr --fb 3200x1080 --output DUMMY0 --mode 1920x1080 --pos 0x0 --primary &&
   echo "with_two_screens: the screens could not be set up" >&2
   exit 77
 }
-"$@"
+"$@" &
+command_pid=$!
+wait "$command_pid"

@@ -142,7 +142,8 @@ void StaticTextField::mouseDoubleClickEvent(QMouseEvent* event) {
     ui::View::mouseDoubleClickEvent(event);
     return;
   }
-  const int position = textLine().positionAt(event->position().x());
+  // The word of the character clicked, not of the gap nearest to it.
+  const int position = textLine().characterAt(event->position().x());
   changeSelection([&](TextSelection& selection) { selection.selectWord(text_.text, position); });
   offerPrimarySelection();
 }

@@ -69,6 +69,10 @@ TEST_F(StaticTextFieldTest, DoubleClickSelectsAWordAndShiftExtends) {
   moveTo(field_, over(8));
   generator_.doubleClickLeftButton();
   EXPECT_EQ(field_.selectedText().toStdString(), "world");
+  // On the right half of a word's last character: still that word, not the space after it.
+  moveTo(field_, over(5) - QPointF(1, 0));
+  generator_.doubleClickLeftButton();
+  EXPECT_EQ(field_.selectedText().toStdString(), "hello");
 
   moveTo(field_, over(2));
   generator_.clickLeftButton();
