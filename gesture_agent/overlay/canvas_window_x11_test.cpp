@@ -24,6 +24,7 @@
 #include "gesture_agent/test_support/recording_action_services.h"
 #include "platform/base/main_thread.h"
 #include "platform/ui/screen_geometry.h"
+#include "platform/ui/test_support/window_exposure.h"
 
 // Xlib last: its macros clash with Qt's names.
 #include <X11/Xlib.h>
@@ -167,8 +168,7 @@ TEST_F(CanvasWindowX11Test, OverlayLiesAboveOutsideTheWindowManagerAndSeeThrough
   dragOverTarget();
   ASSERT_EQ(recognizer_.direction(), "LDL");
   CanvasWindow& overlay = controller_.window();
-  ASSERT_TRUE(platform::runMainLoopUntil(
-      [&] { return overlay.isVisible() && overlay.windowHandle()->isExposed(); }, 10000));
+  ASSERT_TRUE(ui::test::waitUntilExposed(overlay));
 
   XWindowAttributes attributes;
   ASSERT_TRUE(XGetWindowAttributes(display_, overlay.winId(), &attributes));
@@ -204,8 +204,7 @@ TEST_F(CanvasWindowX11Test, OverlayLiesAboveOutsideTheWindowManagerAndSeeThrough
 TEST_F(CanvasWindowX11Test, ClicksOnTheDrawnTrailReachTheWindowBeneath) {
   dragOverTarget();
   CanvasWindow& overlay = controller_.window();
-  ASSERT_TRUE(platform::runMainLoopUntil(
-      [&] { return overlay.isVisible() && overlay.windowHandle()->isExposed(); }, 10000));
+  ASSERT_TRUE(ui::test::waitUntilExposed(overlay));
   ASSERT_TRUE(overlay.mask().contains(overlay.mapFromGlobal(QPoint(550, 400))));
 
   QProcess::execute("xdotool", {"mousemove", "550", "400", "click", "1"});
@@ -233,8 +232,7 @@ TEST(TwoScreensOverlayTest, OverlayFollowsThePressAndReturnsOnAScreenChange) {
   EXPECT_EQ(controller.window().frame(), QRectF(0, 0, 1920, 1080));
 
   QCursor::setPos(QPoint(2500, 300));
-  ASSERT_TRUE(
-      platform::runMainLoopUntil([] { return QCursor::pos() == QPoint(2500, 300); }, 5000));
+  ASSERT_TRUE(platform::runMainLoopUntil([] { return QCursor::pos() == QPoint(2500, 300); }, 5000));
   controller.reinitWindow();
   EXPECT_EQ(controller.window().frame(), QRectF(1920, 360, 1280, 720));
   controller.handleMouseEvent({Type::kRightMouseDown, ui::pointerLocation()});

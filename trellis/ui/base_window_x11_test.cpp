@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <QEvent>
 #include <QWidget>
-#include <QWindow>
 
 #include <array>
 #include <cstdio>
@@ -12,6 +10,8 @@
 
 #include "platform/base/main_thread.h"
 #include "platform/ui/key_window_tracker.h"
+#include "platform/ui/test_support/event_counter.h"
+#include "platform/ui/test_support/window_exposure.h"
 #include "platform/ui/window_level.h"
 #include "trellis/ui/test_support/test_controller.h"
 #include "trellis/ui/test_support/test_window.h"
@@ -45,25 +45,6 @@ std::string commandOutput(const std::string& command) {
   return out;
 }
 
-// Mapped by the window manager and drawable.
-bool exposed(QWidget* window) {
-  return platform::runMainLoopUntil(
-      [&] { return window->windowHandle() && window->windowHandle()->isExposed(); }, 10000);
-}
-
-// Counts the presses a window receives.
-class PressCounter : public QObject {
- public:
-  explicit PressCounter(QWidget& window) { window.installEventFilter(this); }
-  int presses = 0;
-
- protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    presses += event->type() == QEvent::MouseButtonPress ? 1 : 0;
-    return false;
-  }
-};
-
 bool becomesKey(QWidget* window) {
   return platform::runMainLoopUntil(
       [&] { return ui::KeyWindowTracker::instance().keyWindow() == window; }, 5000);
@@ -80,8 +61,8 @@ class BaseWindowX11Test : public ::testing::Test {
     other_.setGeometry(700, 200, 300, 200);
     other_.show();
     popup_->show();
-    EXPECT_TRUE(exposed(&other_));
-    EXPECT_TRUE(exposed(popup_.get()));
+    EXPECT_TRUE(ui::test::waitUntilExposed(other_));
+    EXPECT_TRUE(ui::test::waitUntilExposed(*popup_));
     wait(200);  // the window manager may still move what it just mapped
   }
 
@@ -108,12 +89,12 @@ TEST_F(BaseWindowX11Test, ClickInAHigherLevelWindowDoesNot) {
   QWidget menu(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
   menu.setGeometry(1200, 200, 200, 200);
   ui::setWindowLevel(&menu, ui::kMenuWindowLevel);
-  PressCounter menu_presses(menu);
+  ui::test::EventCounter menu_presses(menu, QEvent::MouseButtonPress);
   menu.show();
-  ASSERT_TRUE(exposed(&menu));
+  ASSERT_TRUE(ui::test::waitUntilExposed(menu));
   focusPopup();
   xdotoolClickAt(menu.geometry().center());
-  ASSERT_TRUE(platform::runMainLoopUntil([&] { return menu_presses.presses > 0; }, 5000))
+  ASSERT_TRUE(platform::runMainLoopUntil([&] { return menu_presses.count() > 0; }, 5000))
       << "the click did not reach the menu";
   wait(500);
   EXPECT_EQ(popup_->resign_count, 0);

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
-#include <QWindow>
 
 #include "platform/base/main_thread.h"
 #include "platform/ui/screen_geometry.h"
+#include "platform/ui/test_support/window_exposure.h"
 #include "platform/ui/view.h"
 #include "platform/ui/window_level.h"
 #include "trellis/ui/widgets/drop_down_menu_item.h"
@@ -34,8 +34,7 @@ TEST(CustomMenuX11Test, OpensWithoutTakingTheFocusAndHidesWhenItLosesIt) {
   menu->addMenuItem(new DropDownMenuItem("A"));
   menu->show(1, QPointF(520, 300));
   // Shown is not yet mapped: wait until the server shows it.
-  ASSERT_TRUE(platform::runMainLoopUntil(
-      [&] { return menu->windowHandle() && menu->windowHandle()->isExposed(); }, 10000));
+  ASSERT_TRUE(ui::test::waitUntilExposed(*menu));
   // Give the window manager the time to hand the focus over, should it do so.
   platform::runMainLoopUntil([&] { return menu->isActiveWindow(); }, 1000);
   EXPECT_TRUE(panel.isActiveWindow());

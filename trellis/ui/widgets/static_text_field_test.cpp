@@ -6,33 +6,23 @@
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QKeyEvent>
 
+#include "platform/ui/test_support/event_counter.h"
 #include "trellis/ui/widgets/test_support/widget_test.h"
 
 namespace trellis {
 namespace {
 
-// Counts the presses and key presses that reach a widget, its own or passed up by a child.
-class InputCounter : public QObject {
- public:
-  explicit InputCounter(QWidget& widget) { widget.installEventFilter(this); }
-  int presses = 0;
-  int escapes = 0;
-
- protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    presses += event->type() == QEvent::MouseButtonPress ? 1 : 0;
-    escapes +=
-        event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape
-            ? 1
-            : 0;
-    return false;
-  }
-};
-
 class StaticTextFieldTest : public test::WidgetTest {
  protected:
-  StaticTextFieldTest() : field_(QRectF(20, 200, 300, 24), &window_), counter_(window_) {
+  StaticTextFieldTest()
+      : field_(QRectF(20, 200, 300, 24), &window_),
+        presses_(window_, QEvent::MouseButtonPress),
+        escapes_(window_, [](const QEvent& event) {
+          return event.type() == QEvent::KeyPress &&
+                 static_cast<const QKeyEvent&>(event).key() == Qt::Key_Escape;
+        }) {
     field_.setText("hello world");
     field_.setSelectable(true);
   }
@@ -45,7 +35,9 @@ class StaticTextFieldTest : public test::WidgetTest {
   }
 
   StaticTextField field_;
-  InputCounter counter_;
+  // Presses and Escape presses that reach the window, its own or passed up by the field.
+  ui::test::EventCounter presses_;
+  ui::test::EventCounter escapes_;
 };
 
 TEST_F(StaticTextFieldTest, DraggingSelectsAndTheCopyKeysCopy) {
@@ -62,7 +54,7 @@ TEST_F(StaticTextFieldTest, DraggingSelectsAndTheCopyKeysCopy) {
   generator_.pressAndReleaseKey(Qt::Key_C, Qt::ControlModifier);
   EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "hello world");
   // The field takes its own presses.
-  EXPECT_EQ(counter_.presses, 0);
+  EXPECT_EQ(presses_.count(), 0);
 }
 
 TEST_F(StaticTextFieldTest, DoubleClickSelectsAWordAndShiftExtends) {
@@ -123,14 +115,14 @@ TEST_F(StaticTextFieldTest, KeysItDoesNotUseReachTheWindow) {
   generator_.clickLeftButton();
   ASSERT_TRUE(field_.hasFocus());
   generator_.pressAndReleaseKey(Qt::Key_Escape);
-  EXPECT_EQ(counter_.escapes, 1);
+  EXPECT_EQ(escapes_.count(), 1);
 }
 
 TEST_F(StaticTextFieldTest, AFieldThatIsNotSelectableLeavesThePressToItsParent) {
   field_.setSelectable(false);
   moveTo(field_, over(3));
   generator_.dragMouseTo(field_.convertToWindow(over(8)));
-  EXPECT_EQ(counter_.presses, 1);
+  EXPECT_EQ(presses_.count(), 1);
   EXPECT_EQ(field_.selectedText().toStdString(), "");
   EXPECT_FALSE(field_.hasFocus());
 }
