@@ -6,6 +6,7 @@
 #include "platform/base/log.h"
 #include "platform/ui/local_event_monitor.h"
 #include "platform/ui/window_level.h"
+#include "platform/ui/window_role.h"
 #include "trellis/ui/base_view.h"
 #include "trellis/ui/deactivation_watch.h"
 #include "trellis/ui/window_placement.h"
@@ -15,6 +16,7 @@ namespace trellis {
 BasePanel::BasePanel(const QRectF& content_rect)
     : ui::View(content_rect), content_rect_(content_rect), size_change_(size()) {
   setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+  ui::setWindowRole(this, ui::WindowRole::kNotification);
   setAttribute(Qt::WA_QuitOnClose, false);
 }
 
@@ -68,6 +70,7 @@ void BasePanel::show(const WndParam* param,
   setData(extra_param, callback, user_data);
   if (param) {
     point_ = QPointF(static_cast<double>(param->x), static_cast<double>(param->y));
+    ui::setTransientFor(this, static_cast<uint64_t>(param->parent));
   }
   setWndFrameOrigin();
   ui::orderFront(this, true);

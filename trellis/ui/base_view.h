@@ -12,6 +12,7 @@
 #include "platform/ui/tracking_area.h"
 #include "platform/ui/view.h"
 #include "trellis/trellis.h"
+#include "trellis/ui/protected_construction.h"
 
 namespace ui {
 class GlobalEventMonitor;
@@ -40,12 +41,11 @@ class BaseView : public ui::View, public ui::TrackingArea::Owner {
 
   template <typename T, typename... Args>
   static std::unique_ptr<T> create(Args&&... args) {
-    auto view = std::make_unique<T>(std::forward<Args>(args)...);
+    auto view = constructProtected<T>(std::forward<Args>(args)...);
     static_cast<BaseView*>(view.get())->finishConstruction();
     return view;
   }
 
-  explicit BaseView(const QRectF& frame);
   ~BaseView() override;
 
   bool isHasMonitorEvent() const { return isHasMonitorEvent_; }
@@ -89,6 +89,8 @@ class BaseView : public ui::View, public ui::TrackingArea::Owner {
   virtual void windowDidResize() {}
 
  protected:
+  explicit BaseView(const QRectF& frame);
+
   // Hooks.
   // Builds the controls; may set isHasMonitorEvent, isDelayCloseInView, delayTime, autoClose.
   virtual void initView() {}

@@ -6,6 +6,7 @@
 
 #include "platform/ui/all_workspaces.h"
 #include "platform/ui/local_event_monitor.h"
+#include "platform/ui/window_role.h"
 #include "trellis/ui/base_view.h"
 #include "trellis/ui/deactivation_watch.h"
 
@@ -13,7 +14,8 @@ namespace trellis {
 
 BaseWindow::BaseWindow(const QRectF& content_rect)
     : ui::View(content_rect), content_rect_(content_rect), size_change_(size()) {
-  setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+  setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+  ui::setWindowRole(this, ui::WindowRole::kDialog);
   setAttribute(Qt::WA_QuitOnClose, false);
   isRegisterKeyState_ = false;
 }

@@ -6,6 +6,7 @@
 #include "platform/ui/window_background_mover.h"
 #include "platform/ui/window_geometry.h"
 #include "platform/ui/window_level.h"
+#include "platform/ui/window_role.h"
 #include "trellis/ui/base_view.h"
 #include "trellis/ui/window_placement.h"
 
@@ -73,6 +74,10 @@ void BaseWndController::setWindowFrame(const WndParam* param) {
     return;
   }
   point_ = QPointF(static_cast<double>(param->x), static_cast<double>(param->y));
+  if (window_) {
+    // The host names its browser window as the parent: the dialog belongs to it.
+    ui::setTransientFor(window_.get(), static_cast<uint64_t>(param->parent));
+  }
   setWndFrameOrigin();
 }
 

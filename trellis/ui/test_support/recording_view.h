@@ -25,8 +25,6 @@ inline std::string pointText(const QPointF& p) {
 // A content view that writes down each hook call; its auto-close closes the window.
 class RecordingView : public BaseView {
  public:
-  RecordingView(const QRectF& frame, ViewOptions options) : BaseView(frame), options_(options) {}
-
   std::vector<std::string> calls;
 
   size_t count(const std::string& prefix) const {
@@ -38,6 +36,8 @@ class RecordingView : public BaseView {
   }
 
  protected:
+  RecordingView(const QRectF& frame, ViewOptions options) : BaseView(frame), options_(options) {}
+
   // BaseView:
   void initView() override {
     calls.push_back("initView");

@@ -80,7 +80,7 @@ void CustomButton::mouseEntered(const ui::PointerEvent&) {
   }
   isMouseInButton_ = true;
   if (hoverMenu_.menu() && !isMenuShow_) {
-    hoverMenu_.show();
+    hoverMenu_.show(this);
     isMenuShow_ = true;
   }
   buttonEntered();

@@ -1,5 +1,7 @@
 #include "trellis/ui/widgets/custom_menu.h"
 
+#include <QEvent>
+
 #include <ranges>
 
 #include "platform/base/log.h"
@@ -7,13 +9,17 @@
 #include "platform/ui/key_window_tracker.h"
 #include "platform/ui/window_background_mover.h"
 #include "platform/ui/window_level.h"
+#include "platform/ui/window_role.h"
 #include "trellis/ui/widgets/custom_menu_item.h"
 #include "trellis/ui/window_placement.h"
 
 namespace trellis {
 
 CustomMenu::CustomMenu() : ui::View(QRectF(0, 0, kDefaultWidth, kDefaultItemHeight)) {
-  setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+  // Like the window system's menus it never takes the focus, so a click on an item leaves the
+  // focus (and a popup that closes when it loses it) where it is.
+  setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+  ui::setWindowRole(this, ui::WindowRole::kPopupMenu);
   setAttribute(Qt::WA_QuitOnClose, false);
   // Clear and not opaque: only the items paint.
   setAttribute(Qt::WA_TranslucentBackground);
@@ -21,13 +27,34 @@ CustomMenu::CustomMenu() : ui::View(QRectF(0, 0, kDefaultWidth, kDefaultItemHeig
   ui::setWindowLevel(this, ui::kMenuWindowLevel);
   ui::joinAllWorkspaces(this);
   ui::WindowBackgroundMover::setEnabled(this, true);
-  // It may take the focus when the user clicks into it, and closes once another window has it.
   connect(&ui::KeyWindowTracker::instance(), &ui::KeyWindowTracker::windowDidResignKey, this,
           [this](QWidget* window) {
-            if (window == this) {
+            // Platforms without a window manager may still hand the menu the focus.
+            if (window && window == owner_window_ &&
+                ui::KeyWindowTracker::instance().keyWindow() != this) {
               hide();
             }
           });
+}
+
+void CustomMenu::setOwnerWindow(QWidget* window) {
+  if (owner_window_ == window) {
+    return;
+  }
+  if (owner_window_) {
+    owner_window_->removeEventFilter(this);
+  }
+  owner_window_ = window;
+  if (owner_window_) {
+    owner_window_->installEventFilter(this);
+  }
+}
+
+bool CustomMenu::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == owner_window_ && event->type() == QEvent::Hide) {
+    hide();
+  }
+  return ui::View::eventFilter(watched, event);
 }
 
 CustomMenu::~CustomMenu() = default;
