@@ -40,6 +40,8 @@ Json defaults() {
       {"hostApplicationName", "ZelkBrowser"},
       // Folder from which helper programs are found; empty means the host executable's folder.
       {"mainBundlePath", ""},
+      // Window class (WM_CLASS) of the library's windows; empty means the host program's name.
+      {"windowClassName", ""},
   };
 }
 

@@ -3,8 +3,6 @@
 #include <cctype>
 #include <cerrno>
 
-#include "platform/base/settings.h"
-
 namespace ui {
 
 WindowClass windowClassFor(std::string_view name) {
@@ -16,8 +14,8 @@ WindowClass windowClassFor(std::string_view name) {
   return result;
 }
 
-WindowClass hostWindowClass() {
-  const std::string configured = platform::Settings::instance().text("windowClassName");
+WindowClass hostWindowClass(const platform::Settings& settings) {
+  const std::string configured = settings.text("windowClassName");
   return windowClassFor(configured.empty() ? std::string_view(program_invocation_short_name)
                                            : std::string_view(configured));
 }

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/base/settings.h"
+
 namespace ui {
 
 // The window class (X11 WM_CLASS) that desktops match windows to applications by.
@@ -19,6 +21,6 @@ WindowClass windowClassFor(std::string_view name);
 
 // The host application's class: the "windowClassName" setting when it names one, else the name
 // of the host's program.
-WindowClass hostWindowClass();
+WindowClass hostWindowClass(const platform::Settings& settings = platform::Settings::instance());
 
 }  // namespace ui

@@ -64,8 +64,8 @@ void applyWindowRoleX11(QWidget* window, WindowRole role) {
   // The role's type, with the type every window manager knows as the fallback.
   const Atom types[] = {XInternAtom(display, typeAtomName(role), False),
                         XInternAtom(display, "_NET_WM_WINDOW_TYPE_NORMAL", False)};
-  XChangeProperty(display, native, XInternAtom(display, "_NET_WM_WINDOW_TYPE", False), XA_ATOM,
-                  32, PropModeReplace, reinterpret_cast<const unsigned char*>(types), 2);
+  XChangeProperty(display, native, XInternAtom(display, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(types), 2);
 
   const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
   std::vector<Atom> states = currentStates(display, native, state);

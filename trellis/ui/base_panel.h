@@ -25,9 +25,9 @@ class BaseView;
 
 // A floating panel that places itself by its anchor point and `location` corner, without a
 // controller; it closes itself when it loses the focus. It is a notification to the desktop
-// unless a subclass's constructor sets another role (ui::setWindowRole). A subclass sets its options in
-// initParam and builds its content view in initView. Panels are made with create<T>(...),
-// which finishes construction once the subclass exists.
+// unless a subclass's constructor sets another role (ui::setWindowRole). A subclass sets its
+// options in initParam and builds its content view in initView. Panels are made with
+// create<T>(...), which finishes construction once the subclass exists.
 class BasePanel : public ui::View {
   Q_OBJECT
 

@@ -24,8 +24,8 @@ class BaseView;
 // getContentView, passes requests and resizes to it, closes on Escape and, when
 // isRegisterKeyState is set in getContentView, tells windowDidResignKey when the user turns to
 // another window. It is a dialog to the desktop; a subclass for another role (a tip) calls
-// ui::setWindowRole in its constructor. Windows are made with create<T>(...), which finishes construction once the
-// subclass exists.
+// ui::setWindowRole in its constructor. Windows are made with create<T>(...), which finishes
+// construction once the subclass exists.
 class BaseWindow : public ui::View {
   Q_OBJECT
 

@@ -10,8 +10,8 @@
 
 #include "trellis/host/wnd_param.h"
 #include "trellis/trellis.h"
-#include "trellis/ui/protected_construction.h"
 #include "trellis/ui/base_window.h"
+#include "trellis/ui/protected_construction.h"
 
 namespace trellis {
 

@@ -13,9 +13,10 @@
 
 namespace trellis {
 
-// The window of a dialog whose content view `ContentView` declares its DialogLayout as ContentView::kLayout:
-// the view fills the window; title, role and close-on-deactivate come from the layout. A
-// dialog that needs more derives from it and names the subclass in its DialogController.
+// The window of a dialog whose content view `ContentView` declares its DialogLayout as
+// ContentView::kLayout: the view fills the window; title, role and close-on-deactivate come from
+// the layout. A dialog that needs more derives from it and names the subclass in its
+// DialogController.
 template <typename ContentView>
 class DialogWindow : public BaseWindow {
  public:

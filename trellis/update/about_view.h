@@ -20,8 +20,11 @@ class AboutView : public BaseView {
 
  public:
   // Centred, 538 × 410 with rounded corners; the gesture agent knows it by its title.
-  static constexpr DialogLayout kLayout{
-      .width = 538, .height = 410, .title = "关于", .location = 0, .radius = 10.0};
+  static constexpr DialogLayout kLayout{.width = 538,
+                                        .height = 410,
+                                        .title = "关于",
+                                        .location = 0,
+                                        .radius = 10.0};
 
   // "125.0" for "125.0.6422.61"; a version without "." stays whole.
   static QString getBigVersion(const QString& version);

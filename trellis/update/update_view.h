@@ -33,8 +33,11 @@ class UpdateView : public BaseView {
 
  public:
   // Centred, 538 × 410 with rounded corners; the gesture agent knows it by its title.
-  static constexpr DialogLayout kLayout{
-      .width = 538, .height = 410, .title = "在线更新", .location = 0, .radius = 10.0};
+  static constexpr DialogLayout kLayout{.width = 538,
+                                        .height = 410,
+                                        .title = "在线更新",
+                                        .location = 0,
+                                        .radius = 10.0};
 
   ~UpdateView() override;
 

@@ -25,7 +25,8 @@ void pointerTo(const QPointF& point, bool click) {
   const QPoint qt = ui::toQtGlobal(point).toPoint();
   QStringList args{"mousemove", "--sync", QString::number(qt.x()), QString::number(qt.y())};
   if (click) {
-    args << "click" << "1";
+    args << "click"
+         << "1";
   }
   ASSERT_EQ(QProcess::execute("xdotool", args), 0);
 }
@@ -61,7 +62,8 @@ TEST(CustomMenuX11Test, ClickOnAnItemOfAPopupsMenuRunsItAndKeepsThePopup) {
   other.show();
   ASSERT_TRUE(ui::test::waitUntilExposed(other));
 
-  std::unique_ptr<ClosingPopup> popup = BaseWindow::create<ClosingPopup>(QRectF(300, 300, 300, 200));
+  std::unique_ptr<ClosingPopup> popup =
+      BaseWindow::create<ClosingPopup>(QRectF(300, 300, 300, 200));
   auto* button = new CustomButton(QRectF(20, 20, 100, 40));
   popup->contentView()->addSubview(button);
   std::unique_ptr<CustomMenu> menu = CustomMenu::create<CustomMenu>();
