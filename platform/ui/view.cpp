@@ -91,6 +91,16 @@ void View::setClipsToBounds(bool clips) {
 
 bool View::event(QEvent* event) {
   switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+      if (!isEnabled()) {
+        // Qt hands a disabled widget's presses to its parent; a disabled control swallows them,
+        // so a press on it is never a press on the view behind it.
+        event->accept();
+        return true;
+      }
+      break;
     case QEvent::Paint:
       // The backing goes under whatever the subclass paints.
       paintBacking();

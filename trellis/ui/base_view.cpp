@@ -34,6 +34,10 @@ void BaseView::finishConstruction() {
           this, &BaseView::appWillTerminate);
 }
 
+bool BaseView::keyDown(const QKeyEvent&) {
+  return false;
+}
+
 bool BaseView::isCloseTimerPending() const {
   return close_timer_->isRunning();
 }

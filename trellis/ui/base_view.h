@@ -14,6 +14,8 @@
 #include "trellis/trellis.h"
 #include "trellis/ui/protected_construction.h"
 
+class QKeyEvent;
+
 namespace ui {
 class GlobalEventMonitor;
 class LocalEventMonitor;
@@ -87,6 +89,10 @@ class BaseView : public ui::View, public ui::TrackingArea::Owner {
 
   // Hook: the window was resized.
   virtual void windowDidResize() {}
+
+  // Hook: a key that no control of the view took, before the window handles it (Escape closes
+  // the window). Returns true when the view answered the key. Base: false.
+  virtual bool keyDown(const QKeyEvent& event);
 
  protected:
   explicit BaseView(const QRectF& frame);

@@ -72,11 +72,16 @@ std::unique_ptr<BaseView> BaseWindow::getContentView(const QRectF&) {
 }
 
 void BaseWindow::keyPressEvent(QKeyEvent* event) {
+  // Keys that no control took reach the content view first, so a dialog can answer Escape with
+  // a command of its own.
+  event->accept();
+  if (contentView_ && contentView_->keyDown(*event)) {
+    return;
+  }
   if (event->key() == Qt::Key_Escape) {
     close();
   }
   // Any other key that reaches the window is dropped.
-  event->accept();
 }
 
 void BaseWindow::closeEvent(QCloseEvent* event) {

@@ -21,7 +21,8 @@ namespace trellis {
 class BaseView;
 
 // The borderless window that almost every dialog uses. It makes its content view through
-// getContentView, passes requests and resizes to it, closes on Escape and, when
+// getContentView, passes requests, resizes and the keys no control took to it, closes on Escape
+// the view does not answer and, when
 // isRegisterKeyState is set in getContentView, tells windowDidResignKey when the user turns to
 // another window. It is a dialog to the desktop; a subclass for another role (a tip) calls
 // ui::setWindowRole in its constructor. Windows are made with create<T>(...), which finishes
