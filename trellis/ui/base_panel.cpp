@@ -6,6 +6,7 @@
 #include "platform/base/log.h"
 #include "platform/ui/local_event_monitor.h"
 #include "platform/ui/window_level.h"
+#include "platform/ui/window_outline.h"
 #include "platform/ui/window_role.h"
 #include "trellis/ui/base_view.h"
 #include "trellis/ui/deactivation_watch.h"
@@ -53,9 +54,10 @@ void BasePanel::setupView() {
     contentView_->setCornerRadius(radius_);
     contentView_->setClipsToBounds(true);
   }
-  // Clear and not opaque, with the window system's shadow; stays shown when the application
+  // Clear and not opaque, rounded, with an edge for the shadow; stays shown when the application
   // is not active.
   setAttribute(Qt::WA_TranslucentBackground);
+  ui::setWindowOutline(this, radius_, true);
   ui::setWindowLevel(this, ui::kFloatingWindowLevel);
 }
 

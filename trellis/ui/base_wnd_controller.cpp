@@ -6,6 +6,7 @@
 #include "platform/ui/window_background_mover.h"
 #include "platform/ui/window_geometry.h"
 #include "platform/ui/window_level.h"
+#include "platform/ui/window_outline.h"
 #include "platform/ui/window_role.h"
 #include "trellis/ui/base_view.h"
 #include "trellis/ui/window_placement.h"
@@ -35,8 +36,9 @@ void BaseWndController::initWindowAttr() {
     window_->setWindowFlag(Qt::FramelessWindowHint);
   }
   ui::WindowBackgroundMover::setEnabled(window_.get(), isWindowCanMove_);
-  // Clear background; the window system draws the shadow where it has one.
+  // Clear background with rounded corners that show the desktop, and an edge for the shadow.
   window_->setAttribute(Qt::WA_TranslucentBackground);
+  ui::setWindowOutline(window_.get(), radius_, true);
 }
 
 void BaseWndController::setWindow(std::unique_ptr<BaseWindow> window) {

@@ -9,6 +9,7 @@
 #include "platform/ui/key_window_tracker.h"
 #include "platform/ui/window_background_mover.h"
 #include "platform/ui/window_level.h"
+#include "platform/ui/window_outline.h"
 #include "platform/ui/window_role.h"
 #include "trellis/ui/widgets/custom_menu_item.h"
 #include "trellis/ui/window_placement.h"
@@ -23,6 +24,8 @@ CustomMenu::CustomMenu() : ui::View(QRectF(0, 0, kDefaultWidth, kDefaultItemHeig
   setAttribute(Qt::WA_QuitOnClose, false);
   // Clear and not opaque: only the items paint.
   setAttribute(Qt::WA_TranslucentBackground);
+  // Square corners; the edge stands for the shadow.
+  ui::setWindowOutline(this, 0, true);
   setAttribute(Qt::WA_ShowWithoutActivating);
   ui::setWindowLevel(this, ui::kMenuWindowLevel);
   ui::joinAllWorkspaces(this);
