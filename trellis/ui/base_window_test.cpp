@@ -165,6 +165,19 @@ TEST_F(BaseWindowTest, FocusMovingToAnotherWindowCallsTheHook) {
   EXPECT_EQ(window_->resign_count, 0);
 }
 
+// The focus moving into one of the application's own windows above the popup (a tip, a menu
+// that takes the focus on some platform) stays inside; moving on from there to a normal window
+// does not.
+TEST_F(BaseWindowTest, FocusMovingToAHigherLevelWindowStaysInside) {
+  auto menu = otherWindow(QRect(500, 0, 100, 100), ui::kMenuWindowLevel);
+  activate(window_.get());
+  window_->resign_count = 0;
+  activate(menu.get());
+  EXPECT_EQ(window_->resign_count, 0);
+  activate(normal_.get());
+  EXPECT_EQ(window_->resign_count, 1);
+}
+
 TEST_F(BaseWindowTest, AfterCloseOnlyFocusChangesStillCallTheHook) {
   auto third = otherWindow(QRect(500, 300, 50, 50), ui::kNormalWindowLevel);
   activate(window_.get());
