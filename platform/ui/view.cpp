@@ -62,15 +62,21 @@ QRectF View::fromQt(const QRectF& rect) const {
 
 QPointF View::convertToWindow(const QPointF& point) const {
   const QWidget* top = window();
-  const QPointF in_top = top == this ? toQt(point) : QPointF(mapTo(top, toQt(point).toPoint()));
-  return {in_top.x(), top->height() - in_top.y()};
+  const int margin = windowMargin(top);
+  // In the top-level widget's own Qt coordinates, which include its margin.
+  const QPointF in_top = top == this ? toQt(point) + QPointF(margin, margin)
+                                     : QPointF(mapTo(top, toQt(point).toPoint()));
+  return {in_top.x() - margin, top->height() - margin - in_top.y()};
 }
 
 QPointF View::convertFromWindow(const QPointF& point) const {
   const QWidget* top = window();
-  const QPointF in_top(point.x(), top->height() - point.y());
-  const QPointF in_self = top == this ? in_top : QPointF(mapFrom(top, in_top.toPoint()));
-  return fromQt(in_self);
+  const int margin = windowMargin(top);
+  const QPointF in_top(point.x() + margin, top->height() - margin - point.y());
+  if (top == this) {
+    return fromQt(in_top - QPointF(margin, margin));
+  }
+  return fromQt(QPointF(mapFrom(top, in_top.toPoint())));
 }
 
 void View::setBackgroundColor(const QColor& color) {
@@ -113,10 +119,14 @@ bool View::event(QEvent* event) {
     case QEvent::Resize:
       // Someone moved the widget through Qt: take the new place as the frame.
       if (!applying_ && geometry() != qtGeometryFor(frame_)) {
-        frame_ = isWindow()
-                     ? windowFrame(this)
-                     : QRectF(geometry().x(), parentWidget()->height() - geometry().y() - height(),
-                              width(), height());
+        if (isWindow()) {
+          frame_ = windowFrame(this);
+        } else {
+          const int margin = parentMargin();
+          frame_ = QRectF(geometry().x() - margin,
+                          parentWidget()->height() - margin - geometry().y() - height(), width(),
+                          height());
+        }
       }
       if (event->type() == QEvent::Resize) {
         updateClip();
@@ -159,11 +169,22 @@ void View::updateClip() {
   setMask(bitmap);
 }
 
+int View::parentMargin() const {
+  QWidget* parent = parentWidget();
+  return parent && parent->isWindow() ? windowMargin(parent) : 0;
+}
+
 QRect View::qtGeometryFor(const QRectF& frame) const {
-  const QRectF qt = isWindow() || !parentWidget()
-                        ? toQtGlobal(frame)
-                        : QRectF(frame.x(), parentWidget()->height() - frame.y() - frame.height(),
-                                 frame.width(), frame.height());
+  QRectF qt;
+  if (isWindow() || !parentWidget()) {
+    const int margin = windowMargin(this);
+    qt = toQtGlobal(frame).adjusted(-margin, -margin, margin, margin);
+  } else {
+    // Inside the parent window's margin, when it keeps one.
+    const int margin = parentMargin();
+    qt = QRectF(frame.x() + margin, parentWidget()->height() - margin - frame.y() - frame.height(),
+                frame.width(), frame.height());
+  }
   return QRect(static_cast<int>(std::lround(qt.x())), static_cast<int>(std::lround(qt.y())),
                static_cast<int>(std::lround(qt.width())),
                static_cast<int>(std::lround(qt.height())));

@@ -61,6 +61,8 @@ class View : public QWidget {
  private:
   // Qt geometry that puts frame_ where it belongs in the current parent.
   QRect qtGeometryFor(const QRectF& frame) const;
+  // The shadow margin of the parent window (windowMargin), 0 inside other views.
+  int parentMargin() const;
   void applyFrame();
   void watchParent();
   void paintBacking();

@@ -2,11 +2,16 @@
 
 #include <QBitmap>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QWidget>
 
+#include <cmath>
+
 #include "platform/ui/compositing_watch.h"
+#include "platform/ui/window_geometry.h"
+#include "platform/ui/window_outline_x11.h"
 
 namespace ui {
 namespace {
@@ -14,14 +19,17 @@ namespace {
 // Light enough to vanish into the window's own white, dark enough to show against a white
 // desktop.
 const QColor kEdgeColor(0, 0, 0, 48);
+// The shadow's spread around the content, and its darkest alpha right at the content's edge.
+constexpr int kShadowMargin = 8;
+constexpr double kShadowAlpha = 40;
 
-QPainterPath outlinePath(const QSize& size, double radius) {
+QPainterPath roundedPath(const QRectF& rect, double radius) {
   QPainterPath path;
-  path.addRoundedRect(QRectF(0.5, 0.5, size.width() - 1.0, size.height() - 1.0), radius, radius);
+  path.addRoundedRect(rect, radius, radius);
   return path;
 }
 
-// The edge, painted over the window's content by a child that takes no input.
+// The shadow and the edge, painted over the window's content by a child that takes no input.
 class OutlineEdge : public QWidget {
  public:
   explicit OutlineEdge(QWidget* window) : QWidget(window) {
@@ -35,11 +43,22 @@ class OutlineEdge : public QWidget {
  protected:
   // QWidget:
   void paintEvent(QPaintEvent*) override {
+    const int margin = windowMargin(window());
+    const QRectF content = QRectF(rect()).adjusted(margin, margin, -margin, -margin);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(kEdgeColor, 1.0));
     painter.setBrush(Qt::NoBrush);
-    painter.drawPath(outlinePath(size(), radius));
+    // Rings that fade outwards in the margin, a little lower than the content as under a light
+    // from above.
+    for (int ring = 1; ring <= margin; ++ring) {
+      const double fade = 1.0 - static_cast<double>(ring - 1) / margin;
+      painter.setPen(QPen(QColor(0, 0, 0, static_cast<int>(kShadowAlpha * fade * fade)), 1.0));
+      const double grow = ring - 0.5;
+      painter.drawPath(roundedPath(content.adjusted(-grow, -grow + 1, grow, grow + 1),
+                                   radius > 0 ? radius + grow : 0));
+    }
+    painter.setPen(QPen(kEdgeColor, 1.0));
+    painter.drawPath(roundedPath(content.adjusted(0.5, 0.5, -0.5, -0.5), radius));
   }
 };
 
@@ -89,9 +108,20 @@ class WindowOutline : public QObject {
   }
 
   void apply() {
+    const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
+    const bool composited = CompositingWatch::instance().isActive();
+    // The shadow needs a compositing manager to show through the margin; without one the
+    // window keeps no margin and only the edge stands for the shadow.
+    const int margin = x11 && composited && edge_->isVisibleTo(window_) ? kShadowMargin : 0;
+    setWindowMargin(window_, margin);
     edge_->setGeometry(window_->rect());
     edge_->raise();
-    if (CompositingWatch::instance().isActive() || radius_ <= 0) {
+    if (x11 && window_->windowHandle()) {
+      setInputAreaX11(window_, margin > 0
+                                   ? window_->rect().adjusted(margin, margin, -margin, -margin)
+                                   : QRect());
+    }
+    if (composited || radius_ <= 0) {
       window_->clearMask();
       return;
     }
@@ -101,9 +131,7 @@ class WindowOutline : public QObject {
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(Qt::NoPen);
     painter.setBrush(Qt::color1);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(window_->rect()), radius_, radius_);
-    painter.drawPath(path);
+    painter.drawPath(roundedPath(QRectF(window_->rect()), radius_));
     painter.end();
     window_->setMask(shape);
   }

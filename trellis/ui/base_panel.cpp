@@ -15,7 +15,7 @@
 namespace trellis {
 
 BasePanel::BasePanel(const QRectF& content_rect)
-    : ui::View(content_rect), content_rect_(content_rect), size_change_(size()) {
+    : ui::View(content_rect), content_rect_(content_rect), size_change_(frame().size().toSize()) {
   setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
   ui::setWindowRole(this, ui::WindowRole::kNotification);
   setAttribute(Qt::WA_QuitOnClose, false);
@@ -131,7 +131,7 @@ void BasePanel::resizeEvent(QResizeEvent* event) {
   if (contentView_) {
     contentView_->setFrame(bounds());
   }
-  if (size_change_.update(size())) {
+  if (size_change_.update(frame().size().toSize())) {
     windowDidResize();
   }
 }

@@ -13,7 +13,7 @@
 namespace trellis {
 
 BaseWindow::BaseWindow(const QRectF& content_rect)
-    : ui::View(content_rect), content_rect_(content_rect), size_change_(size()) {
+    : ui::View(content_rect), content_rect_(content_rect), size_change_(frame().size().toSize()) {
   setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
   ui::setWindowRole(this, ui::WindowRole::kDialog);
   setAttribute(Qt::WA_QuitOnClose, false);
@@ -97,7 +97,7 @@ void BaseWindow::resizeEvent(QResizeEvent* event) {
   if (contentView_) {
     contentView_->setFrame(bounds());
   }
-  if (size_change_.update(size())) {
+  if (size_change_.update(frame().size().toSize())) {
     emit didResize();
   }
 }

@@ -92,7 +92,7 @@ void BaseWndController::setWndFrameOrigin() {
     return;
   }
   ui::setWindowFrameOrigin(window_.get(),
-                           anchoredWindowOrigin(point_, location_, QSizeF(window_->size())));
+                           anchoredWindowOrigin(point_, location_, window_->frame().size()));
 }
 
 void BaseWndController::windowDidResize() {

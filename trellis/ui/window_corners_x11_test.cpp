@@ -7,10 +7,12 @@
 #include <QScreen>
 #include <QStandardPaths>
 
+#include <cstdlib>
 #include <memory>
 
 #include "platform/base/main_thread.h"
 #include "platform/ui/compositing_watch.h"
+#include "platform/ui/screen_geometry.h"
 #include "platform/ui/test_support/window_exposure.h"
 #include "trellis/ui/test_support/test_controller.h"
 
@@ -18,18 +20,18 @@ namespace trellis {
 namespace {
 
 const QColor kDesktop(0, 192, 0);
+// Pixels of the capture around the window's frame, more than its shadow spreads.
+constexpr int kAround = 12;
 
 bool near(const QColor& a, const QColor& b, int tolerance = 8) {
   return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
          std::abs(a.blue() - b.blue()) <= tolerance;
 }
 
-// Pixels of the capture around the window that belong to the desktop.
-constexpr int kAround = 4;
-
-// The screen as the user sees it, over the window's rectangle and kAround pixels around it.
-QImage capture(const QWidget& window) {
-  const QRect area = window.geometry().adjusted(-kAround, -kAround, kAround, kAround);
+// The screen as the user sees it, over the window's frame and kAround pixels around it.
+QImage capture(const ui::View& window) {
+  const QRect area =
+      ui::toQtGlobal(window.frame()).toRect().adjusted(-kAround, -kAround, kAround, kAround);
   return QGuiApplication::primaryScreen()
       ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
       .toImage();
@@ -52,52 +54,55 @@ class WindowCornersX11Test : public ::testing::Test {
     param.y = 400;
     controller_->show(&param, "{}", nullptr, nullptr);
     ASSERT_TRUE(ui::test::waitUntilExposed(*window()));
+    frame_ = window()->frame();
   }
   void TearDown() override {
     controller_.reset();
     QProcess::execute("xsetroot", {"-def"});
   }
 
-  QWidget* window() const { return controller_->window(); }
+  BaseWindow* window() const { return controller_->window(); }
+  QColor desktop() const { return shot_.pixelColor(0, 0); }
 
   // Waits for the window's white content on the screen, then checks that its corners show the
-  // desktop as it shows beside the window (a compositing manager paints its own backdrop) and
-  // that an edge sets the white window apart.
-  void expectCornersShowTheDesktop(const char* when) {
-    QImage shot;
-    const int w = window()->width();
-    const int h = window()->height();
+  // desktop as it shows beside the window (a compositing manager paints its own backdrop; a
+  // shadow may darken it a little there) and that an edge sets the white window apart.
+  void expectCornersShowTheDesktop(const char* when, int tolerance = 8) {
+    const int w = static_cast<int>(frame_.width());
+    const int h = static_cast<int>(frame_.height());
     const QPoint centre(kAround + w / 2, kAround + h / 2);
     ASSERT_TRUE(platform::runMainLoopUntil(
         [&] {
-          shot = capture(*window());
-          return near(shot.pixelColor(centre), Qt::white) &&
-                 near(shot.pixelColor(kAround, kAround), shot.pixelColor(0, 0));
+          shot_ = capture(*window());
+          return near(shot_.pixelColor(centre), Qt::white) &&
+                 near(shot_.pixelColor(kAround, kAround), desktop(), tolerance);
         },
         10000))
-        << when << ": centre " << shot.pixelColor(centre).name().toStdString() << ", corner "
-        << shot.pixelColor(kAround, kAround).name().toStdString() << ", desktop "
-        << shot.pixelColor(0, 0).name().toStdString();
-    const QColor desktop = shot.pixelColor(0, 0);
-    EXPECT_FALSE(near(desktop, Qt::black)) << when;
+        << when << ": centre " << shot_.pixelColor(centre).name().toStdString() << ", corner "
+        << shot_.pixelColor(kAround, kAround).name().toStdString() << ", desktop "
+        << desktop().name().toStdString();
+    EXPECT_FALSE(near(desktop(), Qt::black, 48)) << when;
     const int left = kAround;
     const int right = kAround + w - 1;
     const int top = kAround;
     const int bottom = kAround + h - 1;
     for (const QPoint corner :
          {QPoint(left, top), QPoint(right, top), QPoint(left, bottom), QPoint(right, bottom)}) {
-      EXPECT_TRUE(near(shot.pixelColor(corner), desktop))
+      EXPECT_TRUE(near(shot_.pixelColor(corner), desktop(), tolerance))
           << when << " at " << corner.x() << "," << corner.y() << ": "
-          << shot.pixelColor(corner).name().toStdString() << ", desktop "
-          << desktop.name().toStdString();
+          << shot_.pixelColor(corner).name().toStdString() << ", desktop "
+          << desktop().name().toStdString();
     }
-    // The edge that stands for the shadow sets the white window apart.
-    const QColor edge = shot.pixelColor(kAround + w / 2, top);
+    // The edge sets the white window apart.
+    const QColor edge = shot_.pixelColor(kAround + w / 2, top);
     EXPECT_LT(edge.red(), 245) << when << ": " << edge.name().toStdString();
-    EXPECT_FALSE(near(edge, desktop)) << when;
+    EXPECT_FALSE(near(edge, desktop())) << when;
   }
 
   std::unique_ptr<test::TestController> controller_;
+  QRectF frame_;
+  // The last capture.
+  QImage shot_;
 };
 
 TEST_F(WindowCornersX11Test, CornersShowTheDesktopWithAndWithoutACompositingManager) {
@@ -113,7 +118,21 @@ TEST_F(WindowCornersX11Test, CornersShowTheDesktopWithAndWithoutACompositingMana
       [&] { return ui::CompositingWatch::instance().isActive(); }, 10000))
       << "the compositing manager's arrival went unnoticed";
   EXPECT_TRUE(window()->mask().isEmpty()) << "a composited window keeps translucent corners";
-  expectCornersShowTheDesktop("with a compositing manager");
+  // The frame stays where the request put it; the shadow goes into a margin around it, where
+  // the desktop shows darkened below the window.
+  EXPECT_EQ(window()->frame(), frame_);
+  const QPoint below(kAround + static_cast<int>(frame_.width()) / 2,
+                     kAround + static_cast<int>(frame_.height()) + 2);
+  EXPECT_TRUE(platform::runMainLoopUntil(
+      [&] {
+        shot_ = capture(*window());
+        return shot_.pixelColor(below).green() < desktop().green() - 5;
+      },
+      10000))
+      << "no shadow under the window: " << shot_.pixelColor(below).name().toStdString() << " on "
+      << desktop().name().toStdString() << "; window " << window()->geometry().width() << "x"
+      << window()->geometry().height();
+  expectCornersShowTheDesktop("with a compositing manager", 24);
 
   compositor.terminate();  // this test's own xcompmgr, by its process id
   ASSERT_TRUE(compositor.waitForFinished(10000));
@@ -121,6 +140,7 @@ TEST_F(WindowCornersX11Test, CornersShowTheDesktopWithAndWithoutACompositingMana
       [&] { return !ui::CompositingWatch::instance().isActive(); }, 10000))
       << "the compositing manager's end went unnoticed";
   EXPECT_FALSE(window()->mask().isEmpty());
+  EXPECT_EQ(window()->frame(), frame_);
   expectCornersShowTheDesktop("after the compositing manager ended");
 }
 
