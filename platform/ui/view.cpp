@@ -1,6 +1,7 @@
 #include "platform/ui/view.h"
 
 #include <QBitmap>
+#include <QDynamicPropertyChangeEvent>
 #include <QEvent>
 #include <QPainter>
 
@@ -114,6 +115,13 @@ bool View::event(QEvent* event) {
     case QEvent::ParentChange:
       watchParent();
       applyFrame();
+      break;
+    case QEvent::DynamicPropertyChange:
+      // The window's shadow margin changed: the same frame takes other Qt geometry.
+      if (static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() ==
+          kWindowMarginProperty) {
+        applyFrame();
+      }
       break;
     case QEvent::Move:
     case QEvent::Resize:

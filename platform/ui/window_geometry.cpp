@@ -13,8 +13,6 @@ namespace ui {
 
 namespace {
 
-constexpr char kMarginProperty[] = "ui_window_margin";
-
 QSizeF contentSize(const QWidget* window) {
   const int margin = windowMargin(window);
   return QSizeF(window->width() - 2 * margin, window->height() - 2 * margin);
@@ -23,7 +21,7 @@ QSizeF contentSize(const QWidget* window) {
 }  // namespace
 
 int windowMargin(const QWidget* window) {
-  const QVariant margin = window->property(kMarginProperty);
+  const QVariant margin = window->property(kWindowMarginProperty);
   return margin.isValid() ? margin.toInt() : 0;
 }
 
@@ -32,7 +30,8 @@ void setWindowMargin(QWidget* window, int margin) {
     return;
   }
   const QRectF frame = windowFrame(window);
-  window->setProperty(kMarginProperty, margin);
+  // A view places itself and its subviews anew when it hears of the change.
+  window->setProperty(kWindowMarginProperty, margin);
   setWindowFrame(window, frame);
 }
 

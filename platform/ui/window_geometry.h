@@ -12,7 +12,8 @@ namespace ui {
 // A window may keep a transparent margin around its content for a shadow of its own; frames and
 // window points are those of the content and leave the margin out.
 
-// The margin, in Qt's pixels on every side (0: none).
+// The margin, in Qt's pixels on every side (0: none), kept in this dynamic property.
+inline constexpr char kWindowMarginProperty[] = "ui_window_margin";
 int windowMargin(const QWidget* window);
 // Gives `window` a margin and keeps its frame where it was.
 void setWindowMargin(QWidget* window, int margin);

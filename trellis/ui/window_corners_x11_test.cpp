@@ -13,6 +13,7 @@
 #include "platform/base/main_thread.h"
 #include "platform/ui/compositing_watch.h"
 #include "platform/ui/screen_geometry.h"
+#include "platform/ui/test_support/event_counter.h"
 #include "platform/ui/test_support/window_exposure.h"
 #include "trellis/ui/test_support/test_controller.h"
 
@@ -45,6 +46,10 @@ class WindowCornersX11Test : public ::testing::Test {
     ASSERT_FALSE(ui::CompositingWatch::instance().isActive())
         << "a compositing manager already runs on this display";
     ASSERT_EQ(QProcess::execute("xsetroot", {"-solid", kDesktop.name()}), 0);
+    // A window of the application beside the dialog's left edge, under its shadow only.
+    under_.setGeometry(380, 600, 20, 40);
+    under_.show();
+    ASSERT_TRUE(ui::test::waitUntilExposed(under_));
     test::ControllerOptions options;
     options.content_rect = QRectF(0, 0, 200, 120);
     options.radius = 10;
@@ -99,6 +104,7 @@ class WindowCornersX11Test : public ::testing::Test {
     EXPECT_FALSE(near(edge, desktop())) << when;
   }
 
+  QWidget under_{nullptr, Qt::Window | Qt::FramelessWindowHint};
   std::unique_ptr<test::TestController> controller_;
   QRectF frame_;
   // The last capture.
@@ -133,6 +139,15 @@ TEST_F(WindowCornersX11Test, CornersShowTheDesktopWithAndWithoutACompositingMana
       << desktop().name().toStdString() << "; window " << window()->geometry().width() << "x"
       << window()->geometry().height();
   expectCornersShowTheDesktop("with a compositing manager", 24);
+  // A click on the shadow goes to the window below it.
+  ui::test::EventCounter under_presses(under_, QEvent::MouseButtonPress);
+  ui::test::EventCounter dialog_presses(*window()->contentView(), QEvent::MouseButtonPress);
+  const QPoint on_shadow = ui::toQtGlobal(QPointF(frame_.x() - 3, frame_.center().y())).toPoint();
+  ASSERT_EQ(QProcess::execute("xdotool", {"mousemove", "--sync", QString::number(on_shadow.x()),
+                                          QString::number(on_shadow.y()), "click", "1"}),
+            0);
+  EXPECT_TRUE(platform::runMainLoopUntil([&] { return under_presses.count() > 0; }, 5000));
+  EXPECT_EQ(dialog_presses.count(), 0);
 
   compositor.terminate();  // this test's own xcompmgr, by its process id
   ASSERT_TRUE(compositor.waitForFinished(10000));
