@@ -54,7 +54,7 @@ void BasePanel::setupView() {
     contentView_->setCornerRadius(radius_);
     contentView_->setClipsToBounds(true);
   }
-  // Clear and not opaque, rounded, with an edge for the shadow; stays shown when the application
+  // Clear and not opaque, rounded, with the shadow; stays shown when the application
   // is not active.
   setAttribute(Qt::WA_TranslucentBackground);
   ui::setWindowOutline(this, radius_, true);

@@ -36,7 +36,7 @@ void BaseWndController::initWindowAttr() {
     window_->setWindowFlag(Qt::FramelessWindowHint);
   }
   ui::WindowBackgroundMover::setEnabled(window_.get(), isWindowCanMove_);
-  // Clear background with rounded corners that show the desktop, and an edge for the shadow.
+  // Clear background with rounded corners that show the desktop, and the shadow.
   window_->setAttribute(Qt::WA_TranslucentBackground);
   ui::setWindowOutline(window_.get(), radius_, true);
 }

@@ -24,7 +24,7 @@ CustomMenu::CustomMenu() : ui::View(QRectF(0, 0, kDefaultWidth, kDefaultItemHeig
   setAttribute(Qt::WA_QuitOnClose, false);
   // Clear and not opaque: only the items paint.
   setAttribute(Qt::WA_TranslucentBackground);
-  // Square corners; the edge stands for the shadow.
+  // Square corners, with the shadow.
   ui::setWindowOutline(this, 0, true);
   setAttribute(Qt::WA_ShowWithoutActivating);
   ui::setWindowLevel(this, ui::kMenuWindowLevel);
