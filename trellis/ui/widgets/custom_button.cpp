@@ -79,7 +79,8 @@ void CustomButton::mouseEntered(const ui::PointerEvent&) {
     return;
   }
   isMouseInButton_ = true;
-  if (hoverMenu_.menu() && !isMenuShow_) {
+  // A menu that closed with its window since it opened counts as not shown.
+  if (hoverMenu_.menu() && !(isMenuShow_ && hoverMenu_.menu()->isVisible())) {
     hoverMenu_.show(this);
     isMenuShow_ = true;
   }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/base/log_capture.h"
+#include "platform/base/main_thread.h"
+#include "platform/ui/key_window_tracker.h"
 #include "trellis/ui/widgets/custom_image_view.h"
 #include "trellis/ui/widgets/custom_label.h"
 #include "trellis/ui/widgets/custom_menu.h"
@@ -166,6 +168,32 @@ TEST_F(CustomButtonMenuTest, EnterOpensTheMenuAtThePointSetByTheEnterAction) {
   EXPECT_TRUE(button_.isMenuShow());
   EXPECT_EQ(menu_->frame(), QRectF(600, 500, 250, 30));
   EXPECT_TRUE(log.contains("[CustomButton mouseEntered]"));
+}
+
+// The menu closes with the window it opened from, when that window loses the focus or hides,
+// and opens again at the next enter.
+TEST_F(CustomButtonMenuTest, MenuClosesWithItsWindowAndOpensAgainOnTheNextEnter) {
+  QWidget other(nullptr, Qt::Window);
+  other.setGeometry(700, 100, 100, 100);
+  other.show();
+  const auto becomesKey = [](QWidget* window) {
+    window->activateWindow();
+    return platform::runMainLoopUntil(
+        [&] { return ui::KeyWindowTracker::instance().keyWindow() == window; }, 5000);
+  };
+  for (const bool by_hiding : {false, true}) {
+    ASSERT_TRUE(becomesKey(&window_));
+    moveToEmptySpot();
+    moveToCentre(button_);
+    ASSERT_TRUE(menu_->isVisible()) << by_hiding;
+    if (by_hiding) {
+      window_.hide();
+      window_.show();
+    } else {
+      ASSERT_TRUE(becomesKey(&other));
+    }
+    EXPECT_FALSE(menu_->isVisible()) << by_hiding;
+  }
 }
 
 TEST_F(CustomButtonMenuTest, ExitKeepsTheStateAndHandsTheMenuFrameToItsRecord) {

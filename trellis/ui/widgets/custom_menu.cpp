@@ -32,9 +32,11 @@ CustomMenu::CustomMenu() : ui::View(QRectF(0, 0, kDefaultWidth, kDefaultItemHeig
   ui::WindowBackgroundMover::setEnabled(this, true);
   connect(&ui::KeyWindowTracker::instance(), &ui::KeyWindowTracker::windowDidResignKey, this,
           [this](QWidget* window) {
-            // Platforms without a window manager may still hand the menu the focus.
-            if (window && window == owner_window_ &&
-                ui::KeyWindowTracker::instance().keyWindow() != this) {
+            // The focus leaves the menu's window for another one. Platforms without a window
+            // manager may still have handed the menu itself the focus on the way.
+            QWidget* key = ui::KeyWindowTracker::instance().keyWindow();
+            if (owner_window_ && (window == owner_window_ || window == this) &&
+                key != owner_window_ && key != this) {
               hide();
             }
           });
