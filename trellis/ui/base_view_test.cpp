@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QTimer>
 
 #include <memory>
@@ -290,16 +291,20 @@ TEST_F(BaseViewTest, PressOnADisabledControlIsNoClickOfTheView) {
   for (bool enabled : {true, false}) {
     makeDialog({});
     show();
-    auto* custom = new CustomButton(QRectF(10, 10, 60, 30));
-    auto* push = new ThreeStateButton(QRectF(100, 10, 60, 30));
+    auto* custom = new CustomButton(QRectF(10, 10, 40, 30));
+    auto* push = new ThreeStateButton(QRectF(60, 10, 40, 30));
+    // One of Qt's own controls, as a dialog's text field is.
+    auto* field = new QLineEdit(view());
+    field->setGeometry(110, 60, 40, 30);  // Qt's top-left: (110, 10) from the bottom
     int presses = 0;
     QObject::connect(custom, &CustomButton::clicked, [&] { ++presses; });
     QObject::connect(push, &ThreeStateButton::clicked, [&] { ++presses; });
-    for (QWidget* control : {static_cast<QWidget*>(custom), static_cast<QWidget*>(push)}) {
+    for (QWidget* control : {static_cast<QWidget*>(custom), static_cast<QWidget*>(push),
+                             static_cast<QWidget*>(field)}) {
       view()->addSubview(control);
       control->setEnabled(enabled);
     }
-    for (const QPointF& point : {QPointF(40, 25), QPointF(130, 25)}) {
+    for (const QPointF& point : {QPointF(30, 25), QPointF(80, 25), QPointF(130, 25)}) {
       generator_.moveMouseTo(point);
       view()->calls.clear();
       generator_.clickLeftButton();
