@@ -4,6 +4,7 @@
 #include "trellis/bridges/capture_controller.h"
 #include "trellis/bridges/mouse_gesture_controller.h"
 #include "trellis/update/version_controller.h"
+#include "trellis/userpanel/user_panel.h"
 
 namespace trellis {
 namespace {
@@ -11,6 +12,14 @@ namespace {
 HostRoutes buildRoutes() {
   HostRoutes routes;
   // Window types 10, 11, 14 and 15 are reserved and never get a line.
+  routes.windows[kTrellisWindowUserPanel] = [](WndParam& param, const std::string& extra_param,
+                                               HostCallback callback, void* user_data) {
+    UserPanel::getInstance().show(&param, extra_param, callback, user_data);
+  };
+  // The zoom arrives on a host thread; the panel lives on the main thread.
+  routes.page_scale = [](int32_t percent) {
+    ui::postUiTask([percent] { UserPanel::getInstance().updatePageScaleValue(percent); });
+  };
   routes.windows[kTrellisWindowVersion] = [](WndParam& param, const std::string& extra_param,
                                              HostCallback callback, void* user_data) {
     VersionController::getInstance().show(&param, extra_param, callback, user_data);
