@@ -10,13 +10,14 @@
 
 #include "platform/base/log.h"
 #include "platform/base/main_thread.h"
+#include "platform/base/settings.h"
 #include "platform/ui/application.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/overlay_scroll_bar.h"
 #include "platform/ui/system_font.h"
-#include "trellis/core/controller.h"
 #include "trellis/base/resources.h"
 #include "trellis/base/text_utilities.h"
+#include "trellis/core/controller.h"
 #include "trellis/ui/widgets/custom_fixed_label.h"
 #include "trellis/ui/widgets/custom_label.h"
 #include "trellis/ui/widgets/image_button.h"
@@ -154,6 +155,9 @@ void UpdateView::checkUpdate(const std::string& address) {
     DownloadTaskController::getInstance().removeTask(previous);
   }
   auto task = DownloadTask::initWithURLString(address);
+  // The version answer is a small JSON text; a huge one is refused, not held.
+  task->setMaxBodyBytes(
+      static_cast<size_t>(platform::Settings::instance().number("kMaxJsonAnswerBytes")));
   QPointer<UpdateView> view(this);
   task->setDownloadTaskResposeBlock([view](DownloadTask& done) {
     std::optional<platform::Json> json = platform::parseJson(done.data());
