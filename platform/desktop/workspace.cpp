@@ -115,14 +115,14 @@ const std::vector<Workspace::IndexedEntry>& Workspace::entries() {
   return entries_;
 }
 
-bool Workspace::launchApplication(const std::string& identifier) {
+std::optional<int> Workspace::launchApplication(const std::string& identifier) {
   const auto& all = entries();
   auto found = std::find_if(all.begin(), all.end(), [&](const IndexedEntry& indexed) {
     return indexed.entry.identifier == identifier;
   });
   if (found == all.end()) {
     logf("[workspace] no application %s", identifier.c_str());
-    return false;
+    return std::nullopt;
   }
   const DesktopEntry& entry = found->entry;
   std::vector<gchar*> argv;
@@ -131,18 +131,21 @@ bool Workspace::launchApplication(const std::string& identifier) {
   }
   argv.push_back(nullptr);
   GError* error = nullptr;
-  // Without G_SPAWN_DO_NOT_REAP_CHILD GLib detaches the child, so it never lingers as a zombie.
+  GPid pid = 0;
+  // Without G_SPAWN_DO_NOT_REAP_CHILD GLib detaches the child, so it never lingers as a zombie;
+  // the id it reports is the detached program's own.
   const gboolean started = g_spawn_async(
       entry.working_directory.empty() ? nullptr : entry.working_directory.c_str(), argv.data(),
       nullptr, static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_STDIN_FROM_DEV_NULL), nullptr,
-      nullptr, nullptr, &error);
+      nullptr, &pid, &error);
   if (!started) {
     logf("[workspace] cannot launch %s: %s", identifier.c_str(),
          error ? error->message : "unknown error");
     g_clear_error(&error);
-    return false;
+    return std::nullopt;
   }
-  return true;
+  g_spawn_close_pid(pid);
+  return pid;
 }
 
 std::vector<RunningApplication> Workspace::runningApplications() {
