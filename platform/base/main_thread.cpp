@@ -1,6 +1,7 @@
 #include "platform/base/main_thread.h"
 
 #include <glib.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -35,6 +36,7 @@ class MainQueue {
 
  private:
   static gboolean drain(gpointer self) {
+    markMainThread();  // known from now on, also between the loop's iterations
     auto* queue = static_cast<MainQueue*>(self);
     std::deque<std::function<void()>> batch;
     {
@@ -71,7 +73,16 @@ bool isMainThread() {
   if (g_main_context_is_owner(g_main_context_default())) {
     return true;
   }
-  return marked_main_thread.load() == std::this_thread::get_id();
+  const std::thread::id marked = marked_main_thread.load();
+  if (marked != std::thread::id()) {
+    return marked == std::this_thread::get_id();
+  }
+  // Before any loop has run: the process's first thread, where hosts run their loops.
+  return ::gettid() == ::getpid();
+}
+
+bool mainLoopHasRun() {
+  return marked_main_thread.load() != std::thread::id();
 }
 
 void markMainThread() {

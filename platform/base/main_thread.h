@@ -10,8 +10,13 @@ namespace platform {
 void postToMain(std::function<void()> task);
 
 // True on the thread that currently owns the default GLib main context (the main thread while
-// its loop runs). Before any loop has run, the first thread that called markMainThread().
+// its loop runs), or on the thread that last ran posted tasks or called markMainThread(). Before
+// any of that, the process's first thread.
 bool isMainThread();
+
+// True once the main thread has run posted tasks (or called markMainThread()): a caller that
+// waits for a posted task can then expect an answer.
+bool mainLoopHasRun();
 
 // Names the calling thread as the main thread; for programs (and tests) that iterate the default
 // context themselves before any task has run.
