@@ -81,9 +81,6 @@ bool isMainThread() {
   return ::gettid() == ::getpid();
 }
 
-bool mainLoopHasRun() {
-  return marked_main_thread.load() != std::thread::id();
-}
 
 void markMainThread() {
   marked_main_thread.store(std::this_thread::get_id());

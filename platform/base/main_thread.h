@@ -14,9 +14,6 @@ void postToMain(std::function<void()> task);
 // any of that, the process's first thread.
 bool isMainThread();
 
-// True once the main thread has run posted tasks (or called markMainThread()): a caller that
-// waits for a posted task can then expect an answer.
-bool mainLoopHasRun();
 
 // Names the calling thread as the main thread; for programs (and tests) that iterate the default
 // context themselves before any task has run.

@@ -28,10 +28,6 @@ bool runOnGuiThread(std::function<void()> work, const char* what) {
     work();
     return true;
   }
-  if (!platform::mainLoopHasRun()) {
-    platform::logf("[ui] %s from a host thread before the main loop has run; no answer", what);
-    return false;
-  }
   auto call = std::make_shared<PendingCall>();
   platform::postToMain([call, work = std::move(work)] {
     const bool ran = ensureApplication();

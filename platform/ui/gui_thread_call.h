@@ -12,9 +12,10 @@ inline constexpr std::chrono::milliseconds kGuiCallWait{2000};
 
 // Runs `work` on the main thread with the GUI application present (ensureApplication), so that
 // a host thread never creates or touches Qt's GUI objects itself. On the main thread it runs at
-// once. From another thread it is posted and waited for, once the main loop has run at all and
-// for at most kGuiCallWait (a host whose main thread is blocked, or has not started its loop,
-// gets no answer instead of a hang). False, logged, when the work did not run in time.
+// once. From another thread it is posted and waited for, at most kGuiCallWait: a host whose
+// main thread is blocked, or has not started its loop, gets no answer instead of a hang (the
+// work then runs once the loop does, and its result is dropped). False, logged, when the work
+// did not run in time.
 bool runOnGuiThread(std::function<void()> work, const char* what);
 
 // The same for work with a result; none when it did not run.

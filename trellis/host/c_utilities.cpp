@@ -71,7 +71,7 @@ TRELLIS_EXPORT TrellisSize getTextSize(const char* text, int32_t font_size) {
                    return trellis::getTextSize(line, font_size);
                  },
                  "getTextSize")
-                 .value_or(QSizeF()));
+                 .value_or(QSizeF(0, 0)));
 }
 
 TRELLIS_EXPORT TrellisSize getBoldTextSize(const char* text, int32_t font_size) {
@@ -80,7 +80,7 @@ TRELLIS_EXPORT TrellisSize getBoldTextSize(const char* text, int32_t font_size) 
                    return trellis::getBoldTextSize(line, font_size);
                  },
                  "getBoldTextSize")
-                 .value_or(QSizeF()));
+                 .value_or(QSizeF(0, 0)));
 }
 
 TRELLIS_EXPORT int formatSize(double bytes, char* buffer, size_t capacity) {
