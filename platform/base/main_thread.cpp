@@ -5,6 +5,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -81,9 +83,15 @@ bool isMainThread() {
   return ::gettid() == ::getpid();
 }
 
-
 void markMainThread() {
   marked_main_thread.store(std::this_thread::get_id());
+}
+
+void assertMainThread(const char* file, int line, const char* function) {
+  if (!isMainThread()) {
+    std::fprintf(stderr, "%s:%d: %s runs off the main thread\n", file, line, function);
+    std::abort();
+  }
 }
 
 bool runMainLoopUntil(const std::function<bool()>& done, int timeout_ms) {

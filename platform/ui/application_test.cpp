@@ -29,10 +29,9 @@ TEST(TerminateApplicationTest, AnnouncesTheEndThenAsksTheHostToQuit) {
   ASSERT_EQ(sigaction(SIGTERM, &handler, &previous), 0);
 
   int requests_when_announced = -1;
-  const QMetaObject::Connection announced =
-      QObject::connect(&TerminationNotifier::instance(),
-                       &TerminationNotifier::applicationWillTerminate,
-                       [&] { requests_when_announced = terminate_requests.load(); });
+  const QMetaObject::Connection announced = QObject::connect(
+      &TerminationNotifier::instance(), &TerminationNotifier::applicationWillTerminate,
+      [&] { requests_when_announced = terminate_requests.load(); });
   terminateApplication();
   EXPECT_TRUE(platform::runMainLoopUntil([] { return terminate_requests.load() == 1; }, 5000));
   EXPECT_EQ(requests_when_announced, 0);

@@ -41,8 +41,8 @@ TRELLIS_EXPORT int ParseWndInitParam(const char* text, WndParam* out) {
 }
 
 TRELLIS_EXPORT TrellisRect getCurScreenRect(void) {
-  const auto frame = ui::callOnGuiThread<QRectF>([] { return trellis::getCurScreenRect(); },
-                                                 "getCurScreenRect");
+  const auto frame =
+      ui::callOnGuiThread<QRectF>([] { return trellis::getCurScreenRect(); }, "getCurScreenRect");
   if (!frame) {
     return {};
   }
@@ -66,21 +66,19 @@ TRELLIS_EXPORT int isRetinaScreen(void) {
 }
 
 TRELLIS_EXPORT TrellisSize getTextSize(const char* text, int32_t font_size) {
-  return toC(ui::callOnGuiThread<QSizeF>(
-                 [line = platform::hostText(text), font_size] {
-                   return trellis::getTextSize(line, font_size);
-                 },
-                 "getTextSize")
-                 .value_or(QSizeF(0, 0)));
+  return toC(
+      ui::callOnGuiThread<QSizeF>([line = platform::hostText(text),
+                                   font_size] { return trellis::getTextSize(line, font_size); },
+                                  "getTextSize")
+          .value_or(QSizeF(0, 0)));
 }
 
 TRELLIS_EXPORT TrellisSize getBoldTextSize(const char* text, int32_t font_size) {
-  return toC(ui::callOnGuiThread<QSizeF>(
-                 [line = platform::hostText(text), font_size] {
-                   return trellis::getBoldTextSize(line, font_size);
-                 },
-                 "getBoldTextSize")
-                 .value_or(QSizeF(0, 0)));
+  return toC(
+      ui::callOnGuiThread<QSizeF>([line = platform::hostText(text),
+                                   font_size] { return trellis::getBoldTextSize(line, font_size); },
+                                  "getBoldTextSize")
+          .value_or(QSizeF(0, 0)));
 }
 
 TRELLIS_EXPORT int formatSize(double bytes, char* buffer, size_t capacity) {

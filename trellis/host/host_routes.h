@@ -5,41 +5,43 @@
 #include <map>
 #include <string>
 
+#include "trellis/host/route.h"
 #include "trellis/host/wnd_param.h"
 
 namespace trellis {
 
 // Where each host request goes: the manager that receives a window type, a close type, a host
-// message or one of the other calls. host_routes.cpp fills the table with one line per manager;
-// a request whose slot is empty reaches nothing.
+// message or one of the other calls, and the thread it runs on. host_routes.cpp fills the table
+// with one line per manager; a request whose slot is empty reaches nothing. Routes marked kMain
+// reach their receivers on the main thread whatever thread calls them (Route hops).
 struct HostRoutes {
-  using WindowReceiver =
-      std::function<void(WndParam&, const std::string& extra_param, HostCallback, void*)>;
+  using WindowRoute = Route<WndParam&, const std::string& /*extra_param*/, HostCallback, void*>;
+  using TextRoute = Route<const std::string&>;
 
-  std::map<int32_t, WindowReceiver> windows;                             // types 0-16
-  std::map<int32_t, std::function<void()>> closes;                       // types 3 and 12
-  std::map<uint32_t, std::function<void(const std::string&)>> messages;  // 0, 1, 3, 5, 6
-  std::function<void(int32_t)> page_scale;                               // message 4
-  std::function<void(HostCallback, void*)> show_tray;
-  std::function<void()> close_tray;
-  std::function<void(int32_t)> unread_count;
-  std::function<void(const std::string&)> chat_notification;
-  std::function<void(const std::string& url,
-                     int32_t pic,
-                     int32_t video,
-                     int32_t audio,
-                     int32_t custom,
-                     int32_t magnet)>
+  std::map<int32_t, WindowRoute> windows;  // types 0-16, main thread
+  std::map<int32_t, Route<>> closes;       // types 3 and 12, main thread
+  std::map<uint32_t, TextRoute> messages;  // 0, 1, 3, 5, 6, caller's thread
+  Route<int32_t> page_scale;               // message 4, caller's thread
+  Route<HostCallback, void*> show_tray;
+  Route<> close_tray;
+  Route<int32_t> unread_count;
+  TextRoute chat_notification;
+  Route<const std::string& /*url*/,
+        int32_t /*pic*/,
+        int32_t /*video*/,
+        int32_t /*audio*/,
+        int32_t /*custom*/,
+        int32_t /*magnet*/>
       cloud_collection_data;
-  std::function<void(const std::string&)> version_update_url;
-  std::function<void(const std::string&)> open_player;
-  std::function<void()> close_player;
-  // Bridges called straight from their entry points, on the caller's thread.
-  std::function<void(HostCallback)> capture_init;
-  std::function<void(bool is_area)> capture_show;
-  std::function<void()> capture_close;
-  std::function<void(const std::string&)> capture_setting;
-  std::function<void(const std::string&)> gesture_config;
+  TextRoute version_update_url;
+  TextRoute open_player;
+  Route<> close_player;
+  // Bridges called straight from their entry points.
+  Route<HostCallback> capture_init;
+  Route<bool /*is_area*/> capture_show;
+  Route<> capture_close;
+  TextRoute capture_setting;
+  TextRoute gesture_config;
 };
 
 const HostRoutes& hostRoutes();

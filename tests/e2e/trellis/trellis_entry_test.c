@@ -153,7 +153,8 @@ static void measureText(void* unused) {
 static void testDrawingUtilitiesFromAHostThread(void) {
   measured.width = -1;
   CHECK(onHostThread(measureText, NULL, 5000), "getTextSize waited for a main loop that never ran");
-  CHECK(measured.width == 0 && measured.height == 0, "measured %g off the main loop", measured.width);
+  CHECK(measured.width == 0 && measured.height == 0, "measured %g off the main loop",
+        measured.width);
   g_usleep(200000);
   CHECK(e2e_log_count("[ui] created QApplication") == 0,
         "the GUI application was created on a host thread");
