@@ -1,5 +1,6 @@
-#include "trellis/host/host_routes.h"
+#include "trellis/core/host_routes.h"
 
+#include "trellis/bridges/mouse_gesture_controller.h"
 #include "trellis/update/version_controller.h"
 
 namespace trellis {
@@ -8,7 +9,7 @@ namespace {
 HostRoutes buildRoutes() {
   HostRoutes routes;
   // Window types 10, 11, 14 and 15 are reserved and never get a line.
-  routes.windows[16] = {
+  routes.windows[kTrellisWindowVersion] = {
       RouteThread::kMain,
       [](WndParam& param, const std::string& extra_param, HostCallback callback, void* user_data) {
         VersionController::getInstance().show(&param, extra_param, callback, user_data);
@@ -17,6 +18,9 @@ HostRoutes buildRoutes() {
   routes.version_update_url = {RouteThread::kMain, [](const std::string& url) {
                                  VersionController::getInstance().setVersionUpdateUrl(url);
                                }};
+  routes.gesture_config = {RouteThread::kCaller, [](const std::string& config) {
+                             MouseGestureController::getInstance().updateConfig(config);
+                           }};
   return routes;
 }
 

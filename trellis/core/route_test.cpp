@@ -1,4 +1,4 @@
-#include "trellis/host/route.h"
+#include "trellis/core/route.h"
 
 #include <gtest/gtest.h>
 

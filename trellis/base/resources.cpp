@@ -1,4 +1,4 @@
-#include "trellis/host/resources.h"
+#include "trellis/base/resources.h"
 
 #include <QFont>
 #include <QFontDatabase>
@@ -11,15 +11,10 @@
 #include <filesystem>
 
 #include "platform/base/log.h"
-#include "trellis/host/controller.h"
+#include "trellis/base/resource_bundle.h"
 
 namespace trellis {
 namespace {
-
-std::string bundlePath() {
-  GlobalInfo* info = Controller::getInstance().global_info_();
-  return info ? info->resource_bundle_path_() : std::string();
-}
 
 std::string replaceAll(std::string text, const std::string& what, const std::string& with) {
   for (size_t at = text.find(what); at != std::string::npos;
@@ -62,7 +57,7 @@ QSizeF textSize(const std::string& text, int font_size, bool bold) {
 }  // namespace
 
 std::optional<std::string> getResourceUrl(const std::string& name) {
-  const std::string bundle = bundlePath();
+  const std::string bundle = ResourceBundle::path();
   // Resources are the bundle's own files: a name never walks out of it.
   const bool plain_name = !name.empty() && name.find('/') == std::string::npos && name != "..";
   std::error_code error;
@@ -115,7 +110,7 @@ bool isRetinaScreen() {
 }
 
 std::string getResourceParentDir() {
-  std::string bundle = bundlePath();
+  std::string bundle = ResourceBundle::path();
   // "/a/TrellisResources.bundle/" names the same bundle as "/a/TrellisResources.bundle".
   while (bundle.size() > 1 && bundle.back() == '/') {
     bundle.pop_back();

@@ -5,8 +5,8 @@
 #include <map>
 #include <string>
 
-#include "trellis/host/route.h"
-#include "trellis/host/wnd_param.h"
+#include "trellis/core/route.h"
+#include "trellis/base/wnd_param.h"
 
 namespace trellis {
 
@@ -18,9 +18,9 @@ struct HostRoutes {
   using WindowRoute = Route<WndParam&, const std::string& /*extra_param*/, HostCallback, void*>;
   using TextRoute = Route<const std::string&>;
 
-  std::map<int32_t, WindowRoute> windows;  // types 0-16, main thread
-  std::map<int32_t, Route<>> closes;       // types 3 and 12, main thread
-  std::map<uint32_t, TextRoute> messages;  // 0, 1, 3, 5, 6, caller's thread
+  std::map<int32_t, WindowRoute> windows;  // TrellisWindowType, main thread
+  std::map<int32_t, Route<>> closes;       // TrellisCloseType, main thread
+  std::map<uint32_t, TextRoute> messages;  // TrellisHostMessage, caller's thread
   Route<int32_t> page_scale;               // message 4, caller's thread
   Route<HostCallback, void*> show_tray;
   Route<> close_tray;
@@ -44,8 +44,10 @@ struct HostRoutes {
   TextRoute gesture_config;
 };
 
+// Defined by the library's roof (trellis/host/host_routes.cpp), the one folder that knows every
+// feature; the controller dispatches through it without including them.
 const HostRoutes& hostRoutes();
 
-inline constexpr uint32_t kPageScaleMessageType = 4;
+inline constexpr uint32_t kPageScaleMessageType = kTrellisMessagePageZoom;
 
 }  // namespace trellis
