@@ -5,8 +5,8 @@
 #include <map>
 #include <string>
 
-#include "trellis/core/route.h"
 #include "trellis/base/wnd_param.h"
+#include "trellis/core/route.h"
 
 namespace trellis {
 
