@@ -4,7 +4,6 @@
 #include <QKeyEvent>
 #include <QWindow>
 
-#include "platform/base/main_thread.h"
 #include "platform/ui/all_workspaces.h"
 #include "platform/ui/local_event_monitor.h"
 #include "trellis/ui/base_view.h"
@@ -14,7 +13,6 @@ namespace trellis {
 
 BaseWindow::BaseWindow(const QRectF& content_rect)
     : ui::View(content_rect), content_rect_(content_rect), size_change_(size()) {
-  TRELLIS_ASSERT_MAIN_THREAD();
   setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
   setAttribute(Qt::WA_QuitOnClose, false);
   isRegisterKeyState_ = false;
