@@ -1,6 +1,7 @@
 #include "trellis/update/installer_file.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -44,7 +45,8 @@ TEST(InstallerFileTest, NamesThatCouldLeaveTheFolderAreRefused) {
 
 // The folder is the desktop's, in the user's language where the user dirs name one.
 TEST(InstallerFileTest, SavePathIsInTheDesktopsDownloadFolder) {
-  const std::filesystem::path root = std::filesystem::path(testing::TempDir()) / "installer-dirs";
+  const std::filesystem::path root =
+      std::filesystem::path(testing::TempDir()) / ("installer-dirs-" + std::to_string(getpid()));
   std::filesystem::remove_all(root);
   std::filesystem::create_directories(root / "home");
   std::filesystem::create_directories(root / "named");
@@ -71,8 +73,8 @@ TEST(InstallerFileTest, SavePathIsInTheDesktopsDownloadFolder) {
 }
 
 TEST(InstallerFileTest, SaveCreatesTheFolderAndLeavesOnlyTheWholeFile) {
-  const std::filesystem::path folder =
-      std::filesystem::path(testing::TempDir()) / "installer-save" / "Downloads";
+  const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) /
+                                       ("installer-save-" + std::to_string(getpid())) / "Downloads";
   std::filesystem::remove_all(folder.parent_path());
   const std::string path = (folder / "Z.dmg").string();
   const std::string content(300000, 'z');
@@ -94,7 +96,8 @@ TEST(InstallerFileTest, SaveCreatesTheFolderAndLeavesOnlyTheWholeFile) {
 }
 
 TEST(InstallerFileTest, FailedSaveReportsFalseAndWritesNothing) {
-  const std::filesystem::path blocker = std::filesystem::path(testing::TempDir()) / "not-a-folder";
+  const std::filesystem::path blocker =
+      std::filesystem::path(testing::TempDir()) / ("not-a-folder-" + std::to_string(getpid()));
   ASSERT_TRUE(platform::writeFileAtomically(blocker.string(), "file"));
   const std::string path = (blocker / "Z.dmg").string();  // a folder that cannot exist
   std::optional<bool> outcome;
