@@ -7,33 +7,14 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <clocale>
 #include <cstdlib>
-#include <string>
 
 #include "platform/base/log.h"
 #include "platform/base/main_thread.h"
+#include "platform/ui/host_process_state.h"
 #include "platform/ui/termination_notifier.h"
 
 namespace ui {
-namespace {
-
-// The host's locale as it stands, every category, in a form setlocale takes back.
-class SavedLocale {
- public:
-  SavedLocale() {
-    const char* current = std::setlocale(LC_ALL, nullptr);
-    locale_ = current ? current : "C";
-  }
-  ~SavedLocale() { std::setlocale(LC_ALL, locale_.c_str()); }
-  SavedLocale(const SavedLocale&) = delete;
-  SavedLocale& operator=(const SavedLocale&) = delete;
-
- private:
-  std::string locale_;
-};
-
-}  // namespace
 
 bool ensureApplication() {
   if (QCoreApplication::instance()) {
@@ -64,8 +45,8 @@ bool ensureApplication() {
   }
   QApplication* app = nullptr;
   {
-    // Qt sets the locale from the environment; the host's number formatting must not change.
-    const SavedLocale host_locale;
+    // The host's number formatting and its children's environment must not change.
+    const HostProcessState host_state;
     // Lives until the process ends: windows created by the system belong to it.
     app = new QApplication(argc, argv);
   }

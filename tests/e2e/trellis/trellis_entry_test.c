@@ -200,6 +200,9 @@ static void testHostProcessStateSurvivesTheFirstWindow(void) {
   CHECK(strcmp(text, "1,500000") == 0, "the host's own printf gives %s", text);
   CHECK(lib.formatSize(1536, text, sizeof text) == 6 && strcmp(text, "1.50KB") == 0,
         "formatSize in the host's locale: %s", text);
+  const char* startup_id = getenv("DESKTOP_STARTUP_ID");
+  CHECK(startup_id && strcmp(startup_id, "e2e-startup-id") == 0,
+        "the host's DESKTOP_STARTUP_ID became %s", startup_id ? startup_id : "(unset)");
   childPlatform(text, sizeof text);
   CHECK(strcmp(text, host_platform) == 0, "a child sees QT_QPA_PLATFORM=%s (the host had %s)", text,
         host_platform);
@@ -486,6 +489,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   snprintf(host_locale, sizeof host_locale, "%s", setlocale(LC_ALL, NULL));
+  /* Meant for the host's own first window; Qt takes such variables for itself. */
+  setenv("DESKTOP_STARTUP_ID", "e2e-startup-id", 1);
   childPlatform(host_platform, sizeof host_platform);
 
   void* handle = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
