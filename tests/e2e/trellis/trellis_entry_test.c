@@ -185,7 +185,9 @@ static void showAboutWindow(void* unused) {
 }
 
 /* The library is a guest: after its first window the host's locale, its own number formatting
- * and the environment its children get are what they were. */
+ * and the environment its children get are what they were. The session is German while the host
+ * itself keeps the "C" locale (creating a GUI application would take the session's); later the
+ * host takes the German locale itself, and the library's numbers still use a decimal point. */
 static void testHostProcessStateSurvivesTheFirstWindow(void) {
   int parsed_before = e2e_log_count("parse wnd_init_param_data success.");
   CHECK(onHostThread(showAboutWindow, NULL, 5000), "showWindow did not return");
@@ -197,9 +199,15 @@ static void testHostProcessStateSurvivesTheFirstWindow(void) {
         setlocale(LC_ALL, NULL), host_locale);
   char text[64];
   snprintf(text, sizeof text, "%f", 1.5);
-  CHECK(strcmp(text, "1,500000") == 0, "the host's own printf gives %s", text);
+  CHECK(strcmp(text, "1.500000") == 0, "the host's own printf gives %s", text);
   CHECK(lib.formatSize(1536, text, sizeof text) == 6 && strcmp(text, "1.50KB") == 0,
-        "formatSize in the host's locale: %s", text);
+        "formatSize: %s", text);
+  CHECK(setlocale(LC_ALL, "de_DE.UTF-8") != NULL, "no de_DE.UTF-8 locale (./x setup makes it)");
+  snprintf(text, sizeof text, "%f", 1.5);
+  CHECK(strcmp(text, "1,500000") == 0, "the German locale gives %s", text);
+  CHECK(lib.formatSize(1536, text, sizeof text) == 6 && strcmp(text, "1.50KB") == 0,
+        "formatSize in the host's German locale: %s", text);
+  setlocale(LC_ALL, host_locale);
   const char* startup_id = getenv("DESKTOP_STARTUP_ID");
   CHECK(startup_id && strcmp(startup_id, "e2e-startup-id") == 0,
         "the host's DESKTOP_STARTUP_ID became %s", startup_id ? startup_id : "(unset)");
@@ -483,11 +491,10 @@ int main(int argc, char** argv) {
   bundle_dir = argv[2];
   if (!e2e_capture_log("trellis_entry_test"))
     return 2;
-  /* A browser in a German session: numbers print with a decimal comma. */
-  if (!setlocale(LC_ALL, "de_DE.UTF-8")) {
-    fprintf(stdout, "FAILED: no de_DE.UTF-8 locale (./x setup generates it)\n");
-    return 1;
-  }
+  /* A browser in a German session, where numbers print with a decimal comma. */
+  setenv("LANG", "de_DE.UTF-8", 1);
+  unsetenv("LC_ALL");
+  unsetenv("LC_NUMERIC");
   snprintf(host_locale, sizeof host_locale, "%s", setlocale(LC_ALL, NULL));
   /* Meant for the host's own first window; Qt takes such variables for itself. */
   setenv("DESKTOP_STARTUP_ID", "e2e-startup-id", 1);
