@@ -1,5 +1,6 @@
 #pragma once
 
+#include <concepts>
 #include <functional>
 #include <tuple>
 #include <type_traits>
@@ -16,21 +17,22 @@ enum class RouteThread {
   kCaller,  // runs on whatever thread the host called from; the receiver hops itself if needed
 };
 
-// One receiver of host requests and the thread it runs on. Calling a route is the one place
-// where a request hops to the main thread: a main-thread route called from a host thread posts
+// One receiver of host requests, on the thread its type names. Calling a route is the one place
+// where a request hops to the main thread: a main-thread route called from another thread posts
 // the call (with copies of the arguments), and runs at once when already there.
-template <typename... Args>
+template <RouteThread kThread, typename... Args>
 class Route {
  public:
   Route() = default;
-  Route(RouteThread thread, std::function<void(Args...)> receiver)
-      : thread_(thread), receiver_(std::move(receiver)) {}
+  template <typename Receiver>
+  requires(!std::same_as<std::decay_t<Receiver>, Route> && std::invocable<Receiver&, Args...>)
+      Route(Receiver receiver)  // NOLINT: a table entry is written as its receiver
+      : receiver_(std::move(receiver)) {}
 
   explicit operator bool() const { return static_cast<bool>(receiver_); }
-  RouteThread thread() const { return thread_; }
 
   void operator()(Args... args) const {
-    if (thread_ == RouteThread::kMain && !platform::isMainThread()) {
+    if (kThread == RouteThread::kMain && !platform::isMainThread()) {
       ui::postUiTask(
           [receiver = receiver_, copies = std::make_tuple(std::decay_t<Args>(args)...)]() mutable {
             std::apply(receiver, copies);
@@ -41,8 +43,12 @@ class Route {
   }
 
  private:
-  RouteThread thread_ = RouteThread::kMain;
   std::function<void(Args...)> receiver_;
 };
+
+template <typename... Args>
+using MainThreadRoute = Route<RouteThread::kMain, Args...>;
+template <typename... Args>
+using CallerThreadRoute = Route<RouteThread::kCaller, Args...>;
 
 }  // namespace trellis

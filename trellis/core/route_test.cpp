@@ -23,8 +23,8 @@ TEST(RouteTest, MainThreadRoutesHopWithCopiesCallerRoutesDoNot) {
   const auto record = [&](const std::string& text) {
     seen = Seen{std::this_thread::get_id(), text};
   };
-  const Route<const std::string&> on_main(RouteThread::kMain, record);
-  const Route<const std::string&> on_caller(RouteThread::kCaller, record);
+  const MainThreadRoute<const std::string&> on_main = record;
+  const CallerThreadRoute<const std::string&> on_caller = record;
 
   std::thread([&] {
     std::string text = "from the host";
