@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "platform/base/log.h"
+#include "platform/base/main_thread.h"
 #include "trellis/base/resource_bundle.h"
 
 namespace trellis {
@@ -43,6 +44,7 @@ QImage decodeBundleImage(const QString& path) {
 }
 
 QSizeF textSize(const std::string& text, int font_size, bool bold) {
+  TRELLIS_ASSERT_MAIN_THREAD();
   QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
   // The system's points are logical pixels; no size of its own means the system's size.
   if (font_size > 0) {
@@ -73,6 +75,7 @@ std::optional<std::string> getResourceUrl(const std::string& name) {
 }
 
 QImage getImageBasedName(const std::string& name) {
+  TRELLIS_ASSERT_MAIN_THREAD();
   auto url = getResourceUrl(name);
   if (!url) {
     return {};
@@ -105,6 +108,7 @@ QImage getImage(const std::string& name, bool high_density) {
 }
 
 bool isRetinaScreen() {
+  TRELLIS_ASSERT_MAIN_THREAD();
   QScreen* screen = QGuiApplication::primaryScreen();
   return screen && screen->devicePixelRatio() > 1.0;
 }
