@@ -181,8 +181,8 @@ TEST_F(HttpFetchTest, TransportFailuresReportAReasonAndNoAnswer) {
 // A certificate nobody vouches for is refused: verification is never switched off.
 TEST(HttpFetchTlsTest, SelfSignedCertificateIsRefused) {
   const std::string dir = testing::TempDir();
-  const std::string cert = dir + "/loopback-cert.pem";
-  const std::string key = dir + "/loopback-key.pem";
+  const std::string cert = dir + "/loopback-cert-" + std::to_string(getpid()) + ".pem";
+  const std::string key = dir + "/loopback-key-" + std::to_string(getpid()) + ".pem";
   const std::string command =
       "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1"
       " -addext subjectAltName=IP:127.0.0.1 -keyout '" +

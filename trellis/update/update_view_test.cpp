@@ -1,6 +1,7 @@
 #include "trellis/update/update_view.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -34,7 +35,8 @@ void settle(int ms = 500) {
 class UpdateViewTest : public testing::Test {
  protected:
   void SetUp() override {
-    home_ = std::filesystem::path(testing::TempDir()) / ("update-home-" + std::to_string(++run_));
+    home_ = std::filesystem::path(testing::TempDir()) /
+            ("update-home-" + std::to_string(getpid()) + "-" + std::to_string(++run_));
     std::filesystem::remove_all(home_);
     std::filesystem::create_directories(home_);
     saved_home_ = std::getenv("HOME") ? std::getenv("HOME") : "";
