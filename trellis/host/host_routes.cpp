@@ -15,9 +15,8 @@ HostRoutes buildRoutes() {
                                                HostCallback callback, void* user_data) {
     UserPanel::getInstance().show(&param, extra_param, callback, user_data);
   };
-  // The zoom arrives on a host thread; the panel lives on the main thread.
   routes.page_scale = [](int32_t percent) {
-    ui::postUiTask([percent] { UserPanel::getInstance().updatePageScaleValue(percent); });
+    UserPanel::getInstance().updatePageScaleValue(percent);
   };
   routes.windows[kTrellisWindowVersion] = [](WndParam& param, const std::string& extra_param,
                                              HostCallback callback, void* user_data) {

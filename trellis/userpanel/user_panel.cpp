@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/base/log.h"
+#include "platform/base/main_thread.h"
 #include "platform/ui/screen_geometry.h"
 #include "platform/ui/window_geometry.h"
 #include "platform/ui/window_level.h"
@@ -52,6 +53,7 @@ void UserPanel::showUserPanel(const WndParam* param,
                               const std::string& extra_param,
                               HostCallback callback,
                               void* user_data) {
+  TRELLIS_ASSERT_MAIN_THREAD();
   callback_ = callback;
   userdata_ = user_data;
   reInitWindow();
@@ -86,6 +88,7 @@ void UserPanel::keepOnScreen() {
 }
 
 void UserPanel::updatePageScaleValue(int32_t percent) {
+  TRELLIS_ASSERT_MAIN_THREAD();
   if (!bubble() || !bubble()->isVisible()) {
     platform::logf("%s %d:scale_value = %d", __func__, __LINE__, percent);
     return;
