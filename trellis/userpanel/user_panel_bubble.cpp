@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 
 #include "platform/base/log.h"
+#include "platform/ui/key_window_tracker.h"
 #include "trellis/core/controller.h"
 #include "trellis/ui/widgets/menu_list.h"
 #include "trellis/userpanel/avatar_subscription.h"
@@ -65,9 +66,21 @@ void UserPanelBubble::windowDidResignKey(QWidget*) {
   if (!isVisible()) {
     return;
   }
+  // Another window of the application gave up the focus while the window system has yet to hand
+  // it to the new panel: the focus is on its way here, not elsewhere.
+  if (!has_been_key_ && !ui::KeyWindowTracker::instance().keyWindow()) {
+    return;
+  }
   menus_.notifyAllExited();
   menus_.clear();
   close();
+}
+
+bool UserPanelBubble::event(QEvent* event) {
+  if (event->type() == QEvent::WindowActivate) {
+    has_been_key_ = true;
+  }
+  return BaseWindow::event(event);
 }
 
 void UserPanelBubble::closeEvent(QCloseEvent* event) {

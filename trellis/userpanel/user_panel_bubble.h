@@ -43,12 +43,15 @@ class UserPanelBubble : public BaseWindow {
   std::unique_ptr<BaseView> getContentView(const QRectF& content_rect) override;
 
   // QWidget:
+  bool event(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
   MenuList& menus_;
   std::unique_ptr<UserData> user_data_;
   std::unique_ptr<AvatarSubscription> avatar_subscription_;
+  // The window system has handed the panel the focus it is shown with.
+  bool has_been_key_ = false;
 };
 
 }  // namespace trellis
