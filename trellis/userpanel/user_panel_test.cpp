@@ -310,6 +310,18 @@ TEST_F(UserPanelTest, ZoomFromAHostThreadIsShownOnTheMainThread) {
   EXPECT_EQ(value->title(), "150%");
 }
 
+TEST_F(UserPanelTest, PointerFromOneHoverButtonStraightToTheOtherOpensOnlyThatMenu) {
+  UserPanelHands::show("{}");
+  UserPanelHands::pointAt(QString::fromUtf8("书签"));
+  ASSERT_TRUE(view()->controlView()->bookmarkMenu()->isVisible());
+  UserPanelHands::pointAt(QString::fromUtf8("工具"));
+  EXPECT_TRUE(view()->operiateView()->toolMenu()->isVisible());
+  EXPECT_FALSE(view()->controlView()->bookmarkMenu()->isVisible());
+  UserPanelHands::pointAt(QString::fromUtf8("书签"));
+  EXPECT_TRUE(view()->controlView()->bookmarkMenu()->isVisible());
+  EXPECT_FALSE(view()->operiateView()->toolMenu()->isVisible());
+}
+
 TEST_F(UserPanelTest, FocusLossClosesThePanelAndItsMenus) {
   UserPanelHands::show("{}");
   UserPanelHands::pointAt(QString::fromUtf8("书签"));

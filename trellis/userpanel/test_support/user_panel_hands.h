@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/ui/test_support/event_generator.h"
+#include "platform/ui/test_support/window_exposure.h"
 #include "platform/ui/view.h"
 #include "trellis/core/controller.h"
 #include "trellis/ui/test_support/host_calls.h"
@@ -44,6 +45,7 @@ class UserPanelHands {
     param.y = y;
     ui::test::EventGenerator().exitWindow();
     UserPanel::getInstance().show(&param, extra_param, &HostCalls::record, nullptr);
+    EXPECT_TRUE(ui::test::waitUntilExposed(*bubble()));
   }
 
   static UserPanelBubble* bubble() { return UserPanel::getInstance().bubble(); }
