@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <string>
 
 #include "trellis/base/resources.h"
@@ -54,10 +55,10 @@ CustomButton* UserPanelSystemView::addRow(double y, int32_t command) {
 void UserPanelSystemView::addAboutContent(CustomButton* row) {
   const QString about = QString::fromUtf8("关于Zelk浏览器");
   const QSizeF about_size = getTextSize(about.toStdString(), kVersionFontSize);
-  addRowLabel(row,
-              QRectF(30, (kRowHeight - about_size.height()) / 2, about_size.width() + 20,
-                     about_size.height()),
-              about, kVersionFontSize, colors::kTitleGrey);
+  AboutLabel_ = addRowLabel(row,
+                            QRectF(30, (kRowHeight - about_size.height()) / 2,
+                                   about_size.width() + 20, about_size.height()),
+                            about, kVersionFontSize, colors::kTitleGrey);
 
   const QString version =
       QString::fromUtf8("当前版本V%1").arg(QString::fromStdString(browserVersion()));
@@ -100,6 +101,13 @@ void UserPanelSystemView::setUserData(const UserData& data) {
   QRectF label = CurVersionLabelFrame_;
   if (has_new_version_) {
     label.moveLeft(label.x() - VersionTipBtn_->frame().width() - 10);
+    // A version too long for the room left would run over "关于Zelk浏览器": it starts after it
+    // and ends, cut, before the copy button.
+    const double left = AboutLabel_->frame().right();
+    if (label.x() < left) {
+      label = QRectF(left, label.y(), std::min(label.width(), kCopyFrameBesideTag.x() - left),
+                     label.height());
+    }
   }
   CurVersionLabel_->setFrame(label);
   CopyBtn_->setFrame(has_new_version_ ? kCopyFrameBesideTag : kCopyFrame);

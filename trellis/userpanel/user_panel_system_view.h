@@ -45,6 +45,7 @@ class UserPanelSystemView : public UserPanelSection, public MouseObserver {
 
   CustomButton* btnSetDefault_ = nullptr;
   CustomLabel* SetDefaultLabel_ = nullptr;
+  CustomLabel* AboutLabel_ = nullptr;
   CustomLabel* CurVersionLabel_ = nullptr;
   QRectF CurVersionLabelFrame_;
   ImageButton* CopyBtn_ = nullptr;

@@ -211,9 +211,14 @@ TEST_F(UserPanelTest, VersionRowMakesRoomForTheNewVersionTag) {
     EXPECT_EQ(system->copyBtn()->frame(),
               has_new_version ? QRectF(250, 6, 18, 18) : QRectF(320, 6, 18, 18));
     EXPECT_EQ(system->curVersionLabel()->text(), "当前版本V125.0.6422.61");
+    // At the place the row gives it, or after the about label when that place runs over it;
+    // never over the copy button.
     const double width = trellis::getTextSize("当前版本V125.0.6422.61", 12).width();
-    EXPECT_DOUBLE_EQ(system->curVersionLabel()->frame().x(),
-                     360 - width - 45 - (has_new_version ? 72 : 0));
+    const double about_right = 30 + trellis::getTextSize("关于Zelk浏览器", 12).width() + 20;
+    const QRectF label = system->curVersionLabel()->frame();
+    EXPECT_DOUBLE_EQ(label.x(), has_new_version ? std::max(360 - width - 45 - 72, about_right)
+                                                : 360 - width - 45);
+    EXPECT_LE(label.right(), has_new_version ? 250 : 360 - 45 + 10);
     UserPanelHands::reset();
   }
 }
