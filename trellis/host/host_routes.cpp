@@ -1,6 +1,8 @@
 #include "trellis/host/host_routes.h"
 
 #include "platform/ui/application.h"
+#include "trellis/dialogs/new_download/new_download_ex_window_controller.h"
+#include "trellis/dialogs/new_download/new_download_task_window_controller.h"
 #include "trellis/update/version_controller.h"
 
 namespace trellis {
@@ -9,6 +11,14 @@ namespace {
 HostRoutes buildRoutes() {
   HostRoutes routes;
   // Window types 10, 11, 14 and 15 are reserved and never get a line.
+  routes.windows[5] = [](WndParam& param, const std::string& extra_param, HostCallback callback,
+                         void* user_data) {
+    NewDownloadTaskWindowController::getInstance().show(&param, extra_param, callback, user_data);
+  };
+  routes.windows[6] = [](WndParam& param, const std::string& extra_param, HostCallback callback,
+                         void* user_data) {
+    NewDownloadExWindowController::getInstance().show(&param, extra_param, callback, user_data);
+  };
   routes.windows[16] = [](WndParam& param, const std::string& extra_param, HostCallback callback,
                           void* user_data) {
     VersionController::getInstance().show(&param, extra_param, callback, user_data);
