@@ -1,6 +1,7 @@
 #include "trellis/host/host_routes.h"
 
 #include "platform/ui/application.h"
+#include "trellis/dialogs/bookmark/bookmark_manager.h"
 #include "trellis/dialogs/new_download/new_download_ex_window_controller.h"
 #include "trellis/dialogs/new_download/new_download_task_window_controller.h"
 #include "trellis/update/version_controller.h"
@@ -22,6 +23,14 @@ HostRoutes buildRoutes() {
   routes.windows[16] = [](WndParam& param, const std::string& extra_param, HostCallback callback,
                           void* user_data) {
     VersionController::getInstance().show(&param, extra_param, callback, user_data);
+  };
+  routes.windows[7] = [](WndParam& param, const std::string& extra_param, HostCallback callback,
+                         void* user_data) {
+    BookmarkManager::getInstance().showBookmarkImportWnd(param, extra_param, callback, user_data);
+  };
+  // The dialog's buttons belong to the main thread, and the host may call from any thread.
+  routes.messages[0] = [](const std::string& browsers) {
+    ui::postUiTask([browsers] { BookmarkManager::getInstance().onBrowserListLoaded(browsers); });
   };
   // The update window belongs to the main thread, and the host may call from any thread.
   routes.version_update_url = [](const std::string& url) {
