@@ -4,6 +4,7 @@
 #include "trellis/dialogs/bookmark/bookmark_manager.h"
 #include "trellis/dialogs/new_download/new_download_ex_window_controller.h"
 #include "trellis/dialogs/new_download/new_download_task_window_controller.h"
+#include "trellis/dialogs/offline/offline_manager.h"
 #include "trellis/update/version_controller.h"
 
 namespace trellis {
@@ -27,6 +28,14 @@ HostRoutes buildRoutes() {
   routes.windows[7] = [](WndParam& param, const std::string& extra_param, HostCallback callback,
                          void* user_data) {
     BookmarkManager::getInstance().showBookmarkImportWnd(param, extra_param, callback, user_data);
+  };
+  routes.windows[8] = [](WndParam& param, const std::string& extra_param, HostCallback callback,
+                         void* user_data) {
+    OfflineManager::getInstance().showNoteResultWnd(param, extra_param, callback, user_data);
+  };
+  routes.windows[9] = [](WndParam& param, const std::string& extra_param, HostCallback callback,
+                         void* user_data) {
+    OfflineManager::getInstance().showOfflineResultWnd(param, extra_param, callback, user_data);
   };
   // The dialog's buttons belong to the main thread, and the host may call from any thread.
   routes.messages[0] = [](const std::string& browsers) {

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "trellis/host/wnd_param.h"
+#include "trellis/trellis.h"
+
+namespace trellis {
+
+class NoteResultWndController;
+class OfflineResultWndController;
+
+// Owns the note result (window type 8) and offline result (window type 9) windows, each made
+// on its first show and refilled by every later one. Main thread; one for the process.
+class OfflineManager {
+ public:
+  static OfflineManager& getInstance();
+  OfflineManager(const OfflineManager&) = delete;
+  OfflineManager& operator=(const OfflineManager&) = delete;
+
+  void showNoteResultWnd(const WndParam& param,
+                         const std::string& extra_param,
+                         HostCallback callback,
+                         void* user_data);
+  void showOfflineResultWnd(const WndParam& param,
+                            const std::string& extra_param,
+                            HostCallback callback,
+                            void* user_data);
+
+  NoteResultWndController* noteController() const { return note_controller_.get(); }
+  OfflineResultWndController* offlineController() const { return offline_controller_.get(); }
+
+ private:
+  OfflineManager();
+  ~OfflineManager();
+
+  std::unique_ptr<NoteResultWndController> note_controller_;
+  std::unique_ptr<OfflineResultWndController> offline_controller_;
+};
+
+}  // namespace trellis
