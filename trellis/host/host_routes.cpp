@@ -5,6 +5,7 @@
 #include "trellis/dialogs/new_download/new_download_ex_window_controller.h"
 #include "trellis/dialogs/new_download/new_download_task_window_controller.h"
 #include "trellis/dialogs/offline/offline_manager.h"
+#include "trellis/dialogs/tip/tip_wnd_controller.h"
 #include "trellis/update/version_controller.h"
 
 namespace trellis {
@@ -36,6 +37,11 @@ HostRoutes buildRoutes() {
   routes.windows[9] = [](WndParam& param, const std::string& extra_param, HostCallback callback,
                          void* user_data) {
     OfflineManager::getInstance().showOfflineResultWnd(param, extra_param, callback, user_data);
+  };
+  // The tip window closes by its own timer only: type 13 has no close line.
+  routes.windows[13] = [](WndParam& param, const std::string& extra_param, HostCallback callback,
+                          void* user_data) {
+    TipWndController::getInstance().show(&param, extra_param, callback, user_data);
   };
   // The dialog's buttons belong to the main thread, and the host may call from any thread.
   routes.messages[0] = [](const std::string& browsers) {
