@@ -12,6 +12,8 @@ constexpr double kLabelSlack = 10;
 constexpr double kLabelYUnderIcon = 20;
 // The icon sits this much above the window's vertical centre, doubled.
 constexpr double kIconLift = 40;
+// Least room between a message of several lines and the icon above it.
+constexpr double kIconGap = 4;
 
 }  // namespace
 
@@ -29,8 +31,10 @@ TipLayout TipLayout::forKind(int64_t kind, const QSizeF& text) {
   const double label_y = layout.shows_icon ? kLabelYUnderIcon : (h - text.height()) / 2;
   layout.label = QRectF(label_x, label_y, text.width() + kLabelSlack, text.height());
   if (layout.shows_icon) {
-    layout.icon =
-        QRectF((w - kIconSide) / 2, (h - kIconSide + kIconLift) / 2, kIconSide, kIconSide);
+    // Above the centre, and above a message tall enough to reach it.
+    const double icon_y =
+        std::max((h - kIconSide + kIconLift) / 2, label_y + text.height() + kIconGap);
+    layout.icon = QRectF((w - kIconSide) / 2, icon_y, kIconSide, kIconSide);
   }
   return layout;
 }

@@ -15,15 +15,16 @@ QSizeF layOut(QTextLayout& layout, double width) {
   QTextOption option(Qt::AlignLeft);
   option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   layout.setTextOption(option);
-  const QFontMetricsF metrics(layout.font());
   double y = 0;
   double widest = 0;
   layout.beginLayout();
   for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
     line.setLineWidth(width);
+    // Lines as tall as their tallest glyph (fallback fonts for CJK often are), with leading.
+    line.setLeadingIncluded(true);
     line.setPosition(QPointF(0, y));
     widest = std::max(widest, line.naturalTextWidth());
-    y += metrics.lineSpacing();
+    y += line.height();
   }
   layout.endLayout();
   return {std::ceil(widest), std::ceil(y)};
