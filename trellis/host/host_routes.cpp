@@ -1,6 +1,7 @@
-#include "trellis/host/host_routes.h"
+#include "trellis/core/host_routes.h"
 
 #include "platform/ui/application.h"
+#include "trellis/bridges/mouse_gesture_controller.h"
 #include "trellis/dialogs/bookmark/bookmark_manager.h"
 #include "trellis/dialogs/new_download/new_download_ex_window_controller.h"
 #include "trellis/dialogs/new_download/new_download_task_window_controller.h"
@@ -14,42 +15,46 @@ namespace {
 HostRoutes buildRoutes() {
   HostRoutes routes;
   // Window types 10, 11, 14 and 15 are reserved and never get a line.
-  routes.windows[5] = [](WndParam& param, const std::string& extra_param, HostCallback callback,
-                         void* user_data) {
+  routes.windows[kTrellisWindowNewDownloadTask] = [](WndParam& param,
+                                                     const std::string& extra_param,
+                                                     HostCallback callback, void* user_data) {
     NewDownloadTaskWindowController::getInstance().show(&param, extra_param, callback, user_data);
   };
-  routes.windows[6] = [](WndParam& param, const std::string& extra_param, HostCallback callback,
-                         void* user_data) {
+  routes.windows[kTrellisWindowNewDownloadEx] = [](WndParam& param, const std::string& extra_param,
+                                                   HostCallback callback, void* user_data) {
     NewDownloadExWindowController::getInstance().show(&param, extra_param, callback, user_data);
   };
-  routes.windows[16] = [](WndParam& param, const std::string& extra_param, HostCallback callback,
-                          void* user_data) {
-    VersionController::getInstance().show(&param, extra_param, callback, user_data);
-  };
-  routes.windows[7] = [](WndParam& param, const std::string& extra_param, HostCallback callback,
-                         void* user_data) {
+  routes.windows[kTrellisWindowBookmarkImport] = [](WndParam& param, const std::string& extra_param,
+                                                    HostCallback callback, void* user_data) {
     BookmarkManager::getInstance().showBookmarkImportWnd(param, extra_param, callback, user_data);
   };
-  routes.windows[8] = [](WndParam& param, const std::string& extra_param, HostCallback callback,
-                         void* user_data) {
+  routes.windows[kTrellisWindowNoteResult] = [](WndParam& param, const std::string& extra_param,
+                                                HostCallback callback, void* user_data) {
     OfflineManager::getInstance().showNoteResultWnd(param, extra_param, callback, user_data);
   };
-  routes.windows[9] = [](WndParam& param, const std::string& extra_param, HostCallback callback,
-                         void* user_data) {
+  routes.windows[kTrellisWindowOfflineResult] = [](WndParam& param, const std::string& extra_param,
+                                                   HostCallback callback, void* user_data) {
     OfflineManager::getInstance().showOfflineResultWnd(param, extra_param, callback, user_data);
   };
-  // The tip window closes by its own timer only: type 13 has no close line.
-  routes.windows[13] = [](WndParam& param, const std::string& extra_param, HostCallback callback,
-                          void* user_data) {
+  // The tip window closes by its own timer only: it has no close line.
+  routes.windows[kTrellisWindowTip] = [](WndParam& param, const std::string& extra_param,
+                                         HostCallback callback, void* user_data) {
     TipWndController::getInstance().show(&param, extra_param, callback, user_data);
   };
+  routes.windows[kTrellisWindowVersion] = [](WndParam& param, const std::string& extra_param,
+                                             HostCallback callback, void* user_data) {
+    VersionController::getInstance().show(&param, extra_param, callback, user_data);
+  };
   // The dialog's buttons belong to the main thread, and the host may call from any thread.
-  routes.messages[0] = [](const std::string& browsers) {
+  routes.messages[kTrellisMessageBrowserList] = [](const std::string& browsers) {
     ui::postUiTask([browsers] { BookmarkManager::getInstance().onBrowserListLoaded(browsers); });
   };
   // The update window belongs to the main thread, and the host may call from any thread.
   routes.version_update_url = [](const std::string& url) {
     ui::postUiTask([url] { VersionController::getInstance().setVersionUpdateUrl(url); });
+  };
+  routes.gesture_config = [](const std::string& config) {
+    MouseGestureController::getInstance().updateConfig(config);
   };
   return routes;
 }

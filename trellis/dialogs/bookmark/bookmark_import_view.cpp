@@ -6,7 +6,7 @@
 #include "trellis/dialogs/bookmark/bookmark_import_button.h"
 #include "trellis/dialogs/bookmark/bookmark_sources.h"
 #include "trellis/dialogs/close_dialog_button.h"
-#include "trellis/host/resources.h"
+#include "trellis/base/resources.h"
 #include "trellis/ui/widgets/image_button.h"
 #include "trellis/ui/widgets/static_text_field.h"
 

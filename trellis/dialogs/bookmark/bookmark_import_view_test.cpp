@@ -10,7 +10,7 @@
 #include "trellis/dialogs/bookmark/bookmark_import_wnd_controller.h"
 #include "trellis/dialogs/bookmark/bookmark_manager.h"
 #include "trellis/dialogs/test_support/browser_dialog_driver.h"
-#include "trellis/host/controller.h"
+#include "trellis/core/controller.h"
 
 namespace trellis {
 namespace {

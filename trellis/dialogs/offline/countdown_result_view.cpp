@@ -4,7 +4,7 @@
 #include "platform/base/log.h"
 #include "platform/ui/one_shot_timer.h"
 #include "trellis/dialogs/close_dialog_button.h"
-#include "trellis/host/resources.h"
+#include "trellis/base/resources.h"
 #include "trellis/ui/widgets/image_button.h"
 #include "trellis/ui/widgets/image_view.h"
 #include "trellis/ui/widgets/static_text_field.h"

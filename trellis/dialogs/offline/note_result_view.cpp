@@ -2,7 +2,7 @@
 
 #include "platform/base/log.h"
 #include "platform/ui/system_font.h"
-#include "trellis/host/resources.h"
+#include "trellis/base/resources.h"
 #include "trellis/ui/widgets/custom_url_label.h"
 #include "trellis/ui/widgets/static_text_field.h"
 

@@ -4,7 +4,7 @@
 #include "platform/ui/system_font.h"
 #include "platform/ui/window_geometry.h"
 #include "trellis/dialogs/tip/tip_message_label.h"
-#include "trellis/host/resources.h"
+#include "trellis/base/resources.h"
 #include "trellis/ui/widgets/image_view.h"
 
 namespace trellis {

@@ -12,7 +12,7 @@
 #include "trellis/dialogs/tip/tip_message_label.h"
 #include "trellis/dialogs/tip/tip_wnd.h"
 #include "trellis/dialogs/tip/tip_wnd_controller.h"
-#include "trellis/host/controller.h"
+#include "trellis/core/controller.h"
 #include "trellis/ui/widgets/image_view.h"
 
 namespace trellis {
