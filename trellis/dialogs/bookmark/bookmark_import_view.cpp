@@ -3,10 +3,10 @@
 #include "platform/base/log.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/system_font.h"
+#include "trellis/base/resources.h"
 #include "trellis/dialogs/bookmark/bookmark_import_button.h"
 #include "trellis/dialogs/bookmark/bookmark_sources.h"
 #include "trellis/dialogs/close_dialog_button.h"
-#include "trellis/base/resources.h"
 #include "trellis/ui/widgets/image_button.h"
 #include "trellis/ui/widgets/static_text_field.h"
 
@@ -95,7 +95,7 @@ QImage* BookmarkImportView::imageOf(const std::string& key) {
 }
 
 void BookmarkImportView::updateView() {
-  DoCallBack(kBrowserListCommand);
+  DoCallBack(kTrellisCommandBookmarkListWanted);
 }
 
 void BookmarkImportView::onBrowserListLoaded(const std::string& browsers) {
@@ -121,7 +121,7 @@ std::vector<BookmarkImportButton*> BookmarkImportView::buttons() const {
 }
 
 void BookmarkImportView::onImportButtonClicked(BookmarkImportButton* button) {
-  DoCallBack(kImportCommand, button->model());
+  DoCallBack(kTrellisCommandBookmarkSource, button->model());
   close();
 }
 

@@ -21,8 +21,6 @@ class BookmarkImportView : public BaseView {
  public:
   static constexpr double kWidth = 600;
   static constexpr double kHeight = 360;
-  static constexpr int32_t kImportCommand = 56;
-  static constexpr int32_t kBrowserListCommand = 57;
 
   explicit BookmarkImportView(const QRectF& frame);
 

@@ -5,12 +5,12 @@
 #include <QImage>
 
 #include "platform/base/log_capture.h"
+#include "trellis/core/controller.h"
 #include "trellis/dialogs/bookmark/bookmark_import_button.h"
 #include "trellis/dialogs/bookmark/bookmark_import_wnd.h"
 #include "trellis/dialogs/bookmark/bookmark_import_wnd_controller.h"
 #include "trellis/dialogs/bookmark/bookmark_manager.h"
 #include "trellis/dialogs/test_support/browser_dialog_driver.h"
-#include "trellis/core/controller.h"
 
 namespace trellis {
 namespace {

@@ -5,10 +5,10 @@
 #include <QPalette>
 
 #include "platform/ui/system_font.h"
+#include "trellis/base/resources.h"
 #include "trellis/dialogs/close_dialog_button.h"
 #include "trellis/dialogs/new_download/folder_chooser.h"
 #include "trellis/dialogs/new_download/new_download_field_box.h"
-#include "trellis/base/resources.h"
 #include "trellis/ui/widgets/image_button.h"
 #include "trellis/ui/widgets/static_text_field.h"
 #include "trellis/ui/widgets/three_state_button.h"

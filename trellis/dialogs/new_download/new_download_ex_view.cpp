@@ -109,7 +109,7 @@ void NewDownloadExView::onFinalMsg(bool confirm) {
   }
   platform::logf("[downloadex]url=%s, name = %s, data = %s", folder.constData(),
                  name.toUtf8().constData(), data->c_str());
-  DoCallBack(kFinalCommand, *data);
+  DoCallBack(kTrellisCommandNewDownloadEx, *data);
   window()->close();
 }
 

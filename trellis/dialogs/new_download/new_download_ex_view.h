@@ -16,7 +16,6 @@ class NewDownloadExView : public NewDownloadDialogView {
   Q_OBJECT
 
  public:
-  static constexpr int32_t kFinalCommand = 55;
   static constexpr double kTopY = 130;
 
   explicit NewDownloadExView(const QRectF& frame);

@@ -152,7 +152,7 @@ void NewDownloadTaskView::download() {
                    textFilename_->text().toUtf8().constData());
     return;
   }
-  DoCallBack(kDownloadCommand, *data);
+  DoCallBack(kTrellisCommandNewDownload, *data);
   close();
 }
 

@@ -16,7 +16,6 @@ class NewDownloadTaskView : public NewDownloadDialogView {
   Q_OBJECT
 
  public:
-  static constexpr int32_t kDownloadCommand = 54;
   static constexpr double kExpandedTopY = 190;
   static constexpr double kCollapsedTopY = 70;
   static constexpr double kExpandedUrlY = 130;

@@ -79,7 +79,7 @@ void NoteResultView::updateView() {
 
 void NoteResultView::noteOpen() {
   platform::logf("[NoteResult] note open!");
-  DoCallBack(kOpenNoteCommand);
+  DoCallBack(kTrellisCommandOpenNote);
   close();
 }
 

@@ -12,8 +12,6 @@ class NoteResultView : public CountdownResultView {
   Q_OBJECT
 
  public:
-  static constexpr int32_t kOpenNoteCommand = 58;
-
   explicit NoteResultView(const QRectF& frame);
 
   void noteOpen();

@@ -114,12 +114,12 @@ void OfflineResultView::updateView() {
 
 void OfflineResultView::msgOpen() {
   platform::logf("[OfflineResult] msg open!");
-  DoCallBack(kOpenListCommand);
+  DoCallBack(kTrellisCommandOpenCloudDownload);
   close();
 }
 
 void OfflineResultView::vipOpen() {
-  DoCallBack(kUpgradeCommand);
+  DoCallBack(kTrellisCommandUpgradeVip);
   close();
 }
 

@@ -13,9 +13,6 @@ class OfflineResultView : public CountdownResultView {
   Q_OBJECT
 
  public:
-  static constexpr int32_t kOpenListCommand = 59;
-  static constexpr int32_t kUpgradeCommand = 60;
-
   explicit OfflineResultView(const QRectF& frame);
 
   void msgOpen();

@@ -3,8 +3,8 @@
 #include "platform/base/json_reader.h"
 #include "platform/ui/system_font.h"
 #include "platform/ui/window_geometry.h"
-#include "trellis/dialogs/tip/tip_message_label.h"
 #include "trellis/base/resources.h"
+#include "trellis/dialogs/tip/tip_message_label.h"
 #include "trellis/ui/widgets/image_view.h"
 
 namespace trellis {

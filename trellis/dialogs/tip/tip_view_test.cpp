@@ -8,11 +8,11 @@
 #include "platform/ui/test_support/event_generator.h"
 #include "platform/ui/test_support/virtual_time.h"
 #include "platform/ui/window_geometry.h"
+#include "trellis/core/controller.h"
 #include "trellis/dialogs/test_support/browser_dialog_driver.h"
 #include "trellis/dialogs/tip/tip_message_label.h"
 #include "trellis/dialogs/tip/tip_wnd.h"
 #include "trellis/dialogs/tip/tip_wnd_controller.h"
-#include "trellis/core/controller.h"
 #include "trellis/ui/widgets/image_view.h"
 
 namespace trellis {
