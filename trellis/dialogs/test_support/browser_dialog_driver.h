@@ -16,13 +16,12 @@
 #include "platform/ui/test_support/qt_printers.h"
 #include "platform/ui/view.h"
 #include "trellis/core/controller.h"
-#include "trellis/ui/widgets/accessible_control.h"
-#include "trellis/ui/widgets/static_text_field.h"
+#include "trellis/ui/test_support/window_controls.h"
 
 namespace trellis::test {
 
 // What the browser dialogs of these tests told the host, and a user's hands on their windows.
-class BrowserDialogDriver {
+class BrowserDialogDriver : public WindowControls {
  public:
   using Calls = std::vector<std::pair<int, std::string>>;
 
@@ -47,49 +46,6 @@ class BrowserDialogDriver {
           return info && info->resource_bundle_path_() == path;
         },
         20000));
-  }
-
-  // The visible control of `window` with this title (or image name), or null.
-  static QWidget* control(QWidget* window, const QString& title) {
-    for (QWidget* child : window->findChildren<QWidget*>()) {
-      auto* accessible = dynamic_cast<AccessibleControl*>(child);
-      if (accessible && child->isVisibleTo(window) && accessible->accessibleTitle() == title) {
-        return child;
-      }
-    }
-    return nullptr;
-  }
-
-  static std::vector<std::string> texts(QWidget* window) {
-    std::vector<std::string> shown;
-    for (auto* label : window->findChildren<StaticTextField*>()) {
-      if (label->isVisibleTo(window) && !label->text().isEmpty()) {
-        shown.push_back(label->text().toStdString());
-      }
-    }
-    return shown;
-  }
-  static bool shows(QWidget* window, const std::string& text) {
-    for (const auto& shown : texts(window)) {
-      if (shown == text) {
-        return true;
-      }
-    }
-    return false;
-  }
-
-  // A left click in the middle of a widget of `window`, through the pointer.
-  static void clickWidget(QWidget* window, QWidget* target) {
-    ASSERT_NE(target, nullptr);
-    ui::test::EventGenerator generator(window);
-    const QPoint centre = target->mapTo(window, target->rect().center());
-    generator.moveMouseTo(QPointF(centre.x(), window->height() - centre.y()));
-    generator.clickLeftButton();
-  }
-  static void click(QWidget* window, const QString& title) {
-    QWidget* target = control(window, title);
-    ASSERT_NE(target, nullptr) << "no visible control " << title.toStdString();
-    clickWidget(window, target);
   }
 
   static void pressKey(QWidget* window, Qt::Key key) {
