@@ -41,7 +41,6 @@ NewDownloadExView::NewDownloadExView(const QRectF& frame) : NewDownloadDialogVie
 NewDownloadExView::~NewDownloadExView() = default;
 
 void NewDownloadExView::initView() {
-  lastString_ = QString();
   topView_ = initTop(kTopY);
   initFileName(kFilenameY, kFilenameBoxWidth, kFilenameFieldWidth);
   formatter_ = new MyFormatter(this);

@@ -46,7 +46,6 @@ class NewDownloadExView : public NewDownloadDialogView {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  QString lastString_;
   MyFormatter* formatter_ = nullptr;  // a child
 };
 
