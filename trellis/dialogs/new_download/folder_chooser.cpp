@@ -1,5 +1,6 @@
 #include "trellis/dialogs/new_download/folder_chooser.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QUrl>
 
@@ -28,11 +29,11 @@ void FolderChooser::open(QWidget* window,
   dialog->setOption(QFileDialog::ShowDirsOnly);
   dialog->setFileMode(QFileDialog::Directory);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
-  // The save-path text read as a URL: a file URL or a plain path both name the folder.
+  // The save-path text read as a URL: a file URL or a plain path both name the folder; without
+  // one that exists the chooser starts at home rather than wherever the browser was started.
   const QUrl start = QUrl::fromUserInput(start_folder, QString(), QUrl::AssumeLocalFile);
-  if (start.isLocalFile()) {
-    dialog->setDirectory(start.toLocalFile());
-  }
+  const QString folder = start.isLocalFile() ? start.toLocalFile() : QString();
+  dialog->setDirectory(!folder.isEmpty() && QDir(folder).exists() ? folder : QDir::homePath());
   connect(dialog, &QFileDialog::finished, this, [this, dialog, done = std::move(done)](int result) {
     // Closed: the next open makes a new chooser while this one waits for its deletion.
     dialog_ = nullptr;

@@ -191,7 +191,7 @@ TEST_F(NewDownloadTaskViewTest, FolderChooserReplacesThePathOnlyWhenConfirmed) {
   EXPECT_TRUE(dialog->testOption(QFileDialog::ShowDirsOnly));
   EXPECT_TRUE(dialog->isModal());
   EXPECT_EQ(QDir(dialog->directory()).canonicalPath(), QDir(start.path()).canonicalPath());
-  dialog->reject();
+  static_cast<QDialog*>(dialog)->reject();
   EXPECT_EQ(view()->pathField()->text(), start.path());
 
   BrowserDialogDriver::click(window(), "new_download_open_folder.png");
@@ -202,6 +202,17 @@ TEST_F(NewDownloadTaskViewTest, FolderChooserReplacesThePathOnlyWhenConfirmed) {
   EXPECT_EQ(QDir(view()->pathField()->text()).canonicalPath(), QDir(chosen.path()).canonicalPath());
   EXPECT_TRUE(window()->isVisible());
   EXPECT_TRUE(BrowserDialogDriver::calls().empty());
+}
+
+TEST_F(NewDownloadTaskViewTest, FolderChooserStartsAtHomeWithoutASavePathThatExists) {
+  for (const char* request : {"{}", R"({"path":"/no/such/folder"})"}) {
+    show(request, "http://example.com/a.zip");
+    BrowserDialogDriver::click(window(), "new_download_open_folder.png");
+    QFileDialog* dialog = view()->folderChooser().dialog();
+    ASSERT_NE(dialog, nullptr) << request;
+    EXPECT_EQ(QDir(dialog->directory()).canonicalPath(), QDir::home().canonicalPath()) << request;
+    static_cast<QDialog*>(dialog)->reject();
+  }
 }
 
 // Leaving a field hands the highlight to the other editable one.
