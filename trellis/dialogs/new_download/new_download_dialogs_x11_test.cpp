@@ -81,6 +81,7 @@ class NewDownloadDialogsX11Test : public testing::Test {
     NewDownloadTaskWindow* window = controller.taskWindow();
     EXPECT_TRUE(ui::test::waitUntilExposed(*window));
     EXPECT_TRUE(becomesKey(window));
+    EXPECT_TRUE(platform::runMainLoopUntil([&] { return !controller.isResizing(); }, 5000));
     return window;
   }
 };

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include "platform/base/log_capture.h"
+#include "platform/base/main_thread.h"
 #include "platform/ui/window_geometry.h"
 #include "trellis/dialogs/new_download/folder_chooser.h"
 #include "trellis/dialogs/new_download/new_download_field_box.h"
@@ -44,13 +45,24 @@ class NewDownloadTaskViewTest : public testing::Test {
     const WndParam none{};
     NewDownloadTaskWindowController::getInstance().show(&none, extra_param,
                                                         &BrowserDialogDriver::record, nullptr);
+    // The user acts on the dialog once it has reached its size.
+    height();
   }
   static NewDownloadTaskWindow* window() {
     return NewDownloadTaskWindowController::getInstance().taskWindow();
   }
   static NewDownloadTaskView* view() { return window()->taskView(); }
-  static double height() { return ui::windowFrame(window()).height(); }
-  static double top() { return ui::windowFrame(window()).bottom(); }
+  // The window's height once a change of size has played out.
+  static double height() {
+    EXPECT_TRUE(platform::runMainLoopUntil(
+        [] { return !NewDownloadTaskWindowController::getInstance().isResizing(); }, 5000));
+    return ui::windowFrame(window()).height();
+  }
+  static double top() {
+    height();
+    const QRectF frame = ui::windowFrame(window());
+    return frame.y() + frame.height();
+  }
 };
 
 TEST_F(NewDownloadTaskViewTest, OpensWithTheCopiedAddressAndAProposedName) {
@@ -119,6 +131,15 @@ TEST_F(NewDownloadTaskViewTest, CollapsesWhileTheAddressIsEmptyKeepingItsTopEdge
 
   BrowserDialogDriver::type(view()->urlField(), "www.example.com");
   EXPECT_TRUE(view()->isExpanded());
+  // Growing takes a moment, and the top edge stays put all the while.
+  EXPECT_TRUE(NewDownloadTaskWindowController::getInstance().isResizing());
+  platform::runMainLoopUntil(
+      [&] {
+        const QRectF frame = ui::windowFrame(window());
+        EXPECT_DOUBLE_EQ(frame.y() + frame.height(), collapsed_top);
+        return !NewDownloadTaskWindowController::getInstance().isResizing();
+      },
+      5000);
   EXPECT_EQ(height(), 250);
   EXPECT_EQ(top(), collapsed_top);
   EXPECT_TRUE(view()->copyButton()->isEnabled());
@@ -131,6 +152,24 @@ TEST_F(NewDownloadTaskViewTest, CollapsesWhileTheAddressIsEmptyKeepingItsTopEdge
   EXPECT_EQ(top(), collapsed_top);
   EXPECT_FALSE(view()->copyButton()->isEnabled());
   EXPECT_TRUE(view()->filenameField()->text().isEmpty());
+}
+
+// Deleting the address while the dialog still grows shrinks it back; typing again grows it.
+TEST_F(NewDownloadTaskViewTest, AChangeOfSizeOnItsWayCountsAsMade) {
+  show("{}", "");
+  const double collapsed_top = top();
+  BrowserDialogDriver::type(view()->urlField(), "w");
+  ASSERT_TRUE(NewDownloadTaskWindowController::getInstance().isResizing());
+  BrowserDialogDriver::erase(view()->urlField());
+  EXPECT_EQ(height(), 130);
+  EXPECT_EQ(top(), collapsed_top);
+
+  BrowserDialogDriver::type(view()->urlField(), "w");
+  BrowserDialogDriver::erase(view()->urlField());
+  BrowserDialogDriver::type(view()->urlField(), "w");
+  EXPECT_EQ(height(), 250);
+  EXPECT_EQ(top(), collapsed_top);
+  EXPECT_TRUE(view()->isExpanded());
 }
 
 TEST_F(NewDownloadTaskViewTest, TypingAnAddressReplacesTheNameTypedBefore) {

@@ -1,5 +1,7 @@
 #include "trellis/dialogs/new_download/new_download_task_window_controller.h"
 
+#include <QVariantAnimation>
+
 #include "platform/ui/window_geometry.h"
 #include "trellis/dialogs/new_download/new_download_dialog_view.h"
 #include "trellis/dialogs/new_download/new_download_task_window.h"
@@ -7,10 +9,18 @@
 namespace trellis {
 namespace {
 
-constexpr double kGrowth =
-    NewDownloadTaskWindow::kMaximumHeight - NewDownloadTaskWindow::kMinimumHeight;
+// How long growing or shrinking takes.
+constexpr int kResizeMilliseconds = 150;
 
 }  // namespace
+
+NewDownloadTaskWindowController::NewDownloadTaskWindowController()
+    : resize_(new QVariantAnimation(this)) {
+  resize_->setDuration(kResizeMilliseconds);
+  resize_->setEasingCurve(QEasingCurve::InOutQuad);
+  connect(resize_, &QVariantAnimation::valueChanged, this,
+          [this](const QVariant& height) { setHeightKeepingTop(height.toDouble()); });
+}
 
 NewDownloadTaskWindowController& NewDownloadTaskWindowController::getInstance() {
   // Lives until the process ends, like every manager of the library.
@@ -42,19 +52,38 @@ void NewDownloadTaskWindowController::initWindowFrame() {
   ui::setWindowFrame(window(), frame);
 }
 
+bool NewDownloadTaskWindowController::isResizing() const {
+  return resize_->state() == QAbstractAnimation::Running;
+}
+
 void NewDownloadTaskWindowController::ChangeWndFrame(bool expand) {
   if (!window()) {
     return;
   }
-  QRectF frame = ui::windowFrame(window());
+  // A change still on its way counts as made.
+  const double height =
+      isResizing() ? resize_->endValue().toDouble() : ui::windowFrame(window()).height();
   const double from =
       expand ? NewDownloadTaskWindow::kMinimumHeight : NewDownloadTaskWindow::kMaximumHeight;
-  if (frame.height() != from) {
+  if (height != from) {
     return;
   }
-  frame.translate(0, expand ? -kGrowth : kGrowth);
-  frame.setHeight(expand ? NewDownloadTaskWindow::kMaximumHeight
-                         : NewDownloadTaskWindow::kMinimumHeight);
+  resize_->stop();
+  resize_->setStartValue(ui::windowFrame(window()).height());
+  resize_->setEndValue(expand ? NewDownloadTaskWindow::kMaximumHeight
+                              : NewDownloadTaskWindow::kMinimumHeight);
+  resize_->start();
+}
+
+void NewDownloadTaskWindowController::setHeightKeepingTop(double height) {
+  if (!window()) {
+    return;
+  }
+  // Bottom-left coordinates: the top edge is the frame's y plus its height.
+  QRectF frame = ui::windowFrame(window());
+  const double top = frame.y() + frame.height();
+  frame.setHeight(height);
+  frame.moveTop(top - height);
   ui::setWindowFrame(window(), frame);
 }
 
