@@ -7,6 +7,7 @@
 #include <string>
 
 #include "trellis/ui/base_view.h"
+#include "trellis/ui/dialog_layout.h"
 
 namespace trellis {
 
@@ -21,8 +22,12 @@ class BookmarkImportView : public BaseView {
  public:
   static constexpr double kWidth = 600;
   static constexpr double kHeight = 360;
-
-  explicit BookmarkImportView(const QRectF& frame);
+  // Centred, with corners as round as the view draws them.
+  static constexpr DialogLayout kLayout{.width = kWidth,
+                                        .height = kHeight,
+                                        .title = "导入书签",
+                                        .location = 0,
+                                        .radius = 10.0};
 
   void onBrowserListLoaded(const std::string& browsers);
   void onImportButtonClicked(BookmarkImportButton* button);
@@ -32,6 +37,8 @@ class BookmarkImportView : public BaseView {
   std::vector<BookmarkImportButton*> buttons() const;
 
  protected:
+  explicit BookmarkImportView(const QRectF& frame);
+
   // BaseView:
   void initView() override;
   void updateView() override;

@@ -7,8 +7,6 @@
 #include "platform/base/log_capture.h"
 #include "trellis/core/controller.h"
 #include "trellis/dialogs/bookmark/bookmark_import_button.h"
-#include "trellis/dialogs/bookmark/bookmark_import_wnd.h"
-#include "trellis/dialogs/bookmark/bookmark_import_wnd_controller.h"
 #include "trellis/dialogs/bookmark/bookmark_manager.h"
 #include "trellis/dialogs/test_support/browser_dialog_driver.h"
 
@@ -32,11 +30,11 @@ class BookmarkImportViewTest : public testing::Test {
     BookmarkManager::getInstance().showBookmarkImportWnd(WndParam{}, "",
                                                          &BrowserDialogDriver::record, nullptr);
   }
-  static BookmarkImportWnd* window() {
+  static QWidget* window() {
     BookmarkImportWndController* controller = BookmarkManager::getInstance().controller();
-    return controller ? controller->importWnd() : nullptr;
+    return controller ? controller->dialogWindow() : nullptr;
   }
-  static BookmarkImportView* view() { return window()->importView(); }
+  static BookmarkImportView* view() { return BookmarkManager::getInstance().controller()->view(); }
 
   struct Placed {
     std::string key;

@@ -1,7 +1,5 @@
 #include "trellis/dialogs/bookmark/bookmark_manager.h"
 
-#include "trellis/dialogs/bookmark/bookmark_import_wnd_controller.h"
-
 namespace trellis {
 
 BookmarkManager& BookmarkManager::getInstance() {
@@ -24,8 +22,8 @@ void BookmarkManager::showBookmarkImportWnd(const WndParam& param,
 }
 
 void BookmarkManager::onBrowserListLoaded(const std::string& browsers) {
-  if (controller_) {
-    controller_->onBrowserListLoaded(browsers);
+  if (BookmarkImportView* view = controller_ ? controller_->view() : nullptr) {
+    view->onBrowserListLoaded(browsers);
   }
 }
 

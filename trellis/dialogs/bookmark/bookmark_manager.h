@@ -4,11 +4,13 @@
 #include <string>
 
 #include "trellis/base/wnd_param.h"
+#include "trellis/dialogs/bookmark/bookmark_import_view.h"
 #include "trellis/trellis.h"
+#include "trellis/ui/dialog_controller.h"
 
 namespace trellis {
 
-class BookmarkImportWndController;
+using BookmarkImportWndController = DialogController<BookmarkImportView>;
 
 // Owns the bookmark import dialog (window type 7) and hands it the host's browser list (host
 // message 0). Main thread; one for the process.

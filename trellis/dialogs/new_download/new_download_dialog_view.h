@@ -26,7 +26,6 @@ class NewDownloadDialogView : public BaseView {
   static constexpr double kRowHeight = 60;
   static constexpr const char* kTitle = "新建下载任务";
 
-  explicit NewDownloadDialogView(const QRectF& frame);
   ~NewDownloadDialogView() override;
 
   QLineEdit* filenameField() const { return textFilename_; }
@@ -40,6 +39,8 @@ class NewDownloadDialogView : public BaseView {
   void selectPath();
 
  protected:
+  explicit NewDownloadDialogView(const QRectF& frame);
+
   // The title row at `y`.
   ui::View* initTop(double y);
   // A field row at `y`: the right-aligned label, the box and the field in it.

@@ -13,13 +13,10 @@
 #include "platform/ui/test_support/window_exposure.h"
 #include "tests/support/child_process.h"
 #include "trellis/dialogs/new_download/new_download_ex_view.h"
-#include "trellis/dialogs/new_download/new_download_ex_window.h"
 #include "trellis/dialogs/new_download/new_download_ex_window_controller.h"
 #include "trellis/dialogs/new_download/new_download_task_view.h"
-#include "trellis/dialogs/new_download/new_download_task_window.h"
 #include "trellis/dialogs/new_download/new_download_task_window_controller.h"
 #include "trellis/dialogs/test_support/browser_dialog_driver.h"
-#include "trellis/dialogs/tip/tip_wnd.h"
 #include "trellis/dialogs/tip/tip_wnd_controller.h"
 #include "trellis/ui/widgets/three_state_button.h"
 
@@ -74,11 +71,11 @@ class NewDownloadDialogsX11Test : public testing::Test {
   static void SetUpTestSuite() { BrowserDialogDriver::useBundle(); }
   void TearDown() override { BrowserDialogDriver::calls().clear(); }
 
-  static NewDownloadTaskWindow* showTask() {
+  static QWidget* showTask() {
     const WndParam none{};
     auto& controller = NewDownloadTaskWindowController::getInstance();
     controller.show(&none, R"({"path":"/tmp"})", &BrowserDialogDriver::record, nullptr);
-    NewDownloadTaskWindow* window = controller.taskWindow();
+    QWidget* window = controller.dialogWindow();
     EXPECT_TRUE(ui::test::waitUntilExposed(*window));
     EXPECT_TRUE(becomesKey(window));
     EXPECT_TRUE(platform::runMainLoopUntil([&] { return !controller.isResizing(); }, 5000));
@@ -89,8 +86,8 @@ class NewDownloadDialogsX11Test : public testing::Test {
 TEST_F(NewDownloadDialogsX11Test, AddressDialogOpensWithWhatAnotherProgramCopied) {
   ClipboardOwner owner("http://example.com/files/a%20b.zip");
   ASSERT_TRUE(owner.ready());
-  NewDownloadTaskWindow* window = showTask();
-  NewDownloadTaskView* view = window->taskView();
+  QWidget* window = showTask();
+  NewDownloadTaskView* view = NewDownloadTaskWindowController::getInstance().view();
   EXPECT_EQ(view->urlField()->text().toStdString(), "http://example.com/files/a%20b.zip");
   EXPECT_EQ(view->filenameField()->text().toStdString(), "a b.zip");
   EXPECT_TRUE(view->isExpanded());
@@ -108,10 +105,11 @@ TEST_F(NewDownloadDialogsX11Test, AddressDialogOpensWithWhatAnotherProgramCopied
 TEST_F(NewDownloadDialogsX11Test, CopyButtonHandsTheAddressToOtherPrograms) {
   ClipboardOwner owner("ftp://example.org/pub/x.iso");
   ASSERT_TRUE(owner.ready());
-  NewDownloadTaskWindow* window = showTask();
-  BrowserDialogDriver::erase(window->taskView()->urlField());
-  BrowserDialogDriver::type(window->taskView()->urlField(), "https://example.net/y.tar.gz");
-  window->taskView()->cpURL();
+  QWidget* window = showTask();
+  NewDownloadTaskView* view = NewDownloadTaskWindowController::getInstance().view();
+  BrowserDialogDriver::erase(view->urlField());
+  BrowserDialogDriver::type(view->urlField(), "https://example.net/y.tar.gz");
+  view->cpURL();
   EXPECT_EQ(clipboardSeenByAnotherProgram(), "https://example.net/y.tar.gz");
   window->close();
 }
@@ -124,7 +122,7 @@ TEST_F(NewDownloadDialogsX11Test, KnownDownloadAnswersTheRealKeyboard) {
   for (const char* request :
        {R"({"path":"/srv/a:b?.txt","name_editable":true})", R"({"path":"/srv/a:b?.txt"})"}) {
     controller.show(&none, request, &BrowserDialogDriver::record, nullptr);
-    NewDownloadExWindow* window = controller.exWindow();
+    QWidget* window = controller.dialogWindow();
     ASSERT_TRUE(ui::test::waitUntilExposed(*window));
     ASSERT_TRUE(becomesKey(window));
     xdotool("key Escape");
@@ -132,7 +130,7 @@ TEST_F(NewDownloadDialogsX11Test, KnownDownloadAnswersTheRealKeyboard) {
   }
   controller.show(&none, R"({"path":"/srv/a:b?.txt","name_editable":true})",
                   &BrowserDialogDriver::record, nullptr);
-  ASSERT_TRUE(becomesKey(controller.exWindow()));
+  ASSERT_TRUE(becomesKey(controller.dialogWindow()));
   xdotool("key Return");
   EXPECT_TRUE(
       platform::runMainLoopUntil([&] { return BrowserDialogDriver::calls().size() == 3; }, 5000));
@@ -151,7 +149,7 @@ TEST_F(NewDownloadDialogsX11Test, TipLeavesTheKeyboardWithTheWindowInUse) {
   typing.activateWindow();
   ASSERT_TRUE(becomesKey(&typing));
   TipWndController::getInstance().show(nullptr, R"({"type":1,"msg":"已完成"})", nullptr, nullptr);
-  TipWnd* tip = TipWndController::getInstance().tipWnd();
+  QWidget* tip = TipWndController::getInstance().dialogWindow();
   ASSERT_TRUE(ui::test::waitUntilExposed(*tip));
   wait(300);
   xdotool("type abc");

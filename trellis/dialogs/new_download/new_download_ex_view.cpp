@@ -49,8 +49,6 @@ void NewDownloadExView::initView() {
   formatter_->attachTo(textFilename_);
   initDownloadButton(filenameView_);
   initFilePath();
-  // Return and Escape reach the view also while no field can take the keyboard.
-  setFocusPolicy(Qt::StrongFocus);
 }
 
 QString NewDownloadExView::handleFilename(const QString& name) {
@@ -80,8 +78,6 @@ void NewDownloadExView::updateView() {
   if (textFilename_->isEnabled()) {
     textFilename_->setFocus();
     textFilename_->selectAll();
-  } else {
-    setFocus();
   }
 }
 
@@ -120,19 +116,17 @@ void NewDownloadExView::download() {
   onFinalMsg(true);
 }
 
-void NewDownloadExView::keyPressEvent(QKeyEvent* event) {
-  switch (event->key()) {
+bool NewDownloadExView::keyDown(const QKeyEvent& event) {
+  switch (event.key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
       onFinalMsg(true);
-      event->accept();
-      return;
+      return true;
     case Qt::Key_Escape:
       onFinalMsg(false);
-      event->accept();
-      return;
+      return true;
     default:
-      NewDownloadDialogView::keyPressEvent(event);
+      return false;
   }
 }
 

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "trellis/dialogs/new_download/new_download_dialog_view.h"
+#include "trellis/ui/dialog_layout.h"
 
 namespace trellis {
 
@@ -16,9 +17,13 @@ class NewDownloadExView : public NewDownloadDialogView {
   Q_OBJECT
 
  public:
+  // Centred, 550 × 190.
+  static constexpr DialogLayout kLayout{.width = kWidth,
+                                        .height = 190,
+                                        .title = kTitle,
+                                        .location = 0};
   static constexpr double kTopY = 130;
 
-  explicit NewDownloadExView(const QRectF& frame);
   ~NewDownloadExView() override;
 
   // Sends the final path with the decision and closes; keeps the dialog open when the texts
@@ -31,7 +36,12 @@ class NewDownloadExView : public NewDownloadDialogView {
   void close() override;
   void download() override;
 
+  // BaseView: Return confirms and Escape cancels, whichever control has the keyboard.
+  bool keyDown(const QKeyEvent& event) override;
+
  protected:
+  explicit NewDownloadExView(const QRectF& frame);
+
   // BaseView:
   void initView() override;
   bool parseData(const std::string& extra_param) override;
@@ -41,9 +51,6 @@ class NewDownloadExView : public NewDownloadDialogView {
   void controlTextDidChange(QLineEdit* field) override;
   void updateDownloadButton() override;
   void folderChooserClosed() override;
-
-  // QWidget:
-  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   MyFormatter* formatter_ = nullptr;  // a child

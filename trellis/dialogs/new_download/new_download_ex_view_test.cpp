@@ -10,7 +10,6 @@
 #include "platform/base/log_capture.h"
 #include "platform/ui/window_geometry.h"
 #include "trellis/dialogs/new_download/folder_chooser.h"
-#include "trellis/dialogs/new_download/new_download_ex_window.h"
 #include "trellis/dialogs/new_download/new_download_ex_window_controller.h"
 #include "trellis/dialogs/test_support/browser_dialog_driver.h"
 #include "trellis/ui/widgets/three_state_button.h"
@@ -36,10 +35,8 @@ class NewDownloadExViewTest : public testing::Test {
     NewDownloadExWindowController::getInstance().show(&none, extra_param,
                                                       &BrowserDialogDriver::record, nullptr);
   }
-  static NewDownloadExWindow* window() {
-    return NewDownloadExWindowController::getInstance().exWindow();
-  }
-  static NewDownloadExView* view() { return window()->exView(); }
+  static QWidget* window() { return NewDownloadExWindowController::getInstance().dialogWindow(); }
+  static NewDownloadExView* view() { return NewDownloadExWindowController::getInstance().view(); }
 };
 
 TEST_F(NewDownloadExViewTest, ShowsTheHostsPathAndReturnConfirms) {

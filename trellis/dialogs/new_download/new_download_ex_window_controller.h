@@ -1,24 +1,17 @@
 #pragma once
 
-#include "trellis/ui/base_wnd_controller.h"
+#include "trellis/dialogs/new_download/new_download_ex_view.h"
+#include "trellis/ui/dialog_controller.h"
 
 namespace trellis {
 
-class NewDownloadExWindow;
-
 // Keeps the dialog for a known download (window type 6), centred; one for the process.
-class NewDownloadExWindowController : public BaseWndController {
-  Q_OBJECT
-
+class NewDownloadExWindowController : public DialogController<NewDownloadExView> {
  public:
   static NewDownloadExWindowController& getInstance();
 
-  NewDownloadExWindow* exWindow() const;
-
  protected:
-  // BaseWndController:
-  void initWindow() override;
-  void initWindowFrame() override;
+  NewDownloadExWindowController() = default;
 };
 
 }  // namespace trellis

@@ -2,7 +2,6 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QLineEdit>
 
 #include "platform/base/json_reader.h"
@@ -154,15 +153,6 @@ void NewDownloadTaskView::download() {
   }
   DoCallBack(kTrellisCommandNewDownload, *data);
   close();
-}
-
-void NewDownloadTaskView::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape) {
-    close();
-    event->accept();
-    return;
-  }
-  NewDownloadDialogView::keyPressEvent(event);
 }
 
 }  // namespace trellis

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "trellis/dialogs/new_download/new_download_dialog_view.h"
+#include "trellis/ui/dialog_layout.h"
 
 namespace trellis {
 
@@ -16,12 +17,17 @@ class NewDownloadTaskView : public NewDownloadDialogView {
   Q_OBJECT
 
  public:
+  // Centred; 550 wide, 130 high while collapsed and 250 while expanded.
+  static constexpr double kMaximumHeight = 250;
+  static constexpr double kMinimumHeight = 130;
+  static constexpr DialogLayout kLayout{.width = kWidth,
+                                        .height = kMaximumHeight,
+                                        .title = kTitle,
+                                        .location = 0};
   static constexpr double kExpandedTopY = 190;
   static constexpr double kCollapsedTopY = 70;
   static constexpr double kExpandedUrlY = 130;
   static constexpr double kCollapsedUrlY = 10;
-
-  explicit NewDownloadTaskView(const QRectF& frame);
 
   QLineEdit* urlField() const { return textUrl_; }
   ImageButton* copyButton() const { return copyButton_; }
@@ -42,6 +48,8 @@ class NewDownloadTaskView : public NewDownloadDialogView {
   void download() override;
 
  protected:
+  explicit NewDownloadTaskView(const QRectF& frame);
+
   // BaseView:
   void initView() override;
   bool parseData(const std::string& extra_param) override;
@@ -50,9 +58,6 @@ class NewDownloadTaskView : public NewDownloadDialogView {
   // NewDownloadDialogView:
   void controlTextDidChange(QLineEdit* field) override;
   void updateDownloadButton() override;
-
-  // QWidget:
-  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void initUrl();

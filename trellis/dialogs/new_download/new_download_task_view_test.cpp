@@ -14,7 +14,6 @@
 #include "platform/ui/window_geometry.h"
 #include "trellis/dialogs/new_download/folder_chooser.h"
 #include "trellis/dialogs/new_download/new_download_field_box.h"
-#include "trellis/dialogs/new_download/new_download_task_window.h"
 #include "trellis/dialogs/new_download/new_download_task_window_controller.h"
 #include "trellis/dialogs/test_support/browser_dialog_driver.h"
 #include "trellis/ui/widgets/image_button.h"
@@ -48,10 +47,10 @@ class NewDownloadTaskViewTest : public testing::Test {
     // The user acts on the dialog once it has reached its size.
     height();
   }
-  static NewDownloadTaskWindow* window() {
-    return NewDownloadTaskWindowController::getInstance().taskWindow();
+  static QWidget* window() { return NewDownloadTaskWindowController::getInstance().dialogWindow(); }
+  static NewDownloadTaskView* view() {
+    return NewDownloadTaskWindowController::getInstance().view();
   }
-  static NewDownloadTaskView* view() { return window()->taskView(); }
   // The window's height once a change of size has played out.
   static double height() {
     EXPECT_TRUE(platform::runMainLoopUntil(

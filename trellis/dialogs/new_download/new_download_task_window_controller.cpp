@@ -3,8 +3,6 @@
 #include <QVariantAnimation>
 
 #include "platform/ui/window_geometry.h"
-#include "trellis/dialogs/new_download/new_download_dialog_view.h"
-#include "trellis/dialogs/new_download/new_download_task_window.h"
 
 namespace trellis {
 namespace {
@@ -29,26 +27,14 @@ NewDownloadTaskWindowController& NewDownloadTaskWindowController::getInstance() 
   return *controller;
 }
 
-NewDownloadTaskWindow* NewDownloadTaskWindowController::taskWindow() const {
-  return static_cast<NewDownloadTaskWindow*>(window());
-}
-
-void NewDownloadTaskWindowController::initWindow() {
-  if (!window()) {
-    setWindow(BaseWindow::create<NewDownloadTaskWindow>(
-        QRectF(0, 0, NewDownloadDialogView::kWidth, NewDownloadTaskWindow::kMaximumHeight)));
-  }
-  setLocation(0);
-}
-
 void NewDownloadTaskWindowController::initWindowFrame() {
-  window()->setMinimumSize(int(NewDownloadDialogView::kWidth),
-                           int(NewDownloadTaskWindow::kMinimumHeight));
-  window()->setMaximumSize(int(NewDownloadDialogView::kWidth),
-                           int(NewDownloadTaskWindow::kMaximumHeight));
+  window()->setMinimumSize(int(NewDownloadTaskView::kWidth),
+                           int(NewDownloadTaskView::kMinimumHeight));
+  window()->setMaximumSize(int(NewDownloadTaskView::kWidth),
+                           int(NewDownloadTaskView::kMaximumHeight));
   // The dialog starts collapsed, at its minimum size.
   QRectF frame = ui::windowFrame(window());
-  frame.setHeight(NewDownloadTaskWindow::kMinimumHeight);
+  frame.setHeight(NewDownloadTaskView::kMinimumHeight);
   ui::setWindowFrame(window(), frame);
 }
 
@@ -64,14 +50,14 @@ void NewDownloadTaskWindowController::ChangeWndFrame(bool expand) {
   const double height =
       isResizing() ? resize_->endValue().toDouble() : ui::windowFrame(window()).height();
   const double from =
-      expand ? NewDownloadTaskWindow::kMinimumHeight : NewDownloadTaskWindow::kMaximumHeight;
+      expand ? NewDownloadTaskView::kMinimumHeight : NewDownloadTaskView::kMaximumHeight;
   if (height != from) {
     return;
   }
   resize_->stop();
   resize_->setStartValue(ui::windowFrame(window()).height());
-  resize_->setEndValue(expand ? NewDownloadTaskWindow::kMaximumHeight
-                              : NewDownloadTaskWindow::kMinimumHeight);
+  resize_->setEndValue(expand ? NewDownloadTaskView::kMaximumHeight
+                              : NewDownloadTaskView::kMinimumHeight);
   resize_->start();
 }
 

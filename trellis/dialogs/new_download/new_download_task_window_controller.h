@@ -1,23 +1,16 @@
 #pragma once
 
-#include "trellis/ui/base_wnd_controller.h"
+#include "trellis/dialogs/new_download/new_download_task_view.h"
+#include "trellis/ui/dialog_controller.h"
 
 class QVariantAnimation;
 
 namespace trellis {
 
-class NewDownloadTaskWindow;
-
 // Keeps the address dialog (window type 5), centred; one for the process.
-class NewDownloadTaskWindowController : public BaseWndController {
-  Q_OBJECT
-
+class NewDownloadTaskWindowController : public DialogController<NewDownloadTaskView> {
  public:
-  NewDownloadTaskWindowController();
-
   static NewDownloadTaskWindowController& getInstance();
-
-  NewDownloadTaskWindow* taskWindow() const;
 
   // Grows the collapsed window to its full height, or shrinks the full one, keeping its top
   // edge where it is; a window already at that height stays as it is. The change is animated.
@@ -25,8 +18,9 @@ class NewDownloadTaskWindowController : public BaseWndController {
   bool isResizing() const;
 
  protected:
+  NewDownloadTaskWindowController();
+
   // BaseWndController:
-  void initWindow() override;
   void initWindowFrame() override;
 
  private:

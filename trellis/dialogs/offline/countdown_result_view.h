@@ -30,7 +30,6 @@ class CountdownResultView : public BaseView {
   static constexpr int32_t kCountdownStart = 5;
   static constexpr double kTickSeconds = 1.5;
 
-  CountdownResultView(const QRectF& frame, const char* log_tag);
   ~CountdownResultView() override;
 
   bool isSuccess() const { return is_success_; }
@@ -44,6 +43,8 @@ class CountdownResultView : public BaseView {
   void close();
 
  protected:
+  CountdownResultView(const QRectF& frame, const char* log_tag);
+
   // The title row of `height` along the top with the close button.
   void initTop(double height);
   void initImage();

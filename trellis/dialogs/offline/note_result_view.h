@@ -1,6 +1,7 @@
 #pragma once
 
 #include "trellis/dialogs/offline/countdown_result_view.h"
+#include "trellis/ui/dialog_layout.h"
 
 namespace trellis {
 
@@ -12,11 +13,14 @@ class NoteResultView : public CountdownResultView {
   Q_OBJECT
 
  public:
-  explicit NoteResultView(const QRectF& frame);
+  // Centred, 340 × 200.
+  static constexpr DialogLayout kLayout{.width = kWidth, .height = kHeight, .location = 0};
 
   void noteOpen();
 
  protected:
+  explicit NoteResultView(const QRectF& frame);
+
   // BaseView:
   void initView() override;
   void updateView() override;

@@ -1,8 +1,5 @@
 #include "trellis/dialogs/offline/offline_manager.h"
 
-#include "trellis/dialogs/offline/note_result_wnd_controller.h"
-#include "trellis/dialogs/offline/offline_result_wnd_controller.h"
-
 namespace trellis {
 
 OfflineManager& OfflineManager::getInstance() {

@@ -4,12 +4,15 @@
 #include <string>
 
 #include "trellis/base/wnd_param.h"
+#include "trellis/dialogs/offline/note_result_view.h"
+#include "trellis/dialogs/offline/offline_result_view.h"
 #include "trellis/trellis.h"
+#include "trellis/ui/dialog_controller.h"
 
 namespace trellis {
 
-class NoteResultWndController;
-class OfflineResultWndController;
+using NoteResultWndController = DialogController<NoteResultView>;
+using OfflineResultWndController = DialogController<OfflineResultView>;
 
 // Owns the note result (window type 8) and offline result (window type 9) windows, each made
 // on its first show and refilled by every later one. Main thread; one for the process.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "trellis/dialogs/offline/countdown_result_view.h"
+#include "trellis/ui/dialog_layout.h"
 
 namespace trellis {
 
@@ -13,7 +14,8 @@ class OfflineResultView : public CountdownResultView {
   Q_OBJECT
 
  public:
-  explicit OfflineResultView(const QRectF& frame);
+  // Centred, 340 × 200.
+  static constexpr DialogLayout kLayout{.width = kWidth, .height = kHeight, .location = 0};
 
   void msgOpen();
   void vipOpen();
@@ -21,6 +23,8 @@ class OfflineResultView : public CountdownResultView {
   bool showsQuotaLine() const;
 
  protected:
+  explicit OfflineResultView(const QRectF& frame);
+
   // BaseView:
   void initView() override;
   void updateView() override;

@@ -4,13 +4,7 @@
 
 #include "platform/base/log_capture.h"
 #include "platform/ui/test_support/virtual_time.h"
-#include "trellis/dialogs/offline/note_result_view.h"
-#include "trellis/dialogs/offline/note_result_wnd.h"
-#include "trellis/dialogs/offline/note_result_wnd_controller.h"
 #include "trellis/dialogs/offline/offline_manager.h"
-#include "trellis/dialogs/offline/offline_result_view.h"
-#include "trellis/dialogs/offline/offline_result_wnd.h"
-#include "trellis/dialogs/offline/offline_result_wnd_controller.h"
 #include "trellis/dialogs/test_support/browser_dialog_driver.h"
 #include "trellis/ui/widgets/image_view.h"
 
@@ -41,10 +35,10 @@ class ResultViewsTest : public testing::Test {
     const WndParam none{};
     offline_->show(&none, extra_param, &BrowserDialogDriver::record, nullptr);
   }
-  QWidget* note() const { return note_->resultWnd(); }
-  NoteResultView* noteView() const { return note_->resultWnd()->resultView(); }
-  QWidget* offline() const { return offline_->resultWnd(); }
-  OfflineResultView* offlineView() const { return offline_->resultWnd()->resultView(); }
+  QWidget* note() const { return note_->dialogWindow(); }
+  NoteResultView* noteView() const { return note_->view(); }
+  QWidget* offline() const { return offline_->dialogWindow(); }
+  OfflineResultView* offlineView() const { return offline_->view(); }
   static std::string picture(QWidget* window) {
     for (auto* image : window->findChildren<ImageView*>()) {
       if (image->isVisibleTo(window)) {

@@ -6,6 +6,7 @@
 
 #include "trellis/dialogs/tip/tip_layout.h"
 #include "trellis/ui/base_view.h"
+#include "trellis/ui/dialog_layout.h"
 
 namespace trellis {
 
@@ -20,8 +21,12 @@ class TipView : public BaseView {
 
  public:
   static constexpr double kDelayTime = 1.5;
-
-  explicit TipView(const QRectF& frame);
+  // Centred whatever the request's position, rounded; the view sizes the window to its message.
+  static constexpr DialogLayout kLayout{.width = 340,
+                                        .height = 200,
+                                        .location = 0,
+                                        .radius = 10.0,
+                                        .role = ui::WindowRole::kTip};
 
   int64_t type() const { return type_; }
   const std::optional<std::string>& tips() const { return tips_; }
@@ -29,6 +34,8 @@ class TipView : public BaseView {
   ImageView* imageView() const { return imageView_; }
 
  protected:
+  explicit TipView(const QRectF& frame);
+
   // BaseView:
   void initView() override;
   bool parseData(const std::string& extra_param) override;

@@ -11,7 +11,6 @@
 #include "trellis/core/controller.h"
 #include "trellis/dialogs/test_support/browser_dialog_driver.h"
 #include "trellis/dialogs/tip/tip_message_label.h"
-#include "trellis/dialogs/tip/tip_wnd.h"
 #include "trellis/dialogs/tip/tip_wnd_controller.h"
 #include "trellis/ui/widgets/image_view.h"
 
@@ -34,8 +33,8 @@ class TipViewTest : public testing::Test {
     far_away.y = 5000;
     controller_->show(&far_away, extra_param, nullptr, nullptr);
   }
-  TipWnd* window() const { return controller_->tipWnd(); }
-  TipView* view() const { return window()->tipView(); }
+  QWidget* window() const { return controller_->dialogWindow(); }
+  TipView* view() const { return controller_->view(); }
   QSizeF windowSize() const { return ui::windowFrame(window()).size(); }
   QSizeF measured() const { return view()->tipLabel()->measure(TipLayout::kWrapWidth); }
 

@@ -1,27 +1,18 @@
 #pragma once
 
-#include "trellis/ui/base_window.h"
+#include "trellis/dialogs/tip/tip_view.h"
+#include "trellis/ui/dialog_window.h"
 
 namespace trellis {
 
-class TipView;
-
-// The tip window: borderless, rounded, sized by its view. It never takes the keyboard from the
-// window the user is typing in.
-class TipWnd : public BaseWindow {
-  Q_OBJECT
-
+// The tip window. It never takes the keyboard from the window the user is typing in.
+class TipWnd : public DialogWindow<TipView> {
  public:
-  explicit TipWnd(const QRectF& content_rect);
-
-  TipView* tipView() const;
-
   // BaseWindow:
   bool canBecomeKeyWindow() const override { return false; }
 
  protected:
-  // BaseWindow:
-  std::unique_ptr<BaseView> getContentView(const QRectF& content_rect) override;
+  using DialogWindow::DialogWindow;
 };
 
 }  // namespace trellis

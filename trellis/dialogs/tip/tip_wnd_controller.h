@@ -1,24 +1,18 @@
 #pragma once
 
-#include "trellis/ui/base_wnd_controller.h"
+#include "trellis/dialogs/tip/tip_view.h"
+#include "trellis/dialogs/tip/tip_wnd.h"
+#include "trellis/ui/dialog_controller.h"
 
 namespace trellis {
 
-class TipWnd;
-
-// Keeps the tip window (window type 13): centred whatever the request's position, corners of
-// radius 10; one for the process.
-class TipWndController : public BaseWndController {
-  Q_OBJECT
-
+// Keeps the tip window (window type 13); one for the process.
+class TipWndController : public DialogController<TipView, TipWnd> {
  public:
   static TipWndController& getInstance();
 
-  TipWnd* tipWnd() const;
-
  protected:
-  // BaseWndController:
-  void initWindow() override;
+  TipWndController() = default;
 };
 
 }  // namespace trellis
