@@ -3,6 +3,7 @@
 #include "platform/base/json_reader.h"
 #include "platform/base/log.h"
 #include "platform/ui/one_shot_timer.h"
+#include "platform/ui/system_font.h"
 #include "trellis/base/resources.h"
 #include "trellis/dialogs/close_dialog_button.h"
 #include "trellis/ui/widgets/image_button.h"
@@ -93,6 +94,13 @@ void CountdownResultView::hideEvent(QHideEvent* event) {
   // However the window went (Escape, a link, the countdown), its countdown ends with it.
   stopTimer();
   BaseView::hideEvent(event);
+}
+
+StaticTextField* CountdownResultView::makeText(const QString& text, int size, ui::View* parent) {
+  auto* label = new StaticTextField(QRectF(), parent);
+  label->setFont(ui::systemFont(size));
+  label->setText(text);
+  return label;
 }
 
 void CountdownResultView::layoutInline(const std::vector<StaticTextField*>& pieces,

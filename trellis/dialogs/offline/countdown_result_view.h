@@ -54,6 +54,8 @@ class CountdownResultView : public BaseView {
   virtual QString countdownText(int32_t seconds) const = 0;
   // Starts the countdown from 5.
   void restartCountdown();
+  // A black text of `size` points in `parent`, placed by layoutInline or by its caller.
+  static StaticTextField* makeText(const QString& text, int size, ui::View* parent);
   // Sizes the pieces to their texts and sets them side by side, centred in `width`.
   static void layoutInline(const std::vector<StaticTextField*>& pieces,
                            double width,

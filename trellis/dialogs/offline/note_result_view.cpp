@@ -14,13 +14,6 @@ constexpr double kLineY = 80;
 constexpr double kLineHeight = 30;
 const QColor kCountdownGrey(209, 209, 209);
 
-StaticTextField* makeText(const QString& text, int size, ui::View* parent) {
-  auto* label = new StaticTextField(QRectF(), parent);
-  label->setFont(ui::systemFont(size));
-  label->setText(text);
-  return label;
-}
-
 }  // namespace
 
 NoteResultView::NoteResultView(const QRectF& frame) : CountdownResultView(frame, "NoteResult") {}

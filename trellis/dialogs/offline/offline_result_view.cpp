@@ -14,13 +14,6 @@ const QColor kCountdownGrey(209, 209, 209);
 constexpr const char* kUpgradeWord = "升级VIP";
 constexpr const char* kDefaultError = "任务错误";
 
-StaticTextField* makeText(const QString& text, int size, ui::View* parent) {
-  auto* label = new StaticTextField(QRectF(), parent);
-  label->setFont(ui::systemFont(size));
-  label->setText(text);
-  return label;
-}
-
 CustomUrlLabel* makeLink(const QString& title, int size, ui::View* parent) {
   auto* link = new CustomUrlLabel(QRectF(), title, true, TextAlignment::kLeft, parent);
   link->setFont(ui::systemFont(size));
