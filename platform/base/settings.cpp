@@ -35,6 +35,8 @@ Json defaults() {
       {"kTlsCaFile", ""},
       // Longest file name, in bytes of UTF-8: what Linux file systems hold in one name.
       {"kMaxFileNameLength", 255},
+      // Longest answer accepted from a JSON endpoint (version check, account API), in bytes.
+      {"kMaxJsonAnswerBytes", 4 * 1024 * 1024},
       // Longest run of a user's gesture script before it is stopped (seconds; 0: no limit).
       {"kScriptTimeLimit", 5},
       // Name under which the host application keeps its preferences.

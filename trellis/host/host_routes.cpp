@@ -1,6 +1,5 @@
 #include "trellis/core/host_routes.h"
 
-#include "platform/ui/application.h"
 #include "trellis/bridges/capture_controller.h"
 #include "trellis/bridges/mouse_gesture_controller.h"
 #include "trellis/dialogs/bookmark/bookmark_manager.h"
@@ -46,13 +45,13 @@ HostRoutes buildRoutes() {
                                              HostCallback callback, void* user_data) {
     VersionController::getInstance().show(&param, extra_param, callback, user_data);
   };
-  // The dialog's buttons belong to the main thread, and the host may call from any thread.
-  routes.messages[kTrellisMessageBrowserList] = [](const std::string& browsers) {
-    ui::postUiTask([browsers] { BookmarkManager::getInstance().onBrowserListLoaded(browsers); });
-  };
-  // The update window belongs to the main thread, and the host may call from any thread.
+  // The dialog's buttons belong to the main thread, whatever thread the host sends the list on.
+  routes.messages[kTrellisMessageBrowserList] =
+      MainThreadRoute<const std::string&>([](const std::string& browsers) {
+        BookmarkManager::getInstance().onBrowserListLoaded(browsers);
+      });
   routes.version_update_url = [](const std::string& url) {
-    ui::postUiTask([url] { VersionController::getInstance().setVersionUpdateUrl(url); });
+    VersionController::getInstance().setVersionUpdateUrl(url);
   };
   routes.gesture_config = [](const std::string& config) {
     MouseGestureController::getInstance().updateConfig(config);
