@@ -5,6 +5,7 @@
 #include "platform/base/leading_integer.h"
 #include "platform/base/log.h"
 #include "platform/base/secret_mask.h"
+#include "platform/base/settings.h"
 #include "platform/ui/application.h"
 #include "trellis/host/host_routes.h"
 #include "trellis/host/wnd_param.h"
@@ -17,7 +18,8 @@ Controller& Controller::getInstance() {
   return *instance;
 }
 
-Controller::Controller() = default;
+Controller::Controller()
+    : avatar_cache_(queue_value_, platform::Settings::instance(), [this] { return cookie(); }) {}
 
 std::string Controller::cookie() const {
   std::lock_guard lock(sign_in_mutex_);

@@ -5,21 +5,16 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <vector>
+#include <utility>
 
 #include "platform/base/serial_queue.h"
+#include "trellis/host/avatar_observer.h"
 #include "trellis/host/global_info.h"
+#include "trellis/host/user_avatar_cache.h"
 #include "trellis/host/wnd_inner_param.h"
 #include "trellis/trellis.h"
 
 namespace trellis {
-
-// Receives pictures of users as the avatar cache finds them.
-class AvatarObserver {
- public:
-  virtual ~AvatarObserver() = default;
-  virtual void OnAvatarUpdate(const std::string& address, const std::string& path) = 0;
-};
 
 // The library's one dispatcher: takes every host call, moves it to the thread its work needs and
 // hands it to the feature that owns it; keeps the sign-in state and the browser-wide settings.
@@ -62,11 +57,20 @@ class Controller {
   void openZelkPlayer(std::string pickcode);
   void closeVideoPlayer();
 
+  // Users' pictures (see UserAvatarCache): requests from any thread, observers on the main one.
+  void getUserAvatar(const std::string& address) { avatar_cache_.getUserAvatar(address); }
+  void addUserAvatar(std::shared_ptr<AvatarObserver> observer) {
+    avatar_cache_.addUserAvatar(std::move(observer));
+  }
+  void removeUserAvatar(const std::shared_ptr<AvatarObserver>& observer) {
+    avatar_cache_.removeUserAvatar(observer);
+  }
+  std::string getUserAvatarPath(const std::string& file_name) const {
+    return avatar_cache_.getUserAvatarPath(file_name);
+  }
+
   // Serial queue "zelk_browser_ui" (settings parsing, avatar lookups).
   platform::SerialQueue& queue_() { return queue_value_; }
-  std::vector<std::shared_ptr<AvatarObserver>>& avatar_observer_list_() {
-    return avatar_observer_list_value_;
-  }
 
  private:
   Controller();
@@ -83,7 +87,6 @@ class Controller {
   void closeVideoPlayerOnMainThread();
 
   platform::SerialQueue queue_value_{"zelk_browser_ui"};
-  std::vector<std::shared_ptr<AvatarObserver>> avatar_observer_list_value_;
 
   mutable std::mutex sign_in_mutex_;
   std::string cookie_;
@@ -91,6 +94,7 @@ class Controller {
   int64_t uid_value_ = 0;
 
   std::atomic<GlobalInfo*> global_info_value_{nullptr};
+  UserAvatarCache avatar_cache_;
 };
 
 }  // namespace trellis
