@@ -1,5 +1,7 @@
 #include "platform/ui/global_event_monitor.h"
 
+#include <QGuiApplication>
+
 #include <memory>
 
 #include "platform/base/main_thread.h"
@@ -54,6 +56,10 @@ GlobalEventMonitor::~GlobalEventMonitor() {
   OtherApplicationInput& input = OtherApplicationInput::instance();
   input.monitors().remove(token_);
   input.update();
+}
+
+bool GlobalEventMonitor::seesOtherApplications() {
+  return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
 void GlobalEventMonitor::dispatchForTesting(const InputEvent& event) {

@@ -20,6 +20,10 @@ class GlobalEventMonitor {
   GlobalEventMonitor(const GlobalEventMonitor&) = delete;
   GlobalEventMonitor& operator=(const GlobalEventMonitor&) = delete;
 
+  // False where the window system shows us no input of other applications at all (Wayland):
+  // monitors then never fire, and callers that wait for the user's first input must not wait.
+  static bool seesOtherApplications();
+
   // Delivers `event` to the monitors as if another application had received it.
   static void dispatchForTesting(const InputEvent& event);
 

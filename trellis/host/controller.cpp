@@ -46,6 +46,16 @@ void Controller::set_uid_(int64_t value) {
   uid_value_ = value;
 }
 
+std::vector<std::string> Controller::userAvatarUrls() const {
+  std::lock_guard lock(sign_in_mutex_);
+  return user_avatar_urls_;
+}
+
+void Controller::setUserAvatarUrls(std::vector<std::string> urls) {
+  std::lock_guard lock(sign_in_mutex_);
+  user_avatar_urls_ = std::move(urls);
+}
+
 void Controller::OnInit(std::string init_json) {
   queue_value_.post([this, json = std::move(init_json)] { initGloablInfoOnBrowerUIThread(json); });
 }

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/base/serial_queue.h"
 #include "trellis/host/avatar_observer.h"
@@ -68,6 +69,13 @@ class Controller {
   std::string getUserAvatarPath(const std::string& file_name) const {
     return avatar_cache_.getUserAvatarPath(file_name);
   }
+  void forgetUserAvatar(const std::string& address) const {
+    avatar_cache_.forgetUserAvatar(address);
+  }
+  // The picture addresses of the signed-in user's profile (any thread), given by whoever reads
+  // the profile; a service notice that the picture changed refreshes their cached files.
+  std::vector<std::string> userAvatarUrls() const;
+  void setUserAvatarUrls(std::vector<std::string> urls);
 
   // Serial queue "zelk_browser_ui" (settings parsing, avatar lookups).
   platform::SerialQueue& queue_() { return queue_value_; }
@@ -92,6 +100,7 @@ class Controller {
   std::string cookie_;
   bool islogined_value_ = false;
   int64_t uid_value_ = 0;
+  std::vector<std::string> user_avatar_urls_;
 
   std::atomic<GlobalInfo*> global_info_value_{nullptr};
   UserAvatarCache avatar_cache_;

@@ -1,6 +1,7 @@
 #include "trellis/host/host_routes.h"
 
 #include "platform/ui/application.h"
+#include "trellis/chat/vokko_controller.h"
 #include "trellis/update/version_controller.h"
 
 namespace trellis {
@@ -16,6 +17,19 @@ HostRoutes buildRoutes() {
   // The update window belongs to the main thread, and the host may call from any thread.
   routes.version_update_url = [](const std::string& url) {
     ui::postUiTask([url] { VersionController::getInstance().setVersionUpdateUrl(url); });
+  };
+  // Chat messages make popups: they go to the main thread whichever thread the host called on.
+  routes.messages[1] = [](const std::string& m) {
+    ui::postUiTask([m] { VokkoController::getInstance().onVokkoLongConnectMsg(m); });
+  };
+  routes.messages[5] = [](const std::string& m) {
+    ui::postUiTask([m] { VokkoController::getInstance().onVokkoSetReadMid(m); });
+  };
+  routes.messages[6] = [](const std::string& m) {
+    ui::postUiTask([m] { VokkoController::getInstance().onVokkoSettingChanged(m); });
+  };
+  routes.chat_notification = [](const std::string& m) {
+    VokkoController::getInstance().onVokkoNotification(m);
   };
   return routes;
 }

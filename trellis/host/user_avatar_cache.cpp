@@ -74,8 +74,16 @@ void UserAvatarCache::getUserAvatar(const std::string& address) {
   });
 }
 
+std::string UserAvatarCache::cachePath(const std::string& address) const {
+  return getUserAvatarPath("avatar_" + md5(address) + ".png");
+}
+
+void UserAvatarCache::forgetUserAvatar(const std::string& address) const {
+  removeFile(cachePath(address));
+}
+
 void UserAvatarCache::lookUp(const std::string& address) {
-  const std::string path = getUserAvatarPath("avatar_" + md5(address) + ".png");
+  const std::string path = cachePath(address);
   std::error_code error;
   if (std::filesystem::exists(path, error)) {
     getUserAvatarFinished(address, path);

@@ -41,12 +41,16 @@ class UserAvatarCache {
   void addUserAvatar(std::shared_ptr<AvatarObserver> observer);
   void removeUserAvatar(const std::shared_ptr<AvatarObserver>& observer);
 
+  // Deletes the cached file of an address, so that the next request downloads it again.
+  void forgetUserAvatar(const std::string& address) const;
+
   // The full path of a file name in the temporary folder.
   std::string getUserAvatarPath(const std::string& file_name) const;
   // "MAC_CHROMIUM_TMPDIR" when it is set to a folder, otherwise the user's temporary folder.
   static std::string getTempDir();
 
  private:
+  std::string cachePath(const std::string& address) const;
   void lookUp(const std::string& address);
   void getUserAvatarFromNet(const std::string& address, const std::string& path);
   bool getUserAvatarOnThread(const std::string& address,
