@@ -4,7 +4,7 @@
 
 #include "platform/base/log.h"
 #include "platform/desktop/sound_player.h"
-#include "trellis/host/resources.h"
+#include "trellis/base/resources.h"
 
 namespace trellis {
 

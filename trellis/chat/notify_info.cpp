@@ -4,7 +4,7 @@
 
 #include "platform/base/json_reader.h"
 #include "platform/base/log.h"
-#include "trellis/host/resources.h"
+#include "trellis/base/resources.h"
 
 namespace trellis {
 namespace {

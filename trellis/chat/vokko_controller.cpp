@@ -7,7 +7,7 @@
 #include "platform/base/leading_integer.h"
 #include "platform/base/log.h"
 #include "trellis/chat/notification_manager.h"
-#include "trellis/host/controller.h"
+#include "trellis/core/controller.h"
 
 namespace trellis {
 namespace {
@@ -525,19 +525,19 @@ void VokkoController::clickNotificationExceptYunMsg(const NotifyInfo& info, bool
 void VokkoController::clickNotificationExceptYunMsgOnLeftClick(const NotifyInfo& info) {
   switch (info.notify_type_()) {
     case 1:
-      DoCallBack(61, "1");
+      DoCallBack(kTrellisCommandOpenNoticeList, "1");
       break;
     case 2:
-      DoCallBack(61, "3");
+      DoCallBack(kTrellisCommandOpenNoticeList, "3");
       break;
     case 3:
-      DoCallBack(61, "4");
+      DoCallBack(kTrellisCommandOpenNoticeList, "4");
       break;
     case 5:
-      DoCallBack(61, "2");
+      DoCallBack(kTrellisCommandOpenNoticeList, "2");
       break;
     case 6:
-      DoCallBack(62, mainSiteNoticeUrl());
+      DoCallBack(kTrellisCommandOpenLink, mainSiteNoticeUrl());
       break;
     default:
       break;
@@ -549,13 +549,13 @@ void VokkoController::clickNotificationExceptYunMsgOnRightClick(const NotifyInfo
     case 1:
     case 2:
     case 3:
-      DoCallBack(62, info.str_right_click_url_());
+      DoCallBack(kTrellisCommandOpenLink, info.str_right_click_url_());
       break;
     case 5:
-      DoCallBack(61, "2");
+      DoCallBack(kTrellisCommandOpenNoticeList, "2");
       break;
     case 6:
-      DoCallBack(62, mainSiteNoticeUrl());
+      DoCallBack(kTrellisCommandOpenLink, mainSiteNoticeUrl());
       break;
     default:
       break;
@@ -581,7 +581,7 @@ void VokkoController::openChat(int64_t gid, const std::string& key) {
       "[VokkoController]openChat(gid=%ld, key = %s) NSJSONSerialization success, data = "
       "%s,datalen=%d(end)",
       static_cast<long>(gid), key.c_str(), data.c_str(), static_cast<int>(data.size()));
-  DoCallBack(39, data);
+  DoCallBack(kTrellisCommandOpenChat, data);
 }
 
 void VokkoController::DoCallBack(int32_t command, const std::string& data) {

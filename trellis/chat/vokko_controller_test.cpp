@@ -10,8 +10,8 @@
 #include "platform/base/files.h"
 #include "platform/base/log_capture.h"
 #include "platform/desktop/test_support/scoped_environment.h"
-#include "trellis/host/controller.h"
-#include "trellis/host/text_utilities.h"
+#include "trellis/base/text_utilities.h"
+#include "trellis/core/controller.h"
 
 namespace trellis {
 namespace {

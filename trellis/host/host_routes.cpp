@@ -1,4 +1,4 @@
-#include "trellis/host/host_routes.h"
+#include "trellis/core/host_routes.h"
 
 #include "platform/ui/application.h"
 #include "trellis/chat/vokko_controller.h"
@@ -10,8 +10,8 @@ namespace {
 HostRoutes buildRoutes() {
   HostRoutes routes;
   // Window types 10, 11, 14 and 15 are reserved and never get a line.
-  routes.windows[16] = [](WndParam& param, const std::string& extra_param, HostCallback callback,
-                          void* user_data) {
+  routes.windows[kTrellisWindowVersion] = [](WndParam& param, const std::string& extra_param,
+                                             HostCallback callback, void* user_data) {
     VersionController::getInstance().show(&param, extra_param, callback, user_data);
   };
   // The update window belongs to the main thread, and the host may call from any thread.
@@ -19,13 +19,13 @@ HostRoutes buildRoutes() {
     ui::postUiTask([url] { VersionController::getInstance().setVersionUpdateUrl(url); });
   };
   // Chat messages make popups: they go to the main thread whichever thread the host called on.
-  routes.messages[1] = [](const std::string& m) {
+  routes.messages[kTrellisMessageChatEvent] = [](const std::string& m) {
     ui::postUiTask([m] { VokkoController::getInstance().onVokkoLongConnectMsg(m); });
   };
-  routes.messages[5] = [](const std::string& m) {
+  routes.messages[kTrellisMessageChatReadMid] = [](const std::string& m) {
     ui::postUiTask([m] { VokkoController::getInstance().onVokkoSetReadMid(m); });
   };
-  routes.messages[6] = [](const std::string& m) {
+  routes.messages[kTrellisMessageChatSettings] = [](const std::string& m) {
     ui::postUiTask([m] { VokkoController::getInstance().onVokkoSettingChanged(m); });
   };
   routes.chat_notification = [](const std::string& m) {

@@ -1,4 +1,4 @@
-#include "trellis/host/user_avatar_cache.h"
+#include "trellis/core/user_avatar_cache.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@
 #include "platform/desktop/test_support/scoped_environment.h"
 #include "tests/support/gate.h"
 #include "tests/support/loopback_http_server.h"
-#include "trellis/host/text_utilities.h"
+#include "trellis/base/text_utilities.h"
 
 namespace trellis {
 namespace {

@@ -11,7 +11,7 @@
 #include "platform/base/serial_queue.h"
 #include "platform/base/settings.h"
 #include "platform/net/url.h"
-#include "trellis/host/avatar_observer.h"
+#include "trellis/core/avatar_observer.h"
 
 namespace trellis {
 

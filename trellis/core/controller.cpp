@@ -1,4 +1,4 @@
-#include "trellis/host/controller.h"
+#include "trellis/core/controller.h"
 
 #include <utility>
 
@@ -7,8 +7,9 @@
 #include "platform/base/secret_mask.h"
 #include "platform/base/settings.h"
 #include "platform/ui/application.h"
-#include "trellis/host/host_routes.h"
-#include "trellis/host/wnd_param.h"
+#include "trellis/base/resource_bundle.h"
+#include "trellis/base/wnd_param.h"
+#include "trellis/core/host_routes.h"
 
 namespace trellis {
 
@@ -17,6 +18,19 @@ Controller& Controller::getInstance() {
   static Controller* instance = new Controller;
   return *instance;
 }
+
+namespace {
+
+std::string bundlePathFromGlobalInfo() {
+  GlobalInfo* info = Controller::getInstance().global_info_();
+  return info ? info->resource_bundle_path_() : std::string();
+}
+
+// The library's resources come from the bundle that OnInit names.
+const bool bundle_path_source_set =
+    (ResourceBundle::setPathSource(&bundlePathFromGlobalInfo), true);
+
+}  // namespace
 
 Controller::Controller()
     : avatar_cache_(queue_value_, platform::Settings::instance(), [this] { return cookie(); }) {}

@@ -1,4 +1,4 @@
-#include "trellis/host/user_avatar_cache.h"
+#include "trellis/core/user_avatar_cache.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -13,7 +13,7 @@
 #include "platform/base/main_thread.h"
 #include "platform/net/host_in_domain.h"
 #include "platform/net/http_fetch.h"
-#include "trellis/host/text_utilities.h"
+#include "trellis/base/text_utilities.h"
 
 namespace trellis {
 namespace {

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "platform/base/serial_queue.h"
-#include "trellis/host/avatar_observer.h"
-#include "trellis/host/global_info.h"
-#include "trellis/host/user_avatar_cache.h"
-#include "trellis/host/wnd_inner_param.h"
+#include "trellis/base/global_info.h"
+#include "trellis/base/wnd_inner_param.h"
+#include "trellis/core/avatar_observer.h"
+#include "trellis/core/user_avatar_cache.h"
 #include "trellis/trellis.h"
 
 namespace trellis {
