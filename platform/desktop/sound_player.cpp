@@ -82,11 +82,11 @@ std::unique_ptr<SoundPlayer> SoundPlayer::open(const std::string& path) {
   return std::unique_ptr<SoundPlayer>(new SoundPlayer(path, *duration));
 }
 
-void SoundPlayer::play(std::function<void()> finished) {
-  auto done = std::make_shared<std::function<void()>>(std::move(finished));
+void SoundPlayer::play(std::function<void(bool played)> finished) {
+  auto done = std::make_shared<std::function<void(bool)>>(std::move(finished));
   const auto fail = [done](int error) {
     logNoOutputOnce(error);
-    postToMain([done] { (*done)(); });
+    postToMain([done] { (*done)(false); });
   };
   if (!context_->handle) {
     ca_context* handle = nullptr;
@@ -112,14 +112,17 @@ void SoundPlayer::play(std::function<void()> finished) {
   // The callback runs on libcanberra's thread; it holds the context and the handler alive.
   struct Playback {
     std::shared_ptr<Context> context;
-    std::shared_ptr<std::function<void()>> done;
+    std::shared_ptr<std::function<void(bool)>> done;
   };
   auto* playback = new Playback{context_, done};
   const int error = ca_context_play_full(
       context_->handle, 0, properties,
-      [](ca_context*, uint32_t, int, void* data) {
+      [](ca_context*, uint32_t, int result, void* data) {
         auto* playback = static_cast<Playback*>(data);
-        postToMain([done = playback->done] { (*done)(); });
+        if (result != CA_SUCCESS) {
+          logNoOutputOnce(result);
+        }
+        postToMain([done = playback->done, played = result == CA_SUCCESS] { (*done)(played); });
         // The context must not be destroyed from its own callback thread.
         postToMain([context = std::move(playback->context)] {});
         delete playback;

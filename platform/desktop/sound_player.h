@@ -19,9 +19,9 @@ class SoundPlayer {
   SoundPlayer& operator=(const SoundPlayer&) = delete;
 
   double durationSeconds() const { return duration_seconds_; }
-  // Starts one playback; `finished` runs on the main thread when it has ended, or at once (posted)
-  // when it could not start.
-  void play(std::function<void()> finished);
+  // Starts one playback; `finished` runs on the main thread when it has ended, told whether the
+  // sound was heard (false when it could not start or broke off).
+  void play(std::function<void(bool played)> finished);
 
  private:
   struct Context;

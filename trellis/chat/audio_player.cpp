@@ -33,9 +33,11 @@ void AudioPlayer::play() {
     return;
   }
   is_playing_value_ = true;
-  audioPlayer_->play([self = self_] {
+  audioPlayer_->play([self = self_](bool played) {
     if (AudioPlayer* player = *self) {
-      platform::logf("Dorv:[AudioPlayer]音乐播放完成");
+      if (played) {
+        platform::logf("Dorv:[AudioPlayer]音乐播放完成");
+      }
       player->is_playing_value_ = false;
     }
   });
