@@ -1,6 +1,7 @@
 #include "trellis/core/host_routes.h"
 
 #include "platform/ui/application.h"
+#include "trellis/bridges/mouse_gesture_controller.h"
 #include "trellis/chat/vokko_controller.h"
 #include "trellis/update/version_controller.h"
 
@@ -30,6 +31,9 @@ HostRoutes buildRoutes() {
   };
   routes.chat_notification = [](const std::string& m) {
     VokkoController::getInstance().onVokkoNotification(m);
+  };
+  routes.gesture_config = [](const std::string& config) {
+    MouseGestureController::getInstance().updateConfig(config);
   };
   return routes;
 }
