@@ -35,6 +35,7 @@
 #include "platform/base/main_thread.h"
 #include "platform/ui/application.h"
 #include "tests/support/child_process.h"
+#include "tests/support/sound_server.h"
 #include "trellis/chat/notification_manager.h"
 #include "trellis/chat/notification_view.h"
 #include "trellis/chat/notification_wnd.h"
@@ -179,51 +180,6 @@ std::vector<double> measureDunst(int samples) {
   return millis;
 }
 
-// A PulseAudio of the benchmark's own with a null sink; counts the playback streams.
-class SoundServer {
- public:
-  SoundServer() {
-    std::filesystem::create_directories(dir_);
-    const std::string socket = (dir_ / "native").string();
-    server_ = std::make_unique<ChildProcess>(
-        "/usr/bin/pulseaudio",
-        std::vector<std::string>{
-            "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no", "--disable-shm=yes",
-            "--load=module-native-protocol-unix auth-anonymous=1 socket=" + socket,
-            "--load=module-null-sink sink_name=chime"},
-        std::vector<std::string>{"HOME=" + dir_.string(), "XDG_RUNTIME_DIR=" + dir_.string()},
-        true);
-    for (int i = 0; i < 100 && !std::filesystem::exists(socket); ++i) {
-      usleep(50 * 1000);
-    }
-    address_ = "unix:" + socket;
-    subscribe_ =
-        std::make_unique<ChildProcess>("/usr/bin/pactl", std::vector<std::string>{"subscribe"},
-                                       std::vector<std::string>{"PULSE_SERVER=" + address_}, true);
-    usleep(200 * 1000);
-  }
-  ~SoundServer() {
-    subscribe_.reset();
-    server_.reset();
-    std::filesystem::remove_all(dir_);
-  }
-  const std::string& address() const { return address_; }
-  size_t streams() const {
-    size_t count = 0;
-    for (const std::string& line : subscribe_->lines()) {
-      count += line.find("Event 'new' on sink-input") != std::string::npos;
-    }
-    return count;
-  }
-
- private:
-  const std::filesystem::path dir_ =
-      std::filesystem::temp_directory_path() / ("bench-sound-" + std::to_string(getpid()));
-  std::unique_ptr<ChildProcess> server_;
-  std::unique_ptr<ChildProcess> subscribe_;
-  std::string address_;
-};
-
 struct BurstResult {
   double longest_busy_ms = 0;
   int windows = 0;
@@ -233,7 +189,7 @@ struct BurstResult {
 
 // Ten thousand events spread over one second from a host thread; a 1 ms GLib timer on the main
 // thread measures how long the loop was kept from it.
-BurstResult burst(const SoundServer& sound) {
+BurstResult burst(const test_support::SoundServer& sound) {
   constexpr int kEvents = 10000;
   const size_t chimes_before = sound.streams();
   std::atomic<bool> sent{false};
@@ -296,7 +252,7 @@ int main() {
   if (results_fd < 0 || !std::freopen("/dev/null", "w", stdout)) {
     return 1;
   }
-  SoundServer sound;
+  test_support::SoundServer sound;
   setenv("PULSE_SERVER", sound.address().c_str(), 1);
   setenv("QT_QPA_PLATFORM", "xcb", 1);
   platform::markMainThread();

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 
+#include <cstdlib>
 #include <memory>
 
 #include "platform/base/main_thread.h"
@@ -59,7 +60,11 @@ GlobalEventMonitor::~GlobalEventMonitor() {
 }
 
 bool GlobalEventMonitor::seesOtherApplications() {
-  return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+  if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+    return false;
+  }
+  const char* wayland_display = std::getenv("WAYLAND_DISPLAY");
+  return !(wayland_display && *wayland_display);
 }
 
 void GlobalEventMonitor::dispatchForTesting(const InputEvent& event) {

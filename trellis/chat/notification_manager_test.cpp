@@ -9,6 +9,7 @@
 
 #include "platform/base/log_capture.h"
 #include "platform/base/main_thread.h"
+#include "platform/desktop/test_support/scoped_environment.h"
 #include "platform/ui/screen_geometry.h"
 #include "platform/ui/test_support/event_generator.h"
 #include "platform/ui/test_support/virtual_time.h"
@@ -56,7 +57,11 @@ NotifyInfo record(int32_t kind, const std::string& subject, int32_t unread = 1) 
 class NotificationManagerTest : public testing::Test {
  protected:
   static void SetUpTestSuite() { test::useBuildBundle(); }
-  void SetUp() override { generator_.exitWindow(); }
+  void SetUp() override {
+    // The user's input is watched here as on an X11 desktop, whatever session runs the tests.
+    env_.unset("WAYLAND_DISPLAY");
+    generator_.exitWindow();
+  }
 
   NotificationWnd* show(const NotifyInfo& info) {
     manager_->showMsg(info, &observer_);
@@ -68,6 +73,7 @@ class NotificationManagerTest : public testing::Test {
     return slot ? slot->pwnd_() : nullptr;
   }
 
+  platform::testing::ScopedEnvironment env_;
   ui::test::VirtualTime time_;
   ui::test::EventGenerator generator_;
   RecordingObserver observer_;
@@ -212,6 +218,16 @@ TEST_F(NotificationManagerTest, IdleUserKeepsThePopupTheFirstInputStartsTheClose
   show(record(1, "next"));
   time_.advance(60);
   EXPECT_TRUE(wnd->isVisible());
+}
+
+TEST_F(NotificationManagerTest, InAWaylandSessionTheCloseCountsFromTheShowing) {
+  platform::testing::ScopedEnvironment env;
+  env.set("WAYLAND_DISPLAY", "wayland-0");
+  NotificationWnd* wnd = show(record(1, "task"));
+  // Nothing from the user: the popup goes all the same.
+  EXPECT_DOUBLE_EQ(time_.nextDueIn(), 6.0);
+  time_.advance(6);
+  EXPECT_FALSE(wnd->isVisible());
 }
 
 TEST_F(NotificationManagerTest, DraggingKeepsThePopupOnTheScreen) {

@@ -123,8 +123,8 @@ void NotificationView::showMsg(const NotifyInfo& info, NotificationObserver* obs
   textMsg_value_->setText(QString::fromStdString(info.str_content_()));
   msgNumView_value_->setUnReadCount(info.unread_count_());
   updateEvent();
-  // Where other applications' input cannot be watched (a Wayland session), the first input
-  // would never come: the close counts from now instead, so that no popup stays for good.
+  // Where most of the user's input cannot be watched (a Wayland session), the first input may
+  // never be seen: the close counts from now instead, so that no popup stays for good.
   if (!ui::GlobalEventMonitor::seesOtherApplications()) {
     handleMonitorEvent();
   }

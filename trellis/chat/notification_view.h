@@ -7,6 +7,7 @@
 
 #include "trellis/chat/notification_observer.h"
 #include "trellis/chat/notify_info.h"
+#include "trellis/trellis.h"
 #include "trellis/ui/base_view.h"
 
 class QVariantAnimation;
@@ -19,12 +20,9 @@ class ImageButton;
 class ImageView;
 class NotificationUnreadView;
 
-// Splits every popup into its left area (x <= 64: the icon) and its right area (the texts).
-inline constexpr int32_t x_sperator_line = 64;
-
 // The content of a notification popup: icon or avatar with the unread badge, title and message
 // lines and a close button. It fades in, closes 6 seconds after the user's first input outside
-// it and reports clicks on either half to its observer.
+// it and reports clicks on either half (split at x_sperator_line) to its observer.
 class NotificationView : public BaseView {
   Q_OBJECT
 

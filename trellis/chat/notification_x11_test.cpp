@@ -62,6 +62,7 @@ class NotificationX11Test : public testing::Test {
   static void SetUpTestSuite() { test::useBuildBundle(); }
 
   void SetUp() override {
+    env_.unset("WAYLAND_DISPLAY");
     // The pointer rests away from where the popups appear.
     xdotool("mousemove 200 700");
     wait(200);
@@ -75,6 +76,8 @@ class NotificationX11Test : public testing::Test {
     EXPECT_TRUE(ui::test::waitUntilExposed(*slot->pwnd_()));
     return slot->pwnd_();
   }
+
+  platform::testing::ScopedEnvironment env_;
 };
 
 TEST_F(NotificationX11Test, ARealPointerMoveStartsTheSixSecondClose) {

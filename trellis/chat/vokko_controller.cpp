@@ -57,6 +57,24 @@ std::string str(int64_t value) {
   return std::to_string(value);
 }
 
+// A key an event cannot do without; its failure line names it.
+bool required(bool read, const char* handler, const char* key) {
+  if (!read) {
+    platform::logf("[vokko]%s failed when analysis %s.", handler, key);
+  }
+  return read;
+}
+
+// Events without a positive unread count show nothing.
+bool isPositiveCount(const char* handler, int32_t count) {
+  if (count > 0) {
+    return true;
+  }
+  platform::logf("[vokko]%s unread_count = %d. because unread count is not more than 0,so return.",
+                 handler, count);
+  return false;
+}
+
 }  // namespace
 
 VokkoController& VokkoController::getInstance() {
@@ -80,6 +98,21 @@ std::string VokkoController::teamSite() const {
 
 std::string VokkoController::mainSiteNoticeUrl() const {
   return settings_.text("kMainSiteHost") + "/?ac=chat#key=notice&type=N24";
+}
+
+bool VokkoController::startHandler(const char* handler,
+                                   bool kind_enabled,
+                                   const char* kind_flag) const {
+  if (!show_other_notification_) {
+    platform::logf("[vokko]%s show_other_notification_ is false", handler);
+    return false;
+  }
+  if (!kind_enabled) {
+    platform::logf("[vokko]%s %s is false", handler, kind_flag);
+    return false;
+  }
+  platform::logf("[Vokko]%s start", handler);
+  return true;
 }
 
 void VokkoController::show(NotifyInfo info) {
@@ -152,15 +185,9 @@ void VokkoController::refreshUserAvatar() {
 }
 
 void VokkoController::HandleTask(const Json& json) {
-  if (!show_other_notification_) {
-    platform::logf("[vokko]HandleTask show_other_notification_ is false");
+  if (!startHandler("HandleTask", notify_task_, "notify_task_")) {
     return;
   }
-  if (!notify_task_) {
-    platform::logf("[vokko]HandleTask notify_task_ is false");
-    return;
-  }
-  platform::logf("[Vokko]HandleTask start");
   const JsonReader data(json);
   if (isHidden(data)) {
     platform::logf("[Vokko]HandleTask is_display is 0, so return");
@@ -226,22 +253,12 @@ std::string VokkoController::getUrlByTaskType(int32_t sub_type,
 }
 
 void VokkoController::HandleProgram(const Json& json) {
-  if (!show_other_notification_) {
-    platform::logf("[vokko]HandleProgram show_other_notification_ is false");
+  if (!startHandler("HandleProgram", notify_calendar_, "notify_calendar_")) {
     return;
   }
-  if (!notify_calendar_) {
-    platform::logf("[vokko]HandleProgram notify_calendar_ is false");
-    return;
-  }
-  platform::logf("[Vokko]HandleProgram start");
   const JsonReader data(json);
   const int32_t unread = number(data, "unread");
-  if (unread <= 0) {
-    platform::logf(
-        "[vokko]HandleProgram unread_count = %d. because unread count is not more than 0,so "
-        "return.",
-        unread);
+  if (!isPositiveCount("HandleProgram", unread)) {
     return;
   }
   const int32_t gid = numberOrNumericText(data, "gid");
@@ -252,24 +269,12 @@ void VokkoController::HandleProgram(const Json& json) {
   const int32_t source_user_id = number(data, "source_user_id");
   std::string subject, content;
   int32_t cal_id = 0, start_time = 0, floor = 0;
-  if (!data.readString("subject", subject)) {
-    platform::logf("[vokko]HandleProgram failed when analysis subject.");
-    return;
-  }
-  if (!data.readString("content", content)) {
-    platform::logf("[vokko]HandleProgram failed when analysis content.");
-    return;
-  }
-  if (!data.readInt32("cal_id", cal_id)) {
-    platform::logf("[vokko]HandleProgram failed when analysis cal_id.");
-    return;
-  }
-  if (!data.readInt32("start_time", start_time)) {
-    platform::logf("[vokko]HandleProgram failed when analysis start_time.");
-    return;
-  }
-  if (!data.readInt32("floor", floor)) {
-    platform::logf("[vokko]HandleProgram failed when analysis floor_id.");
+  constexpr const char* kHandler = "HandleProgram";
+  if (!required(data.readString("subject", subject), kHandler, "subject") ||
+      !required(data.readString("content", content), kHandler, "content") ||
+      !required(data.readInt32("cal_id", cal_id), kHandler, "cal_id") ||
+      !required(data.readInt32("start_time", start_time), kHandler, "start_time") ||
+      !required(data.readInt32("floor", floor), kHandler, "floor_id")) {
     return;
   }
   const int32_t reply_id = number(data, "reply_id");
@@ -288,15 +293,9 @@ void VokkoController::HandleProgram(const Json& json) {
 }
 
 void VokkoController::HandleInfo(const Json& json) {
-  if (!show_other_notification_) {
-    platform::logf("[vokko]HandleInfo show_other_notification_ is false");
+  if (!startHandler("HandleInfo", notify_info_, "notify_info_")) {
     return;
   }
-  if (!notify_info_) {
-    platform::logf("[vokko]HandleInfo notify_info_ is false");
-    return;
-  }
-  platform::logf("[Vokko]HandleInfo start");
   const JsonReader data(json);
   const int32_t gid = numberOrNumericText(data, "gid");
   if (gid == 0) {
@@ -312,15 +311,11 @@ void VokkoController::HandleInfo(const Json& json) {
   const int32_t floor = number(data, "floor", -1);
   const std::string comment_id = text(data, "comment_id");
   const int32_t at_count = number(data, "at_count");
-  if (at_count <= 0) {
-    platform::logf(
-        "[vokko]HandleInfo unread_count = %d. because unread count is not more than 0,so return.",
-        at_count);
+  if (!isPositiveCount("HandleInfo", at_count)) {
     return;
   }
   std::string news_id_text;
-  if (!data.readString("news_id", news_id_text)) {
-    platform::logf("[vokko]HandleInfo failed when analysis news_id.");
+  if (!required(data.readString("news_id", news_id_text), "HandleInfo", "news_id")) {
     return;
   }
   const int32_t news_id = platform::leadingInteger32(news_id_text);
@@ -343,22 +338,12 @@ void VokkoController::HandleInfo(const Json& json) {
 void VokkoController::HandleFile(const Json&) {}
 
 void VokkoController::HandleSystem(const Json& json) {
-  if (!show_other_notification_) {
-    platform::logf("[vokko]HandleSystem show_other_notification_ is false");
+  if (!startHandler("HandleSystem", notify_system_, "notify_system_")) {
     return;
   }
-  if (!notify_system_) {
-    platform::logf("[vokko]HandleSystem notify_system_ is false");
-    return;
-  }
-  platform::logf("[Vokko]HandleSystem start");
   const JsonReader data(json);
   const int32_t unreads = numberOrNumericText(data, "unreads");
-  if (unreads <= 0) {
-    platform::logf(
-        "[vokko]HandleSystem unread_count = %d. because unread count is not more than 0,so "
-        "return.",
-        unreads);
+  if (!isPositiveCount("HandleSystem", unreads)) {
     return;
   }
   NotifyInfo info;
@@ -399,9 +384,9 @@ void VokkoController::HandleFornum(const Json& json, int32_t type) {
     avatar = text(data, "user_face");
     const Json* tid_value = data.member("tid");
     int64_t tid = 0;
-    if (!tid_value || !(tid_value->is_string() || tid_value->is_number()) ||
-        !data.readNumberOrNumericText("tid", tid)) {
-      platform::logf("[vokko]HandleFornum failed when analysis tid.");
+    const bool tid_read = tid_value && (tid_value->is_string() || tid_value->is_number()) &&
+                          data.readNumberOrNumericText("tid", tid);
+    if (!required(tid_read, "HandleFornum", "tid")) {
       return;
     }
     const int32_t qid = numberOrNumericText(data, "_qid");
@@ -419,11 +404,7 @@ void VokkoController::HandleFornum(const Json& json, int32_t type) {
     left = right = main_site + "/" + str(qid) + "/setting/resume";
   }
   const int32_t unread = number(data, "unread");
-  if (unread <= 0) {
-    platform::logf(
-        "[vokko]HandleFornum unread_count = %d. because unread count is not more than 0,so "
-        "return.",
-        unread);
+  if (!isPositiveCount("HandleFornum", unread)) {
     return;
   }
   NotifyInfo info;
@@ -551,13 +532,9 @@ void VokkoController::clickNotificationExceptYunMsgOnRightClick(const NotifyInfo
     case 3:
       DoCallBack(kTrellisCommandOpenLink, info.str_right_click_url_());
       break;
-    case 5:
-      DoCallBack(kTrellisCommandOpenNoticeList, "2");
-      break;
-    case 6:
-      DoCallBack(kTrellisCommandOpenLink, mainSiteNoticeUrl());
-      break;
     default:
+      // System and group popups open the same from their texts as from their icon.
+      clickNotificationExceptYunMsgOnLeftClick(info);
       break;
   }
 }

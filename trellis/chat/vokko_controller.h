@@ -61,6 +61,8 @@ class VokkoController : public NotificationObserver {
   void openChat(int64_t gid, const std::string& key);
   void DoCallBack(int32_t command, const std::string& data);
 
+  // The settings gates of a long-connection handler, then its start line; false stops it.
+  bool startHandler(const char* handler, bool kind_enabled, const char* kind_flag) const;
   std::string teamSite() const;
   std::string mainSiteNoticeUrl() const;
   void show(NotifyInfo info);
