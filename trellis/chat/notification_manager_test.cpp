@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
 
 #include <memory>
 #include <vector>
@@ -20,6 +23,7 @@
 #include "trellis/chat/notification_wnd.h"
 #include "trellis/chat/notification_wnd_controller.h"
 #include "trellis/ui/widgets/custom_fixed_label.h"
+#include "trellis/ui/widgets/image_button.h"
 #include "trellis/ui/widgets/image_view.h"
 #include "trellis/ui/widgets/test_support/widget_test.h"
 
@@ -104,6 +108,57 @@ TEST_F(NotificationManagerTest, ARecordOfTheSameSlotReplacesTheShownOne) {
   EXPECT_EQ(view->textMsg_()->text(), "内容 二");
   EXPECT_EQ(view->msgNumView_()->unReadCount(), 42);
   EXPECT_EQ(view->imageAvatar_()->imageName(), "msg_program_notification_icon.png");
+}
+
+TEST_F(NotificationManagerTest, ThePopupsPartsSitWhereTheyBelong) {
+  NotificationView* view = show(record(6, "group"))->view();
+  struct Case {
+    const char* part;
+    QWidget* widget;
+    QRectF frame;
+  };
+  const Case cases[] = {
+      {"avatar", view->imageAvatar_(), QRectF(12, 10, 48, 48)},
+      {"badge", view->msgNumView_(), QRectF(46, 44, 28, 28)},
+      {"message", view->textMsg_(), QRectF(70, 12, 248, 20)},
+      {"title", view->textName_(), QRectF(70, 36, 248, 20)},
+      {"close", view->btnClose_(), QRectF(295, 35, 33, 33)},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(static_cast<ui::View*>(c.widget)->frame(), c.frame) << c.part;
+  }
+  EXPECT_EQ(view->imageAvatar_()->imageName(), "msg_forum_notification_icon.png");
+}
+
+TEST_F(NotificationManagerTest, OnlyTheShownSendersPictureReplacesThePlaceholder) {
+  const QString file = QDir::temp().filePath("notification-avatar-test.png");
+  QImage picture(48, 48, QImage::Format_RGB32);
+  picture.fill(QColor(40, 90, 200));
+  ASSERT_TRUE(picture.save(file));
+  NotifyInfo chat = record(7, "chat");
+  chat.set_str_image_url_("http://a/face_m.jpg?t=2");
+  NotificationView* view = show(chat)->view();
+  EXPECT_EQ(view->imageAvatar_()->imageName(), "user_head_default.png");
+  const QColor placeholder = view->imageAvatar_()->image().pixelColor(2, 2);
+  // A late answer for an earlier record's link is dropped.
+  view->OnAvatarUpdate("http://a/face_m.jpg?t=1", file.toStdString());
+  EXPECT_EQ(view->imageAvatar_()->image().pixelColor(2, 2), placeholder);
+  view->OnAvatarUpdate(chat.str_image_url_(), file.toStdString());
+  EXPECT_EQ(view->imageAvatar_()->image().pixelColor(2, 2), QColor(40, 90, 200));
+  // Group notices carry a picture link, but show their icon.
+  NotifyInfo group = record(6, "group");
+  group.set_str_image_url_(chat.str_image_url_());
+  NotificationView* group_view = show(group)->view();
+  group_view->OnAvatarUpdate(chat.str_image_url_(), file.toStdString());
+  EXPECT_EQ(group_view->imageAvatar_()->imageName(), "msg_forum_notification_icon.png");
+  EXPECT_NE(group_view->imageAvatar_()->image().pixelColor(2, 2), QColor(40, 90, 200));
+  QFile::remove(file);
+}
+
+TEST_F(NotificationManagerTest, APopupFadesInOverTwoSeconds) {
+  NotificationWnd* wnd = show(record(1, "task"));
+  EXPECT_LT(wnd->windowOpacity(), 0.5);
+  EXPECT_TRUE(platform::runMainLoopUntil([&] { return wnd->windowOpacity() == 1.0; }, 5000));
 }
 
 TEST_F(NotificationManagerTest, KindsWithoutASlotShowNothingAndPlayNothing) {
