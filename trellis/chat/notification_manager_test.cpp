@@ -302,6 +302,17 @@ TEST_F(NotificationManagerTest, DraggingKeepsThePopupOnTheScreen) {
     wnd->view()->moveWindowBy(c.offset);
     EXPECT_EQ(ui::windowFrame(wnd).topLeft(), c.origin);
   }
+  // A drag with the pointer moves it by the pointer's offset, and is no click.
+  generator_.setWindow(wnd);
+  generator_.moveMouseTo(QPointF(200, 30));
+  generator_.pressLeftButton();
+  generator_.moveMouseBy(-40, 25);
+  generator_.moveMouseBy(-10, 5);
+  generator_.releaseLeftButton();
+  EXPECT_EQ(ui::windowFrame(wnd).topLeft(), cases[2].origin + QPointF(-50, 30));
+  EXPECT_TRUE(observer_.clicks.empty());
+  EXPECT_TRUE(wnd->isVisible());
+  wnd->view()->moveWindowBy(QPointF(50, -30));
   // The next record keeps the dragged place.
   show(record(1, "again"));
   EXPECT_EQ(ui::windowFrame(wnd).topLeft(), cases[2].origin);

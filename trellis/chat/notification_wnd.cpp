@@ -17,7 +17,6 @@ std::unique_ptr<NotificationWnd> NotificationWnd::make(const QRectF& content_rec
 NotificationWnd::NotificationWnd(const QRectF& content_rect) : BasePanel(content_rect) {
   setWindowFlag(Qt::WindowDoesNotAcceptFocus);
   setAttribute(Qt::WA_ShowWithoutActivating);
-  setWindowTitle(QStringLiteral("通知"));
 }
 
 void NotificationWnd::initParam() {
