@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QScreen>
+#include <QWidget>
 
 #include <chrono>
 #include <cstdlib>
@@ -101,6 +102,24 @@ TEST_F(NotificationX11Test, ARealPointerMoveStartsTheSixSecondClose) {
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - moved).count();
   EXPECT_GT(seconds, 5.5) << "the popup closed before its 6 seconds";
+}
+
+TEST_F(NotificationX11Test, APopupNeverTakesTheFocus) {
+  QWidget browser(nullptr, Qt::Window);
+  browser.setGeometry(200, 300, 400, 300);
+  browser.show();
+  ASSERT_TRUE(ui::test::waitUntilExposed(browser));
+  browser.activateWindow();
+  ASSERT_TRUE(platform::runMainLoopUntil(
+      [&] { return QGuiApplication::focusWindow() == browser.windowHandle(); }, 5000));
+  NotificationManager manager;
+  NotifyInfo info;
+  info.set_notify_type_(7);
+  info.set_str_subject_("李雷");
+  NotificationWnd* wnd = show(manager, info);
+  wait(500);
+  EXPECT_TRUE(wnd->isVisible());
+  EXPECT_EQ(QGuiApplication::focusWindow(), browser.windowHandle());
 }
 
 TEST_F(NotificationX11Test, ThreeKindsOfPopupOnTheScreen) {
