@@ -34,7 +34,6 @@ class NotificationView : public BaseView {
   static constexpr double kRightMargin = 10;
   static constexpr double kTopMargin = 30;
 
-  explicit NotificationView(const QRectF& frame);
   ~NotificationView() override;
 
   void showMsg(const NotifyInfo& info, NotificationObserver* observer);
@@ -56,6 +55,8 @@ class NotificationView : public BaseView {
   void moveWindowBy(const QPointF& offset);
 
  protected:
+  explicit NotificationView(const QRectF& frame);
+
   // BaseView:
   void initView() override;
   void runCloseEvent() override;

@@ -20,13 +20,14 @@ class NotificationWnd : public BasePanel {
 
   // A popup at `content_rect` (bottom-left screen coordinates), hidden until its first record.
   static std::unique_ptr<NotificationWnd> make(const QRectF& content_rect);
-  explicit NotificationWnd(const QRectF& content_rect);
 
   NotificationView* view() const;
   // Shows the record and brings the popup to the front of its level without the focus.
   void showMsg(const NotifyInfo& info, NotificationObserver* observer);
 
  protected:
+  explicit NotificationWnd(const QRectF& content_rect);
+
   // BasePanel:
   void initParam() override;
   void initView(const QRectF& content_rect) override;
