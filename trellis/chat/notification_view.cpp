@@ -10,7 +10,6 @@
 #include "platform/ui/screen_geometry.h"
 #include "platform/ui/system_font.h"
 #include "platform/ui/window_geometry.h"
-#include "trellis/base/resources.h"
 #include "trellis/chat/notification_unread_view.h"
 #include "trellis/core/controller.h"
 #include "trellis/ui/widgets/custom_fixed_label.h"

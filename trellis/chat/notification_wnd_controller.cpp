@@ -11,7 +11,6 @@ NotificationWndController::NotificationWndController() = default;
 NotificationWndController::~NotificationWndController() = default;
 
 void NotificationWndController::initWithType(int32_t kind) {
-  kind_ = kind;
   const double w = NotificationView::kWidth;
   const double h = NotificationView::kHeight;
   const QRectF screen = ui::mainScreenFrame();

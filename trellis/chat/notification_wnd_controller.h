@@ -32,7 +32,6 @@ class NotificationWndController {
 
  private:
   std::unique_ptr<NotificationWnd> pwnd_value_;
-  int32_t kind_ = 0;
 };
 
 }  // namespace trellis
