@@ -16,9 +16,8 @@ HostRoutes buildRoutes() {
                                              HostCallback callback, void* user_data) {
     VersionController::getInstance().show(&param, extra_param, callback, user_data);
   };
-  // The update window belongs to the main thread, and the host may call from any thread.
   routes.version_update_url = [](const std::string& url) {
-    ui::postUiTask([url] { VersionController::getInstance().setVersionUpdateUrl(url); });
+    VersionController::getInstance().setVersionUpdateUrl(url);
   };
   // Chat messages make popups: they go to the main thread whichever thread the host called on.
   routes.messages[kTrellisMessageChatEvent] = [](const std::string& m) {
