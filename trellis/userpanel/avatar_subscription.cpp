@@ -1,8 +1,8 @@
 #include "trellis/userpanel/avatar_subscription.h"
 
-#include <algorithm>
 #include <utility>
 
+#include "trellis/core/avatar_observer.h"
 #include "trellis/core/controller.h"
 
 namespace trellis {
@@ -26,12 +26,12 @@ class AvatarSubscription::Forwarder : public AvatarObserver {
 
 AvatarSubscription::AvatarSubscription(Receiver receiver)
     : forwarder_(std::make_shared<Forwarder>(std::move(receiver))) {
-  Controller::getInstance().avatar_observer_list_().push_back(forwarder_);
+  Controller::getInstance().addUserAvatar(forwarder_);
 }
 
 AvatarSubscription::~AvatarSubscription() {
   forwarder_->silence();
-  std::erase(Controller::getInstance().avatar_observer_list_(), forwarder_);
+  Controller::getInstance().removeUserAvatar(forwarder_);
 }
 
 }  // namespace trellis

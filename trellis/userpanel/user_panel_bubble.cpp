@@ -2,6 +2,9 @@
 
 #include <QCloseEvent>
 
+#include <utility>
+#include <vector>
+
 #include "platform/base/log.h"
 #include "platform/ui/key_window_tracker.h"
 #include "trellis/core/controller.h"
@@ -41,8 +44,17 @@ void UserPanelBubble::setUserData(const std::string& text) {
   platform::logf("UserPanel ParserUserData ret is %s", parsed ? "Y" : "N");
   view()->setUserData(*user_data_);
   if (user_data_->user_info_valid()) {
-    // TEMP until avatar cache lands
-    (void)0;
+    const UserInfo& info = user_data_->user_info();
+    Controller& controller = Controller::getInstance();
+    // The cache refreshes these files when the service says the user's picture changed.
+    std::vector<std::string> urls;
+    for (const std::string& url : {info.face_l(), info.face_m(), info.face_s()}) {
+      if (!url.empty()) {
+        urls.push_back(url);
+      }
+    }
+    controller.setUserAvatarUrls(std::move(urls));
+    controller.getUserAvatar(info.face_s());
   }
 }
 

@@ -35,7 +35,7 @@ UserPanelLoginView::UserPanelLoginView(const QRectF& frame, QWidget* parent)
   imageUser_ = new CustomImageView(QRectF(0, 8, 60, 60), group);
   imageUser_->setCornerRadius(22);
   imageUser_->setClipsToBounds(true);
-  imageUser_->loadImageNamed(kDefaultAvatar);
+  showDefaultAvatar();
   sendsCommand(imageUser_, &CustomImageView::clicked, kPanelAvatar);
 
   labelUserName_ = new CustomFixedLabel(kNameFrame, group);
@@ -65,7 +65,7 @@ void UserPanelLoginView::setUserInfo(const UserInfo& info) {
       membershipBadgeImage(info, QDateTime::currentMSecsSinceEpoch() / 1000.0));
   setSpaceInfo(info);
   // The downloaded picture replaces it when it arrives.
-  imageUser_->loadImageNamed(kDefaultAvatar);
+  showDefaultAvatar();
 }
 
 void UserPanelLoginView::setUserName(const UserInfo& info) {
@@ -104,9 +104,18 @@ void UserPanelLoginView::onUserAvatarUpdate(const std::string& path) {
 void UserPanelLoginView::setAvatar(const std::string& path) {
   platform::logf("Dorv:[UserPanel]setAvatar path is %s", path.c_str());
   const QImage image(QString::fromStdString(path));
-  if (image.isNull()) {
-    return;
+  if (!image.isNull()) {
+    showPicture(image);
   }
+}
+
+void UserPanelLoginView::showDefaultAvatar() {
+  if (imageUser_->loadImageNamed(kDefaultAvatar)) {
+    showPicture(imageUser_->image());
+  }
+}
+
+void UserPanelLoginView::showPicture(const QImage& image) {
   // The picture fills the round frame whatever its size.
   QImage filled = image.scaled((imageUser_->frame().size() * kAvatarDensity).toSize(),
                                Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QImage>
+
 #include <string>
 
 #include "trellis/userpanel/user_panel_section.h"
@@ -39,6 +41,9 @@ class UserPanelLoginView : public UserPanelSection {
   CustomProgress* proSpace() const { return proSpace_; }
 
  private:
+  void showDefaultAvatar();
+  void showPicture(const QImage& image);
+
   CustomImageView* imageUser_;
   CustomImageView* imageVip_;
   CustomFixedLabel* labelUserName_;
