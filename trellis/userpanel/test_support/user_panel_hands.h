@@ -13,7 +13,7 @@
 #include "platform/ui/view.h"
 #include "trellis/core/controller.h"
 #include "trellis/ui/test_support/host_calls.h"
-#include "trellis/ui/widgets/accessible_control.h"
+#include "trellis/ui/test_support/window_controls.h"
 #include "trellis/userpanel/user_panel.h"
 #include "trellis/userpanel/user_panel_bubble.h"
 
@@ -31,7 +31,7 @@ inline std::string signedInRequest(const std::string& face_s = "") {
 }
 
 // The user panel as the host sees it, and a user's hands on it.
-class UserPanelHands {
+class UserPanelHands : public WindowControls {
  public:
   static void signIn(bool signed_in) {
     Controller::getInstance().onLoginStatusChange(signed_in, signed_in ? "c=1" : "",
@@ -62,13 +62,9 @@ class UserPanelHands {
   // The visible control of the application's windows (the panel and its menus) with this title.
   static QWidget* control(const QString& title) {
     for (QWidget* top : QApplication::topLevelWidgets()) {
-      if (!top->isVisible()) {
-        continue;
-      }
-      for (QWidget* child : top->findChildren<QWidget*>()) {
-        auto* accessible = dynamic_cast<AccessibleControl*>(child);
-        if (accessible && child->isVisibleTo(top) && accessible->accessibleTitle() == title) {
-          return child;
+      if (top->isVisible()) {
+        if (QWidget* found = WindowControls::control(top, title)) {
+          return found;
         }
       }
     }
