@@ -22,7 +22,8 @@ struct MessagePortPacket {
 };
 
 inline constexpr size_t kMessagePortHeaderSize = 12;
-inline constexpr size_t kMaxMessagePortPacketSize = kMessagePortHeaderSize + kMaxMessagePortDataSize;
+inline constexpr size_t kMaxMessagePortPacketSize =
+    kMessagePortHeaderSize + kMaxMessagePortDataSize;
 
 std::string encodeMessagePortPacket(const MessagePortPacket& packet);
 // No value for a record that is too short or does not carry the tag.

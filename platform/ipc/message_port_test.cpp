@@ -198,7 +198,8 @@ TEST_F(MessagePortTest, OversizedAndMalformedMessagesAreRefusedAndTheConnectionG
   // Refused by the listener: a 64 KiB record and one without the header, from a sender that
   // does not keep the rules.
   const int raw = rawClient("Limits.Chanel");
-  const std::string huge = encodeMessagePortPacket({.message_id = 1, .data = std::string(65536, 'z')});
+  const std::string huge =
+      encodeMessagePortPacket({.message_id = 1, .data = std::string(65536, 'z')});
   ASSERT_EQ(send(raw, huge.data(), huge.size(), 0), static_cast<ssize_t>(huge.size()));
   ASSERT_EQ(send(raw, "junk", 4, 0), 4);
   const std::string after = encodeMessagePortPacket({.message_id = 3, .data = "after"});
@@ -241,8 +242,7 @@ TEST_F(MessagePortTest, RepliesComeBackAndAMissingReplyTimesOut) {
   auto ask = [](const char* name, std::string* reply) {
     return std::async(std::launch::async, [name, reply] {
       auto remote = RemoteMessagePort::create(name);
-      return remote ? remote->sendRequest(9, "ping", 1, 0.3, reply)
-                    : MessagePortResult::kIsInvalid;
+      return remote ? remote->sendRequest(9, "ping", 1, 0.3, reply) : MessagePortResult::kIsInvalid;
     });
   };
   std::string answer;

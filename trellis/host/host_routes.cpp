@@ -1,6 +1,8 @@
 #include "trellis/host/host_routes.h"
 
 #include "platform/ui/application.h"
+#include "trellis/bridges/video_player_controller.h"
+#include "trellis/chat/vokko_tray.h"
 #include "trellis/update/version_controller.h"
 
 namespace trellis {
@@ -17,6 +19,17 @@ HostRoutes buildRoutes() {
   routes.version_update_url = [](const std::string& url) {
     ui::postUiTask([url] { VersionController::getInstance().setVersionUpdateUrl(url); });
   };
+  routes.show_tray = [](HostCallback callback, void* user_data) {
+    VokkoTray::getInstance().showVokkoTray(callback, user_data);
+  };
+  routes.close_tray = [] { VokkoTray::getInstance().closeVokkoTray(); };
+  routes.unread_count = [](int32_t count) {
+    VokkoTray::getInstance().sendUnreadMsgNumOnMainThread(count);
+  };
+  routes.open_player = [](const std::string& pickcode) {
+    VideoPlayerController::getInstance().openZelkPlayer(pickcode);
+  };
+  routes.close_player = [] { VideoPlayerController::getInstance().terminateVideoPlayer(); };
   return routes;
 }
 

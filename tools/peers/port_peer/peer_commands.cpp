@@ -1,0 +1,52 @@
+#include "tools/peers/port_peer/peer_commands.h"
+
+#include <cstdlib>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "tools/peers/port_peer/command_reader.h"
+#include "tools/peers/port_peer/port_peer.h"
+
+bool runPeerCommand(PortPeer& peer, CommandReader& reader, const std::string& line) {
+  const size_t space = line.find(' ');
+  const std::string verb = line.substr(0, space);
+  const std::string rest = space == std::string::npos ? std::string() : line.substr(space + 1);
+  if (verb == "send" && !rest.empty()) {
+    const size_t split = rest.find(' ');
+    const std::string function = rest.substr(0, split);
+    nlohmann::json extra = nlohmann::json::object();
+    if (split != std::string::npos) {
+      extra = nlohmann::json::parse(rest.substr(split + 1), nullptr, false);
+    }
+    peer.sendFunction(function, extra);
+  } else if (verb == "raw") {
+    peer.sendText(rest);
+  } else if (verb == "oversize") {
+    peer.sendOversized(std::strtoul(rest.c_str(), nullptr, 10));
+  } else if (verb == "pause") {
+    peer.log("note paused");
+    reader.pauseUntilResume();
+    peer.log("note resumed");
+  } else if (verb == "quit") {
+    return false;
+  } else if (!verb.empty()) {
+    peer.log("note unknown command " + line);
+  }
+  return true;
+}
+
+PeerOptions parsePeerOptions(int argc, char** argv) {
+  PeerOptions options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--log" && i + 1 < argc) {
+      options.log_path = argv[++i];
+    } else if (arg == "--commands" && i + 1 < argc) {
+      options.commands_path = argv[++i];
+    } else if (arg == "--silent") {
+      options.silent = true;
+    }
+  }
+  return options;
+}

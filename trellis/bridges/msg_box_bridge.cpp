@@ -1,0 +1,158 @@
+#include "trellis/bridges/msg_box_bridge.h"
+
+#include "platform/base/json_reader.h"
+#include "platform/base/log.h"
+#include "platform/base/main_thread.h"
+#include "platform/desktop/workspace.h"
+#include "trellis/trellis.h"
+
+namespace trellis {
+namespace {
+
+constexpr double kLoadDelaySeconds = 1.0;
+
+}  // namespace
+
+MsgBoxBridge::MsgBoxBridge(Host host)
+    : host_(std::move(host)),
+      load_timer_(ui::OneShotTimer::create()),
+      channel_("zelk_msg_box_port",
+               kDistributedObjectDockClientMsgBoxNameKey,
+               messageID,
+               &remoteMsgClientPort,
+               {.not_started = "[vokko]CFMessagePort remoteMsgClientPort isn't start",
+                .send_start = "[vokko]CFMessagePort Send start",
+                .result_prefix = "[vokko]CFMessagePort Send ",
+                .end = "[vokko]SendMsgToClient end"}) {}
+
+MsgBoxBridge::~MsgBoxBridge() = default;
+
+void MsgBoxBridge::LoadDockItem() {
+  AsyncLoadDockClientWithIdentifier();
+}
+
+void MsgBoxBridge::AsyncLoadDockClientWithIdentifier() {
+  platform::logf("[vokko_controller]asyn load vokko dock");
+  load_timer_->start(kLoadDelaySeconds, [this] {
+    removeCommunicationWithDock();
+    if (LoadDockClientWithIdentifier(kDockClientMsgBoxIdentifierKey)) {
+      addCommunicationWithDockDelay();
+    }
+  });
+}
+
+bool MsgBoxBridge::LoadDockClientWithIdentifier(const std::string& identifier) {
+  if (IsAppRunningWithIdentifier(identifier)) {
+    return true;
+  }
+  platform::logf("[MJStatusBarController]launch vokko app");
+  const bool launched = platform::Workspace::sharedWorkspace().launchApplication(identifier);
+  platform::logf(launched ? "[MJStatusBarController]launch vokko app succuss !"
+                          : "[MJStatusBarController]launch vokko app failed !");
+  return launched;
+}
+
+bool MsgBoxBridge::IsAppRunningWithIdentifier(const std::string& identifier) {
+  for (const auto& app : platform::Workspace::sharedWorkspace().runningApplications()) {
+    if (app.identifier == identifier) {
+      platform::logf("%s: %s is running, don't run it again", __func__, identifier.c_str());
+      return true;
+    }
+  }
+  return false;
+}
+
+void MsgBoxBridge::addCommunicationWithDockDelay() {
+  addCommunicationWithDock();
+  sendDockUnreadMsg(host_.unread_count());
+}
+
+void MsgBoxBridge::addCommunicationWithDock() {
+  if (localPort_) {
+    return;
+  }
+  localPort_ =
+      platform::LocalMessagePort::create(kDistributedObjectServerForDockMsgBoxNameKey,
+                                         [this](int32_t message_id, const std::string& data) {
+                                           return CallbackMsgFromClient(message_id, data);
+                                         });
+}
+
+void MsgBoxBridge::removeCommunicationWithDock() {
+  localPort_.reset();
+}
+
+void MsgBoxBridge::removeDockItem() {
+  load_timer_->stop();
+  SendMsgToClient(nlohmann::ordered_json{{"function", "browserMsgServerTerminate"}});
+  removeCommunicationWithDock();
+}
+
+void MsgBoxBridge::removeDockItemAtExit() {
+  load_timer_->stop();
+  if (!localPort_) {
+    return;  // nothing was connected in this run
+  }
+  platform::logf("[vokko]SendMsgToClient start");
+  channel_.sendAndWait(nlohmann::ordered_json{{"function", "browserMsgServerTerminate"}});
+  removeCommunicationWithDock();
+}
+
+void MsgBoxBridge::sendDockUnreadMsg(int32_t count) {
+  SendMsgToClient(nlohmann::ordered_json{{std::string(kMsgBoxUnreadMsgsNameKey), count},
+                                         {"function", "receiveMsgPlusUnreadMsg"}});
+  platform::logf("[MJStatusBarController]send unread msg count(%d) to dock end", count);
+}
+
+void MsgBoxBridge::SendMsgToClient(const nlohmann::ordered_json& object) {
+  platform::logf("[vokko]SendMsgToClient start");
+  channel_.send(object);
+}
+
+std::optional<std::string> MsgBoxBridge::CallbackMsgFromClient(int32_t, const std::string& data) {
+  const std::optional<platform::Json> parsed = platform::parseJson(data);
+  const platform::Json* function = nullptr;
+  if (parsed && parsed->is_object()) {
+    function = platform::JsonReader(*parsed).member("function");
+  }
+  const std::string shown = parsed ? platform::dumpJson(*parsed) : std::string("(null)");
+  if (!function) {
+    platform::logf("[vokko]CFMessagePort Callback: %s", shown.c_str());
+    return std::nullopt;
+  }
+  const std::string name = function->is_string() ? function->get<std::string>() : std::string();
+  void (MsgBoxBridge::*operation)() = nullptr;
+  if (name == "activeMsgBox" || name == "makeMsgBoxWindowFront") {
+    operation = &MsgBoxBridge::activeMsgBoxMainThread;
+  } else if (name == "closeMsgBoxWindow") {
+    operation = &MsgBoxBridge::closeMsgBoxWindowMainThread;
+  } else if (name == "msgBoxExit") {
+    operation = &MsgBoxBridge::msgBoxExitMainThread;
+  } else if (name == "getMsgBoxActiveStatus") {
+    operation = &MsgBoxBridge::getMsgBoxActiveStatusMainThread;
+  }
+  if (operation) {
+    platform::postToMain([this, operation] { (this->*operation)(); });
+  }
+  platform::logf("[vokko]CFMessagePort Callback: %s", shown.c_str());
+  return std::nullopt;
+}
+
+void MsgBoxBridge::activeMsgBoxMainThread() {
+  platform::logf("Dorv:[Vokko]activeMsgBoxMainThread and show vokko dlg");
+  host_.DoCallBack(41, "2");
+}
+
+void MsgBoxBridge::closeMsgBoxWindowMainThread() {
+  platform::logf("[vokko]closeMsgBoxWindowMainThread");
+  removeCommunicationWithDock();
+  host_.DoCallBack(73, "");
+}
+
+void MsgBoxBridge::msgBoxExitMainThread() {
+  removeCommunicationWithDock();
+}
+
+void MsgBoxBridge::getMsgBoxActiveStatusMainThread() {}
+
+}  // namespace trellis

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/ipc/local_message_port.h"
+#include "platform/ui/one_shot_timer.h"
+#include "trellis/bridges/dock_client_channel.h"
+
+namespace trellis {
+
+// The connection to the maker's message-box application "MsgBox": started when it is not
+// running, told every unread count, and relaying its requests (show the chat window, its window
+// was closed) to the host. The library listens on its own port for the application's messages
+// and sends to the application's port; see DockClientChannel. Main thread.
+class MsgBoxBridge {
+ public:
+  // What the bridge needs of the chat controller that holds it.
+  struct Host {
+    std::function<void(int32_t command, const std::string& data)> DoCallBack;
+    std::function<int32_t()> unread_count;
+  };
+
+  explicit MsgBoxBridge(Host host);
+  ~MsgBoxBridge();
+  MsgBoxBridge(const MsgBoxBridge&) = delete;
+  MsgBoxBridge& operator=(const MsgBoxBridge&) = delete;
+
+  // Connects one second later, launching the application first when it is not running.
+  void LoadDockItem();
+  // Tells the application that the browser's side ends, and stops listening.
+  void removeDockItem();
+  // The same at the end of the process: waits until the message has gone out.
+  void removeDockItemAtExit();
+  void sendDockUnreadMsg(int32_t count);
+
+ private:
+  void AsyncLoadDockClientWithIdentifier();
+  bool LoadDockClientWithIdentifier(const std::string& identifier);
+  bool IsAppRunningWithIdentifier(const std::string& identifier);
+  void addCommunicationWithDock();
+  void addCommunicationWithDockDelay();
+  void removeCommunicationWithDock();
+  void SendMsgToClient(const nlohmann::ordered_json& object);
+  std::optional<std::string> CallbackMsgFromClient(int32_t message_id, const std::string& data);
+  void activeMsgBoxMainThread();
+  void closeMsgBoxWindowMainThread();
+  void msgBoxExitMainThread();
+  void getMsgBoxActiveStatusMainThread();
+
+  Host host_;
+  std::unique_ptr<platform::LocalMessagePort> localPort_;
+  std::unique_ptr<ui::OneShotTimer> load_timer_;
+  DockClientChannel channel_;
+};
+
+}  // namespace trellis
