@@ -119,6 +119,8 @@ BridgeSession::BridgeSession(const std::string& name, std::vector<std::string> e
                   "QT_QPA_PLATFORM=offscreen",
                   "TRELLIS_LOG=stderr"};
   for (std::string& extra : extra_environment) {
+    const std::string name = extra.substr(0, extra.find('=') + 1);
+    std::erase_if(environment_, [&](const std::string& e) { return e.rfind(name, 0) == 0; });
     environment_.push_back(std::move(extra));
   }
 }
