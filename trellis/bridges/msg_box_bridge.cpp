@@ -10,6 +10,9 @@ namespace trellis {
 namespace {
 
 constexpr double kLoadDelaySeconds = 1.0;
+// A message box just started needs a moment before it listens; the count waits for it that long.
+constexpr double kListenPollSeconds = 0.1;
+constexpr int kListenPolls = 50;
 
 }  // namespace
 
@@ -35,21 +38,40 @@ void MsgBoxBridge::AsyncLoadDockClientWithIdentifier() {
   platform::logf("[vokko_controller]asyn load vokko dock");
   load_timer_->start(kLoadDelaySeconds, [this] {
     removeCommunicationWithDock();
-    if (LoadDockClientWithIdentifier(kDockClientMsgBoxIdentifierKey)) {
-      addCommunicationWithDockDelay();
+    switch (LoadDockClientWithIdentifier(kDockClientMsgBoxIdentifierKey)) {
+      case DockClientLoad::kRunning:
+        addCommunicationWithDockDelay();
+        break;
+      case DockClientLoad::kLaunched:
+        addCommunicationWithDock();
+        waitUntilDockClientListens(kListenPolls);
+        break;
+      case DockClientLoad::kFailed:
+        break;
     }
   });
 }
 
-bool MsgBoxBridge::LoadDockClientWithIdentifier(const std::string& identifier) {
+void MsgBoxBridge::waitUntilDockClientListens(int polls_left) {
+  if (polls_left == 0 ||
+      platform::RemoteMessagePort::create(kDistributedObjectDockClientMsgBoxNameKey)) {
+    addCommunicationWithDockDelay();
+    return;
+  }
+  load_timer_->start(kListenPollSeconds,
+                     [this, polls_left] { waitUntilDockClientListens(polls_left - 1); });
+}
+
+MsgBoxBridge::DockClientLoad MsgBoxBridge::LoadDockClientWithIdentifier(
+    const std::string& identifier) {
   if (IsAppRunningWithIdentifier(identifier)) {
-    return true;
+    return DockClientLoad::kRunning;
   }
   platform::logf("[MJStatusBarController]launch vokko app");
   const bool launched = platform::Workspace::sharedWorkspace().launchApplication(identifier);
   platform::logf(launched ? "[MJStatusBarController]launch vokko app succuss !"
                           : "[MJStatusBarController]launch vokko app failed !");
-  return launched;
+  return launched ? DockClientLoad::kLaunched : DockClientLoad::kFailed;
 }
 
 bool MsgBoxBridge::IsAppRunningWithIdentifier(const std::string& identifier) {

@@ -40,11 +40,15 @@ class MsgBoxBridge {
   void sendDockUnreadMsg(int32_t count);
 
  private:
+  enum class DockClientLoad { kRunning, kLaunched, kFailed };
+
   void AsyncLoadDockClientWithIdentifier();
-  bool LoadDockClientWithIdentifier(const std::string& identifier);
+  DockClientLoad LoadDockClientWithIdentifier(const std::string& identifier);
   bool IsAppRunningWithIdentifier(const std::string& identifier);
   void addCommunicationWithDock();
   void addCommunicationWithDockDelay();
+  // After a launch: sends the count once the application listens, or gives up after a while.
+  void waitUntilDockClientListens(int polls_left);
   void removeCommunicationWithDock();
   void SendMsgToClient(const nlohmann::ordered_json& object);
   std::optional<std::string> CallbackMsgFromClient(int32_t message_id, const std::string& data);

@@ -76,8 +76,11 @@ TEST_F(MsgBoxBridgeTest, AMessageBoxThatIsNotRunningIsStartedFromItsDesktopEntry
   session_.send("showVokkoTray");
   ASSERT_FALSE(session_.waitForLine("[MJStatusBarController]launch vokko app succuss !").empty());
   ASSERT_TRUE(session_.msgBox().waitFor("ready "));
+  // The count given before it ran reaches it once it listens.
+  ASSERT_TRUE(waitForCount(5));
   session_.send("sendUnreadMsgNum 6");
   ASSERT_TRUE(waitForCount(6));
+  EXPECT_EQ(countsReceived(), (std::vector<int>{5, 6}));
 }
 
 TEST_F(MsgBoxBridgeTest, ItsRequestsReachTheHostAndOthersAreOnlyLogged) {
