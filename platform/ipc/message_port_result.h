@@ -12,4 +12,8 @@ enum class MessagePortResult {
   kBecameInvalid,   // the listener went away while the request was under way
 };
 
+// The name of the message-port result this one stands for ("Success",
+// "kCFMessagePortSendTimeout", ...), as log lines give it.
+const char* messagePortResultName(MessagePortResult result);
+
 }  // namespace platform

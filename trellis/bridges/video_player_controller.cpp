@@ -6,7 +6,7 @@
 #include "platform/base/secret_mask.h"
 #include "platform/desktop/workspace.h"
 #include "platform/ui/termination_notifier.h"
-#include "trellis/host/controller.h"
+#include "trellis/core/controller.h"
 #include "trellis/trellis.h"
 
 namespace trellis {

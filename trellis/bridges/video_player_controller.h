@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/ipc/local_message_port.h"
-#include "trellis/bridges/dock_client_channel.h"
+#include "platform/ipc/message_port_channel.h"
 
 namespace trellis {
 
@@ -48,7 +48,7 @@ class VideoPlayerController : public QObject {
   std::unique_ptr<platform::LocalMessagePort> localPort_;
   bool isLoadVideoPlayer_ = false;
   std::optional<std::string> strPickCode_;  // none until the first request
-  DockClientChannel channel_;
+  platform::MessagePortChannel channel_;
 };
 
 }  // namespace trellis

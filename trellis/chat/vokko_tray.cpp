@@ -9,8 +9,8 @@
 
 #include "platform/base/log.h"
 #include "platform/ui/termination_notifier.h"
+#include "trellis/base/resources.h"
 #include "trellis/chat/tray_badge_icon.h"
-#include "trellis/host/resources.h"
 
 namespace trellis {
 namespace {

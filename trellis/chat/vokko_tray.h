@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "trellis/bridges/msg_box_bridge.h"
+#include "trellis/chat/msg_box_bridge.h"
 #include "trellis/trellis.h"
 
 class QSystemTrayIcon;

@@ -1,4 +1,4 @@
-#include "trellis/bridges/msg_box_bridge.h"
+#include "trellis/chat/msg_box_bridge.h"
 
 #include "platform/base/json_reader.h"
 #include "platform/base/log.h"
@@ -162,13 +162,13 @@ std::optional<std::string> MsgBoxBridge::CallbackMsgFromClient(int32_t, const st
 
 void MsgBoxBridge::activeMsgBoxMainThread() {
   platform::logf("Dorv:[Vokko]activeMsgBoxMainThread and show vokko dlg");
-  host_.DoCallBack(41, "2");
+  host_.DoCallBack(kTrellisCommandChatWindow, "2");
 }
 
 void MsgBoxBridge::closeMsgBoxWindowMainThread() {
   platform::logf("[vokko]closeMsgBoxWindowMainThread");
   removeCommunicationWithDock();
-  host_.DoCallBack(73, "");
+  host_.DoCallBack(kTrellisCommandMsgBoxClosed, "");
 }
 
 void MsgBoxBridge::msgBoxExitMainThread() {

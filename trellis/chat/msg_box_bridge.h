@@ -9,15 +9,15 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/ipc/local_message_port.h"
+#include "platform/ipc/message_port_channel.h"
 #include "platform/ui/one_shot_timer.h"
-#include "trellis/bridges/dock_client_channel.h"
 
 namespace trellis {
 
 // The connection to the maker's message-box application "MsgBox": started when it is not
 // running, told every unread count, and relaying its requests (show the chat window, its window
 // was closed) to the host. The library listens on its own port for the application's messages
-// and sends to the application's port; see DockClientChannel. Main thread.
+// and sends to the application's port; see platform::MessagePortChannel. Main thread.
 class MsgBoxBridge {
  public:
   // What the bridge needs of the chat controller that holds it.
@@ -60,7 +60,7 @@ class MsgBoxBridge {
   Host host_;
   std::unique_ptr<platform::LocalMessagePort> localPort_;
   std::unique_ptr<ui::OneShotTimer> load_timer_;
-  DockClientChannel channel_;
+  platform::MessagePortChannel channel_;
 };
 
 }  // namespace trellis
