@@ -69,13 +69,11 @@ void VideoPlayerController::LoadDockClientWithIdentifier(const std::string& iden
 }
 
 bool VideoPlayerController::IsAppRunningWithIdentifier(const std::string& identifier) {
-  for (const auto& app : platform::Workspace::sharedWorkspace().runningApplications()) {
-    if (app.identifier == identifier) {
-      platform::logf("%s: %s is running, don't run it again", __func__, identifier.c_str());
-      return true;
-    }
+  if (!platform::Workspace::sharedWorkspace().isApplicationRunning(identifier)) {
+    return false;
   }
-  return false;
+  platform::logf("%s: %s is running, don't run it again", __func__, identifier.c_str());
+  return true;
 }
 
 void VideoPlayerController::OpenZelkPlayerReady() {

@@ -111,7 +111,7 @@ TEST_F(MsgBoxBridgeTest, AfterCloseMsgBoxWindowTheLibraryStopsListeningUntilTheN
   ASSERT_FALSE(session_.waitForLine("[vokko]closeMsgBoxWindowMainThread").empty());
   session_.msgBox().command("send makeMsgBoxWindowFront");
   ASSERT_TRUE(session_.msgBox().waitFor("sent makeMsgBoxWindowFront"));
-  EXPECT_EQ(session_.msgBox().count("sent makeMsgBoxWindowFront success"), 0u);
+  EXPECT_EQ(session_.msgBox().count("sent makeMsgBoxWindowFront Success"), 0u);
 
   // Showing the tray again connects again.
   session_.send("showVokkoTray");
@@ -126,7 +126,7 @@ TEST_F(MsgBoxBridgeTest, MsgBoxExitEndsListeningAndClosingTheTrayTellsTheMessage
   ASSERT_FALSE(session_.waitForLine(R"({"function":"msgBoxExit"})").empty());
   session_.msgBox().command("send activeMsgBox");
   ASSERT_TRUE(session_.msgBox().waitFor("sent activeMsgBox"));
-  EXPECT_EQ(session_.msgBox().count("sent activeMsgBox success"), 0u);
+  EXPECT_EQ(session_.msgBox().count("sent activeMsgBox Success"), 0u);
   session_.send("closeVokkoTray");
   ASSERT_TRUE(session_.msgBox().waitFor(R"(received {"function":"browserMsgServerTerminate"})"));
   EXPECT_TRUE(session_.callbacks().empty());

@@ -78,7 +78,7 @@ TEST_F(VideoPlayerBridgeTest, SignedOutThePlayerIsStartedButGetsNoPlayRequest) {
   session_.send("onLoginStatusChange 0 '' 0");
   session_.send("openZelkPlayer pick-out");
   ASSERT_FALSE(session_.waitForLine("[VideoPlayer] OpenZelkPlayerReady: user not login").empty());
-  ASSERT_TRUE(session_.videoPlayer().waitFor("sent videoPlayerLoaded success"));
+  ASSERT_TRUE(session_.videoPlayer().waitFor("sent videoPlayerLoaded Success"));
   // Signed in, a new request plays.
   signIn();
   session_.send("openZelkPlayer pick-in");

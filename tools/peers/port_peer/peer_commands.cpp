@@ -1,10 +1,13 @@
 #include "tools/peers/port_peer/peer_commands.h"
 
+#include <glib.h>
+
 #include <cstdlib>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/base/main_thread.h"
 #include "tools/peers/port_peer/command_reader.h"
 #include "tools/peers/port_peer/port_peer.h"
 
@@ -49,4 +52,31 @@ PeerOptions parsePeerOptions(int argc, char** argv) {
     }
   }
   return options;
+}
+
+int runPortPeer(
+    const PortPeer::Ports& ports,
+    const PeerOptions& options,
+    const std::function<void(PortPeer&)>& on_ready,
+    const std::function<void(PortPeer&, const nlohmann::json&, const std::function<void()>& quit)>&
+        on_message) {
+  platform::markMainThread();
+  GMainLoop* loop = g_main_loop_new(nullptr, false);
+  const std::function<void()> quit = [loop] { g_main_loop_quit(loop); };
+  PortPeer peer(ports, options.log_path);
+  if (!peer.listen([&](const nlohmann::json& message) { on_message(peer, message, quit); })) {
+    g_main_loop_unref(loop);
+    return 1;
+  }
+  on_ready(peer);
+  CommandReader* reader = nullptr;
+  CommandReader commands(options.commands_path, [&](const std::string& line) {
+    if (!runPeerCommand(peer, *reader, line)) {
+      quit();
+    }
+  });
+  reader = &commands;
+  g_main_loop_run(loop);
+  g_main_loop_unref(loop);
+  return 0;
 }

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
+#include "tools/peers/port_peer/port_peer.h"
+
 class CommandReader;
-class PortPeer;
 
 // The commands every stand-in understands, one per line:
 //   send FUNCTION [JSON_OBJECT]   {"function": FUNCTION} plus the object's members
@@ -21,3 +25,13 @@ struct PeerOptions {
   bool silent = false;  // --silent: no announcement at start
 };
 PeerOptions parsePeerOptions(int argc, char** argv);
+
+// Runs a stand-in: listens on its port, calls `on_ready` once it does, hands every message
+// received to `on_message` (which may end the program through `quit`), and takes commands from
+// standard input and the --commands pipe until "quit". The program's exit status.
+int runPortPeer(
+    const PortPeer::Ports& ports,
+    const PeerOptions& options,
+    const std::function<void(PortPeer&)>& on_ready,
+    const std::function<void(PortPeer&, const nlohmann::json&, const std::function<void()>& quit)>&
+        on_message);

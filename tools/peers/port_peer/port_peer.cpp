@@ -7,27 +7,10 @@
 #include <cstdio>
 
 #include "platform/ipc/message_port_path.h"
+#include "platform/ipc/message_port_result.h"
 #include "platform/ipc/message_port_socket.h"
 
 namespace {
-
-const char* resultName(platform::MessagePortResult result) {
-  switch (result) {
-    case platform::MessagePortResult::kSuccess:
-      return "success";
-    case platform::MessagePortResult::kSendTimeout:
-      return "send-timeout";
-    case platform::MessagePortResult::kReceiveTimeout:
-      return "receive-timeout";
-    case platform::MessagePortResult::kIsInvalid:
-      return "invalid";
-    case platform::MessagePortResult::kTransportError:
-      return "transport-error";
-    case platform::MessagePortResult::kBecameInvalid:
-      return "became-invalid";
-  }
-  return "?";
-}
 
 std::string compact(const nlohmann::json& value) {
   return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
@@ -79,11 +62,11 @@ bool PortPeer::listen(std::function<void(const nlohmann::json&)> on_message) {
 void PortPeer::sendFunction(const std::string& function, const nlohmann::json& extra) {
   nlohmann::json message = extra.is_object() ? extra : nlohmann::json::object();
   message["function"] = function;
-  log("sent " + function + " " + resultName(sendOnce(message.dump(2))));
+  log("sent " + function + " " + platform::messagePortResultName(sendOnce(message.dump(2))));
 }
 
 void PortPeer::sendText(const std::string& text) {
-  log(std::string("sent-raw ") + resultName(sendOnce(text)));
+  log(std::string("sent-raw ") + platform::messagePortResultName(sendOnce(text)));
 }
 
 platform::MessagePortResult PortPeer::sendOnce(const std::string& data) {

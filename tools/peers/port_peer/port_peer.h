@@ -15,6 +15,7 @@
 // library's port on command. It logs to the file given, else to standard output, one event a
 // line:
 //   ready PID | received JSON | received-raw TEXT | sent FUNCTION RESULT | note TEXT
+// where RESULT is the send's result name ("Success", "kCFMessagePortIsInvalid", ...).
 class PortPeer {
  public:
   struct Ports {
