@@ -82,8 +82,8 @@ void VokkoTray::LoadStatusItem() {
   if (!QSystemTrayIcon::isSystemTrayAvailable()) {
     platform::logf("[dylib]VokkoController LoadStatusItem: the desktop shows no tray yet");
   }
-  status_item_ = std::make_unique<QSystemTrayIcon>();
-  connect(status_item_.get(), &QSystemTrayIcon::activated, this,
+  status_item_ = new QSystemTrayIcon(this);
+  connect(status_item_, &QSystemTrayIcon::activated, this,
           [this](QSystemTrayIcon::ActivationReason reason) {
             if (reason == QSystemTrayIcon::Trigger) {
               onStatusItemClicked();
@@ -99,7 +99,8 @@ void VokkoTray::removeStatusItem() {
     return;
   }
   status_item_->hide();
-  status_item_.reset();
+  delete status_item_;
+  status_item_ = nullptr;
   title_.clear();
 }
 

@@ -3,7 +3,6 @@
 #include <QObject>
 
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include "trellis/chat/msg_box_bridge.h"
@@ -54,7 +53,7 @@ class VokkoTray : public QObject {
   HostCallback callback_ = nullptr;
   void* userdata_ = nullptr;
   int32_t unread_count_ = 0;
-  std::unique_ptr<QSystemTrayIcon> status_item_;
+  QSystemTrayIcon* status_item_ = nullptr;  // a child of the tray; none while hidden
   QString title_;
   bool observing_theme_ = false;
   MsgBoxBridge msg_box_;
