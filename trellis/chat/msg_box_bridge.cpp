@@ -4,6 +4,7 @@
 #include "platform/base/log.h"
 #include "platform/base/main_thread.h"
 #include "platform/desktop/workspace.h"
+#include "platform/ipc/remote_message_port.h"
 #include "trellis/trellis.h"
 
 namespace trellis {

@@ -1,0 +1,97 @@
+#include "platform/ipc/message_port_channel.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/base/log_capture.h"
+#include "platform/base/main_thread.h"
+#include "platform/desktop/test_support/scoped_environment.h"
+#include "platform/ipc/local_message_port.h"
+
+namespace platform {
+namespace {
+
+class MessagePortChannelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/port-channel-test-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    runtime_ = pattern;
+    environment_.set("XDG_RUNTIME_DIR", runtime_);
+  }
+  void TearDown() override { std::system(("rm -rf '" + runtime_ + "'").c_str()); }
+
+  std::unique_ptr<LocalMessagePort> listen() {
+    return LocalMessagePort::create("Channel.Test", [this](int32_t id, const std::string& data) {
+      ids_.push_back(id);
+      received_.push_back(nlohmann::json::parse(data)["n"].get<int>());
+      return std::optional<std::string>();
+    });
+  }
+  bool waitForMessages(size_t count) {
+    return runMainLoopUntil([&] { return received_.size() >= count; }, 5000);
+  }
+
+  testing::ScopedEnvironment environment_;
+  std::string runtime_;
+  void* exported_ = nullptr;
+  MessagePortChannel channel_{"port_channel_test",
+                              "Channel.Test",
+                              0x1111,
+                              &exported_,
+                              {.not_started = "test: nobody listens",
+                               .send_start = "test: send",
+                               .result_prefix = "test: ",
+                               .end = "test: end"}};
+  std::vector<int32_t> ids_;
+  std::vector<int> received_;
+};
+
+TEST_F(MessagePortChannelTest, MessagesGoOutInOrderWithTheChannelsId) {
+  auto local = listen();
+  LogCapture log;
+  for (int n = 1; n <= 5; ++n) {
+    channel_.send({{"n", n}});
+  }
+  ASSERT_TRUE(waitForMessages(5));
+  EXPECT_EQ(received_, (std::vector<int>{1, 2, 3, 4, 5}));
+  EXPECT_EQ(ids_, std::vector<int32_t>(5, 0x1111));
+  EXPECT_EQ(log.count("test: Success"), 5u);
+  EXPECT_EQ(log.count("test: end"), 5u);
+  EXPECT_NE(exported_, nullptr);
+}
+
+TEST_F(MessagePortChannelTest, WithoutAListenerNothingIsSentAndALaterListenerIsFound) {
+  LogCapture log;
+  channel_.sendAndWait({{"n", 1}});
+  EXPECT_TRUE(log.contains("test: nobody listens"));
+  EXPECT_FALSE(log.contains("test: send"));
+  EXPECT_EQ(exported_, nullptr);
+
+  auto local = listen();
+  channel_.send({{"n", 2}});
+  ASSERT_TRUE(waitForMessages(1));
+  EXPECT_EQ(received_, std::vector<int>{2});
+}
+
+TEST_F(MessagePortChannelTest, AReplacedListenerGetsTheMessageOnceThroughItsNewPort) {
+  auto local = listen();
+  channel_.send({{"n", 1}});
+  ASSERT_TRUE(waitForMessages(1));
+  local.reset();
+  local = listen();  // the listener restarted under the same name
+  LogCapture log;
+  channel_.sendAndWait({{"n", 2}});
+  ASSERT_TRUE(waitForMessages(2));
+  runMainLoopUntil([] { return false; }, 100);
+  EXPECT_EQ(received_, (std::vector<int>{1, 2}));
+  EXPECT_EQ(log.count("test: kCFMessagePortIsInvalid"), 1u);
+  EXPECT_EQ(log.count("test: end"), 1u);
+}
+
+}  // namespace
+}  // namespace platform
