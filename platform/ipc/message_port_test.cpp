@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -302,6 +303,49 @@ TEST_F(MessagePortTest, ProcessesOfAnotherUserAreRefused) {
   EXPECT_TRUE(received_.empty());
   EXPECT_TRUE(log.contains("Guarded.Chanel refused a connection from user " +
                            std::to_string(nobody->pw_uid)));
+}
+
+TEST_F(MessagePortTest, APortServedByAnotherUserIsNotUsed) {
+  if (geteuid() != 0) {
+    GTEST_SKIP() << "needs root to run a process as another user (nobody); run as root to check "
+                    "that a listener of another user is not sent to";
+  }
+  const passwd* nobody = getpwnam("nobody");
+  ASSERT_NE(nobody, nullptr);
+  // Another user got a socket into the folder (it was left open to others for a moment).
+  const std::string folder = runtime_ + "/trellis-ports";
+  ASSERT_TRUE(messagePortPath("Planted.Chanel"));
+  ASSERT_EQ(chmod(runtime_.c_str(), 0711), 0);
+  ASSERT_EQ(chmod(folder.c_str(), 0777), 0);
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0) {
+      _exit(2);
+    }
+    const int fd = socket(AF_UNIX, SOCK_SEQPACKET, 0);
+    const sockaddr_un address = messagePortAddress(folder + "/Planted.Chanel");
+    if (bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 ||
+        ::listen(fd, 4) != 0) {
+      _exit(3);
+    }
+    (void)!write(ready[1], "r", 1);
+    pause();
+    _exit(0);
+  }
+  close(ready[1]);
+  char byte = 0;
+  ASSERT_EQ(read(ready[0], &byte, 1), 1);
+  close(ready[0]);
+
+  LogCapture log;
+  EXPECT_EQ(RemoteMessagePort::create("Planted.Chanel"), nullptr);
+  EXPECT_TRUE(log.contains("Planted.Chanel is served by user " + std::to_string(nobody->pw_uid) +
+                           ", not this user; not used"));
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
 }
 
 }  // namespace
