@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <functional>
 #include <future>
 #include <string>
 #include <thread>
@@ -63,6 +64,28 @@ class MessagePortTest : public ::testing::Test {
     EXPECT_EQ(connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
     return fd;
   }
+
+  // The user "nobody" where this test may become it (it runs as root); null otherwise. Opens
+  // the runtime folder to others, so that only the port's own checks stand in the way.
+  const passwd* otherUser() {
+    const passwd* nobody = geteuid() == 0 ? getpwnam("nobody") : nullptr;
+    if (nobody) {
+      chmod(runtime_.c_str(), 0711);
+    }
+    return nobody;
+  }
+
+  // Runs `body` in a child process as `user`; the child's exit status is body's result.
+  static pid_t forkAs(const passwd* user, const std::function<int()>& body) {
+    const pid_t child = fork();
+    if (child == 0) {
+      _exit(setgid(user->pw_gid) == 0 && setuid(user->pw_uid) == 0 ? body() : 2);
+    }
+    return child;
+  }
+
+  static constexpr const char* kNeedsRoot =
+      "needs root to run a process as another user (nobody); run as root to check it";
 
   testing::ScopedEnvironment environment_;
   std::string runtime_;
@@ -263,39 +286,32 @@ TEST_F(MessagePortTest, RepliesComeBackAndAMissingReplyTimesOut) {
 }
 
 TEST_F(MessagePortTest, ProcessesOfAnotherUserAreRefused) {
-  if (geteuid() != 0) {
-    GTEST_SKIP() << "needs root to run a process as another user (nobody); run as root to check "
-                    "the peer-user refusal";
+  const passwd* nobody = otherUser();
+  if (!nobody) {
+    GTEST_SKIP() << kNeedsRoot;
   }
-  const passwd* nobody = getpwnam("nobody");
-  ASSERT_NE(nobody, nullptr);
   auto local = listen("Guarded.Chanel");
   ASSERT_NE(local, nullptr);
   // Let the other user reach the socket at all, so that the peer check is what stops it.
   ASSERT_EQ(chmod((runtime_ + "/trellis-ports").c_str(), 0711), 0);
   const std::string path = runtime_ + "/trellis-ports/Guarded.Chanel";
-  ASSERT_EQ(chmod(runtime_.c_str(), 0711), 0);
   ASSERT_EQ(chmod(path.c_str(), 0777), 0);
   LogCapture log;
 
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    if (setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0) {
-      _exit(2);
-    }
+  const pid_t child = forkAs(nobody, [&] {
     const int fd = socket(AF_UNIX, SOCK_SEQPACKET, 0);
     const sockaddr_un address = messagePortAddress(path);
     if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
-      _exit(3);
+      return 3;
     }
     const std::string record = encodeMessagePortPacket({.message_id = 1, .data = "intruder"});
     send(fd, record.data(), record.size(), MSG_NOSIGNAL);
     char byte;
     // Waits until the listener has closed the connection (reset, as the record went unread).
     const ssize_t got = recv(fd, &byte, 1, 0);
-    _exit(got == 0 || (got < 0 && errno == ECONNRESET) ? 0 : 4);
-  }
+    return got == 0 || (got < 0 && errno == ECONNRESET) ? 0 : 4;
+  });
+  ASSERT_GT(child, 0);
   int status = -1;
   ASSERT_TRUE(runMainLoopUntil([&] { return waitpid(child, &status, WNOHANG) == child; }, 5000));
   ASSERT_TRUE(WIFEXITED(status));
@@ -306,35 +322,28 @@ TEST_F(MessagePortTest, ProcessesOfAnotherUserAreRefused) {
 }
 
 TEST_F(MessagePortTest, APortServedByAnotherUserIsNotUsed) {
-  if (geteuid() != 0) {
-    GTEST_SKIP() << "needs root to run a process as another user (nobody); run as root to check "
-                    "that a listener of another user is not sent to";
+  const passwd* nobody = otherUser();
+  if (!nobody) {
+    GTEST_SKIP() << kNeedsRoot;
   }
-  const passwd* nobody = getpwnam("nobody");
-  ASSERT_NE(nobody, nullptr);
   // Another user got a socket into the folder (it was left open to others for a moment).
   const std::string folder = runtime_ + "/trellis-ports";
   ASSERT_TRUE(messagePortPath("Planted.Chanel"));
-  ASSERT_EQ(chmod(runtime_.c_str(), 0711), 0);
   ASSERT_EQ(chmod(folder.c_str(), 0777), 0);
   int ready[2];
   ASSERT_EQ(pipe(ready), 0);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    if (setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0) {
-      _exit(2);
-    }
+  const pid_t child = forkAs(nobody, [&] {
     const int fd = socket(AF_UNIX, SOCK_SEQPACKET, 0);
     const sockaddr_un address = messagePortAddress(folder + "/Planted.Chanel");
     if (bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 ||
         ::listen(fd, 4) != 0) {
-      _exit(3);
+      return 3;
     }
     (void)!write(ready[1], "r", 1);
     pause();
-    _exit(0);
-  }
+    return 0;
+  });
+  ASSERT_GT(child, 0);
   close(ready[1]);
   char byte = 0;
   ASSERT_EQ(read(ready[0], &byte, 1), 1);
