@@ -141,15 +141,14 @@ class XEmbedTrayTest : public testing::Test {
     return display_.windowsOfInside(session_->host().pid(), trayer_->pid());
   }
 
-  // The icon's picture once it has settled after an update.
-  QImage iconAfter(const std::string& command, unsigned long icon) {
-    const size_t from = session_->lineCount();
+  // The icon's picture after an update, once it differs from `before` (each step of the test
+  // changes the picture, so a stale one is never taken) and holds still.
+  QImage iconAfter(const std::string& command, unsigned long icon, const QImage& before) {
     session_->send(command);
-    session_->waitForLine("[VokkoController]sendUnreadMsgNum", from);
     QImage last;
     waitUntil([&] {
       const QImage now = display_.photograph(icon);
-      const bool settled = !now.isNull() && now == last;
+      const bool settled = !now.isNull() && now != before && now == last;
       last = now;
       platform::runMainLoopUntil([] { return false; }, 100);
       return settled;
@@ -168,14 +167,21 @@ TEST_F(XEmbedTrayTest, TheItemDocksInTheTrayShowsTheCountAnswersAClickAndLeaves)
   ASSERT_TRUE(waitUntil([&] { return !trayIcons().empty(); }));
   const unsigned long icon = trayIcons().front();
 
-  const QImage none = iconAfter("sendUnreadMsgNum 0", icon);
-  const QImage one = iconAfter("sendUnreadMsgNum 1", icon);
-  const QImage capped = iconAfter("sendUnreadMsgNum 1234", icon);
-  const QImage most = iconAfter("sendUnreadMsgNum 999", icon);
-  const QImage negative = iconAfter("sendUnreadMsgNum -1", icon);
-  ASSERT_FALSE(none.isNull());
+  QImage none;
+  ASSERT_TRUE(waitUntil([&] {
+    none = display_.photograph(icon);
+    return !none.isNull();
+  }));
+  // Each picture is taken once it has changed, so the counts are compared, not the timing.
+  const QImage one = iconAfter("sendUnreadMsgNum 1", icon, none);
+  const QImage capped = iconAfter("sendUnreadMsgNum 1234", icon, one);
+  const QImage cleared = iconAfter("sendUnreadMsgNum 0", icon, capped);
+  const QImage most = iconAfter("sendUnreadMsgNum 999", icon, cleared);
+  const QImage negative = iconAfter("sendUnreadMsgNum -1", icon, most);
+  ASSERT_FALSE(one.isNull());
   EXPECT_NE(one, none) << "the count is painted on the icon";
   EXPECT_NE(capped, one);
+  EXPECT_EQ(cleared, none) << "0 shows no count";
   EXPECT_EQ(capped, most) << "1234 is shown as 999";
   EXPECT_EQ(negative, none) << "a negative count shows nothing";
 
