@@ -22,7 +22,7 @@ namespace trellis {
 // removeDockItem, so they follow the tray, which the host shows while the user is signed in to
 // the chat service. showVokkoTray connects (LoadDockItem), closeVokkoTray disconnects
 // (removeDockItem), and the end of the process disconnects a connection still open.
-// Main thread.
+// The chat controller's tray operations forward here one for one. Main thread.
 class VokkoTray : public QObject {
  public:
   static VokkoTray& getInstance();

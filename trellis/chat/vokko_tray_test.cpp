@@ -74,7 +74,8 @@ TEST_F(VokkoTrayTest, AClickOnTheItemAsksTheHostForTheChat) {
   ASSERT_NE(item(), nullptr);
   emit item()->activated(QSystemTrayIcon::Trigger);
   emit item()->activated(QSystemTrayIcon::Context);  // the menu button opens no chat
-  EXPECT_EQ(g_callbacks, (std::vector<std::pair<int32_t, std::string>>{{41, "1"}}));
+  EXPECT_EQ(g_callbacks,
+            (std::vector<std::pair<int32_t, std::string>>{{kTrellisCommandChatWindow, "1"}}));
 }
 
 TEST_F(VokkoTrayTest, TheIconIsTintedAgainWhenTheDesktopTurnsDark) {
