@@ -1,6 +1,7 @@
 #include "platform/ipc/message_port_channel.h"
 
 #include <future>
+#include <memory>
 
 #include "platform/base/log.h"
 
@@ -26,17 +27,32 @@ MessagePortChannel::MessagePortChannel(std::string queue_label,
       queue_(std::move(queue_label)) {}
 
 void MessagePortChannel::send(const nlohmann::ordered_json& object) {
-  queue_.post([this, data = indentedJson(object)] { deliver(data); });
+  post([this, data = indentedJson(object)] { deliver(data); }, false);
 }
 
 void MessagePortChannel::sendAndWait(const nlohmann::ordered_json& object) {
-  std::promise<void> sent;
-  std::future<void> done = sent.get_future();
-  queue_.post([this, &sent, data = indentedJson(object)] {
-    deliver(data);
-    sent.set_value();
+  ++generation_;
+  post([this, data = indentedJson(object)] { deliver(data); }, true);
+}
+
+void MessagePortChannel::finish() {
+  ++generation_;
+  post([] {}, true);
+}
+
+void MessagePortChannel::post(std::function<void()> task, bool wait) {
+  const uint64_t generation = generation_.load();
+  auto done = std::make_shared<std::promise<void>>();
+  std::future<void> finished = done->get_future();
+  queue_.post([this, generation, done, task = std::move(task)] {
+    if (generation == generation_.load()) {
+      task();
+    }
+    done->set_value();
   });
-  done.wait();
+  if (wait) {
+    finished.wait();
+  }
 }
 
 void MessagePortChannel::deliver(const std::string& data) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -40,14 +42,20 @@ class MessagePortChannel {
 
   // Queues the object, as indented UTF-8 JSON, and returns at once.
   void send(const nlohmann::ordered_json& object);
-  // Queues it and waits until it has gone out (or failed): for the end of the process.
+  // For the end of the process: drops what is still queued, sends the object and waits until
+  // it has gone out or failed (so at most the request under way and this one's time-outs).
   void sendAndWait(const nlohmann::ordered_json& object);
+  // For the end of the process: drops what is still queued and waits for the request under way.
+  void finish();
 
   static constexpr double kSendTimeout = 5.0;
   static constexpr double kReceiveTimeout = 5.0;
 
  private:
   void deliver(const std::string& data);
+  // Runs `task` on the queue unless the queue was cut (sendAndWait, finish) after it was posted;
+  // with `wait`, waits until it has run (or was dropped).
+  void post(std::function<void()> task, bool wait);
   bool findPort();
   MessagePortResult request(const std::string& data);
 
@@ -56,6 +64,7 @@ class MessagePortChannel {
   void** const exported_port_;
   const MessagePortChannelLog log_;
   std::unique_ptr<RemoteMessagePort> port_;  // used on the queue only
+  std::atomic<uint64_t> generation_{0};      // raised when the queued messages are dropped
   SerialQueue queue_;
 };
 

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/base/log_capture.h"
@@ -91,6 +93,36 @@ TEST_F(MessagePortChannelTest, AReplacedListenerGetsTheMessageOnceThroughItsNewP
   EXPECT_EQ(received_, (std::vector<int>{1, 2}));
   EXPECT_EQ(log.count("test: kCFMessagePortIsInvalid"), 1u);
   EXPECT_EQ(log.count("test: end"), 1u);
+}
+
+TEST_F(MessagePortChannelTest, AtTheEndWhatIsStillQueuedIsDroppedRatherThanWaitedFor) {
+  // The listener's loop does not run: its queue fills and one send after another would wait
+  // out its time-out.
+  auto local = listen();
+  LogCapture log;
+  const std::string pad(4096, 'p');
+  for (int n = 1; n <= 300; ++n) {
+    channel_.send({{"n", n}, {"pad", pad}});
+  }
+  // Until the queue hangs on one request: a send under way that does not end. The loop stays
+  // still meanwhile.
+  bool hanging = false;
+  for (int i = 0; i < 50 && !hanging; ++i) {
+    const size_t sending = log.count("test: send");
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    hanging = sending > 0 && sending == log.count("test: send") &&
+              sending == log.count("test: Success") + 1;
+  }
+  ASSERT_TRUE(hanging);
+  // Waits for the request under way and its own, not for the 300.
+  channel_.sendAndWait({{"n", -1}});
+  EXPECT_EQ(log.count("test: kCFMessagePortSendTimeout"), 2u);
+  const size_t sent = log.count("test: send");
+  EXPECT_LT(sent, 300u);
+  ASSERT_TRUE(waitForMessages(sent - 2));
+  runMainLoopUntil([] { return false; }, 100);
+  EXPECT_EQ(received_.size(), sent - 2);
+  EXPECT_EQ(received_.back(), static_cast<int>(sent - 2));
 }
 
 }  // namespace

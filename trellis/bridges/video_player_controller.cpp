@@ -118,6 +118,9 @@ void VideoPlayerController::SendMsgToClient(const nlohmann::ordered_json& object
       "[VideoPlayer] SendMsgToClient: dicSend = %s",
       shown.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace).c_str());
   if (!localPort_) {
+    if (at_exit) {
+      channel_.finish();
+    }
     return;  // never loaded in this run, or the player said it terminated
   }
   if (at_exit) {

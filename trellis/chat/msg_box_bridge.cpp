@@ -112,7 +112,8 @@ void MsgBoxBridge::removeDockItem() {
 void MsgBoxBridge::removeDockItemAtExit() {
   load_timer_->stop();
   if (!localPort_) {
-    return;  // nothing was connected in this run
+    channel_.finish();  // nothing was connected: only counts may still be on their way
+    return;
   }
   platform::logf("[vokko]SendMsgToClient start");
   channel_.sendAndWait(nlohmann::ordered_json{{"function", "browserMsgServerTerminate"}});

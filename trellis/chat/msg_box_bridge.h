@@ -35,7 +35,8 @@ class MsgBoxBridge {
   void LoadDockItem();
   // Tells the application that the browser's side ends, and stops listening.
   void removeDockItem();
-  // The same at the end of the process: waits until the message has gone out.
+  // The same at the end of the process: counts still queued are dropped, and the message is
+  // waited for.
   void removeDockItemAtExit();
   void sendDockUnreadMsg(int32_t count);
 
