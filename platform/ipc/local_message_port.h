@@ -31,8 +31,6 @@ class LocalMessagePort {
   LocalMessagePort(const LocalMessagePort&) = delete;
   LocalMessagePort& operator=(const LocalMessagePort&) = delete;
 
-  const std::string& name() const { return name_; }
-
  private:
   LocalMessagePort(std::string name, std::string path, int listen_fd, Callout callout);
 

@@ -90,11 +90,12 @@ void VideoPlayerController::OpenZelkPlayerReady() {
     return;
   }
   platform::logf("[VideoPlayer] OpenZelkPlayerReady: cookie is not nil");
-  if (!strPickCode_) {
+  const std::optional<std::string>& pickcode = getStrPickCode();
+  if (!pickcode) {
     platform::logf("[VideoPlayer] OpenZelkPlayerReady: strPickCode is  nil");
     return;
   }
-  nlohmann::ordered_json info = {{"pickCode", *strPickCode_}, {"cookie", cookie}};
+  nlohmann::ordered_json info = {{"pickCode", *pickcode}, {"cookie", cookie}};
   SendMsgToClient(
       nlohmann::ordered_json{{std::string(kPlayVideoInfoKey), info}, {"function", "playVideo"}});
 }

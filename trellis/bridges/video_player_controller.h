@@ -27,7 +27,6 @@ class VideoPlayerController : public QObject {
   void openZelkPlayer(const std::string& pickcode);
   void terminateVideoPlayer();
 
-  bool isLoadVideoPlayer() const { return isLoadVideoPlayer_; }
   void setIsLoadVideoPlayer(bool value) { isLoadVideoPlayer_ = value; }
   const std::optional<std::string>& getStrPickCode() const { return strPickCode_; }
   void setStrPickCode(std::string pickcode) { strPickCode_ = std::move(pickcode); }
