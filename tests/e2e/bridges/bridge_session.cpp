@@ -38,6 +38,16 @@ bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds time
 
 }  // namespace
 
+bool waitUntilGone(pid_t pid) {
+  return waitUntil(
+      [&] {
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string line;
+        return !std::getline(stat, line) || line.substr(line.rfind(')') + 2, 1) == "Z";
+      },
+      kDeadline);
+}
+
 std::vector<std::string> Peer::lines() const {
   std::vector<std::string> all;
   std::istringstream text(platform::readFile(log_.string()).value_or(""));

@@ -17,6 +17,10 @@ namespace bridges_test {
 using namespace std::chrono_literals;
 inline constexpr auto kDeadline = 20s;
 
+// Waits until the process has ended (gone, or a zombie waiting for its parent: it holds no
+// files any more, its port is closed).
+bool waitUntilGone(pid_t pid);
+
 // What one stand-in (tools/peers) has written to its log, and the pipe it takes commands from.
 class Peer {
  public:

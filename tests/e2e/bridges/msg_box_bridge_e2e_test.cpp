@@ -136,6 +136,8 @@ TEST_F(MsgBoxBridgeTest, ARestartedMessageBoxGetsTheNextMessageOnceThroughANewPo
   connectToRunningMsgBox();
   const pid_t first = session_.msgBox().pids().front();
   ASSERT_EQ(kill(first, SIGKILL), 0);
+  // Its socket closes once it is gone (a zombie holds no files).
+  ASSERT_TRUE(waitUntilGone(first));
   session_.startPeerByHand(session_.msgBox(), BridgeSession::msgBoxProgram());
   session_.send("sendUnreadMsgNum 8");
   ASSERT_FALSE(session_.waitForLine("[vokko]CFMessagePort Send kCFMessagePortIsInvalid").empty());

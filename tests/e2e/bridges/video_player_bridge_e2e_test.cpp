@@ -101,6 +101,7 @@ TEST_F(VideoPlayerBridgeTest, AfterTerminateTheNextRequestStartsThePlayerAgain) 
       session_.waitForLine(R"(CFMessagePort Callback: {"function":"videoPlayerTerminate"})")
           .empty());
   EXPECT_EQ(session_.countLines("[VideoPlayer]SendMsgToClient: CFMessagePort Send"), 2u);
+  ASSERT_TRUE(waitUntilGone(session_.videoPlayer().pids().front()));
 
   session_.send("openZelkPlayer pick-b");
   ASSERT_TRUE(session_.videoPlayer().waitFor("ready ", 2));
