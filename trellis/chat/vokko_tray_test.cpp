@@ -6,11 +6,14 @@
 #include <QPalette>
 #include <QSystemTrayIcon>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/base/log_capture.h"
+#include "platform/desktop/test_support/scoped_environment.h"
 #include "trellis/base/resources.h"
 #include "trellis/chat/tray_badge_icon.h"
 #include "trellis/ui/widgets/test_support/widget_test.h"
@@ -32,16 +35,25 @@ QImage pictureOf(const QSystemTrayIcon* item) {
 class VokkoTrayTest : public testing::Test {
  protected:
   void SetUp() override {
+    // The message box the tray connects to is looked for in a runtime folder of the test's own.
+    char pattern[] = "/tmp/vokko-tray-test-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    runtime_ = pattern;
+    environment_.set("XDG_RUNTIME_DIR", runtime_);
     test::useBuildBundle();
     g_callbacks.clear();
   }
   void TearDown() override {
     tray().closeVokkoTray();
     QGuiApplication::setPalette(QPalette());
+    std::filesystem::remove_all(runtime_);
   }
 
   VokkoTray& tray() { return VokkoTray::getInstance(); }
   QSystemTrayIcon* item() { return tray().findChild<QSystemTrayIcon*>(); }
+
+  platform::testing::ScopedEnvironment environment_;
+  std::string runtime_;
 };
 
 TEST_F(VokkoTrayTest, TheToolTipCarriesTheCountUpTo999AndAHiddenTrayComesBackWithoutIt) {
