@@ -46,7 +46,10 @@ class VokkoTrayTest : public testing::Test {
   void TearDown() override {
     tray().closeVokkoTray();
     QGuiApplication::setPalette(QPalette());
-    std::filesystem::remove_all(runtime_);
+    // The tray's last messages may still be on their way to the (absent) message box, creating
+    // the ports folder meanwhile: what cannot be removed now is left to the temporary folder.
+    std::error_code still_in_use;
+    std::filesystem::remove_all(runtime_, still_in_use);
   }
 
   VokkoTray& tray() { return VokkoTray::getInstance(); }
