@@ -4,6 +4,7 @@
 #include "trellis/bridges/capture_controller.h"
 #include "trellis/bridges/mouse_gesture_controller.h"
 #include "trellis/bridges/video_player_controller.h"
+#include "trellis/chat/vokko_controller.h"
 #include "trellis/chat/vokko_tray.h"
 #include "trellis/update/version_controller.h"
 
@@ -17,9 +18,21 @@ HostRoutes buildRoutes() {
                                              HostCallback callback, void* user_data) {
     VersionController::getInstance().show(&param, extra_param, callback, user_data);
   };
-  // The update window belongs to the main thread, and the host may call from any thread.
   routes.version_update_url = [](const std::string& url) {
-    ui::postUiTask([url] { VersionController::getInstance().setVersionUpdateUrl(url); });
+    VersionController::getInstance().setVersionUpdateUrl(url);
+  };
+  // Chat messages make popups: they go to the main thread whichever thread the host called on.
+  routes.messages[kTrellisMessageChatEvent] = [](const std::string& m) {
+    ui::postUiTask([m] { VokkoController::getInstance().onVokkoLongConnectMsg(m); });
+  };
+  routes.messages[kTrellisMessageChatReadMid] = [](const std::string& m) {
+    ui::postUiTask([m] { VokkoController::getInstance().onVokkoSetReadMid(m); });
+  };
+  routes.messages[kTrellisMessageChatSettings] = [](const std::string& m) {
+    ui::postUiTask([m] { VokkoController::getInstance().onVokkoSettingChanged(m); });
+  };
+  routes.chat_notification = [](const std::string& m) {
+    VokkoController::getInstance().onVokkoNotification(m);
   };
   routes.show_tray = [](HostCallback callback, void* user_data) {
     VokkoTray::getInstance().showVokkoTray(callback, user_data);
