@@ -69,7 +69,8 @@ MsgBoxBridge::DockClientLoad MsgBoxBridge::LoadDockClientWithIdentifier(
     return DockClientLoad::kRunning;
   }
   platform::logf("[MJStatusBarController]launch vokko app");
-  const bool launched = platform::Workspace::sharedWorkspace().launchApplication(identifier);
+  const bool launched =
+      platform::Workspace::sharedWorkspace().launchApplication(identifier).has_value();
   platform::logf(launched ? "[MJStatusBarController]launch vokko app succuss !"
                           : "[MJStatusBarController]launch vokko app failed !");
   return launched ? DockClientLoad::kLaunched : DockClientLoad::kFailed;

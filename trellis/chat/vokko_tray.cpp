@@ -11,6 +11,7 @@
 #include "platform/ui/termination_notifier.h"
 #include "trellis/base/resources.h"
 #include "trellis/chat/tray_badge_icon.h"
+#include "trellis/chat/vokko_controller.h"
 
 namespace trellis {
 namespace {
@@ -43,6 +44,8 @@ void VokkoTray::showVokkoTray(HostCallback callback, void* user_data) {
   platform::logf("[dylib]VokkoController showVokkoTray.");
   callback_ = callback;
   userdata_ = user_data;
+  // The chat popups answer through the same callback, and keep it when the tray goes.
+  VokkoController::getInstance().setCallback(callback, user_data);
   LoadStatusItem();
   if (!observing_theme_) {
     QCoreApplication::instance()->installEventFilter(this);

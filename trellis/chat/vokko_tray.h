@@ -22,7 +22,8 @@ namespace trellis {
 // removeDockItem, so they follow the tray, which the host shows while the user is signed in to
 // the chat service. showVokkoTray connects (LoadDockItem), closeVokkoTray disconnects
 // (removeDockItem), and the end of the process disconnects a connection still open.
-// The chat controller's tray operations forward here one for one. Main thread.
+// The tray hands the host's callback to the chat controller, whose popups answer through it.
+// Main thread.
 class VokkoTray : public QObject {
  public:
   static VokkoTray& getInstance();

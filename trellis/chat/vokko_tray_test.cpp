@@ -15,7 +15,9 @@
 #include "platform/base/log_capture.h"
 #include "platform/desktop/test_support/scoped_environment.h"
 #include "trellis/base/resources.h"
+#include "trellis/chat/notify_info.h"
 #include "trellis/chat/tray_badge_icon.h"
+#include "trellis/chat/vokko_controller.h"
 #include "trellis/ui/widgets/test_support/widget_test.h"
 
 namespace trellis {
@@ -91,6 +93,16 @@ TEST_F(VokkoTrayTest, AClickOnTheItemAsksTheHostForTheChat) {
   emit item()->activated(QSystemTrayIcon::Context);  // the menu button opens no chat
   EXPECT_EQ(g_callbacks,
             (std::vector<std::pair<int32_t, std::string>>{{kTrellisCommandChatWindow, "1"}}));
+}
+
+TEST_F(VokkoTrayTest, ChatPopupsAnswerThroughTheTraysCallbackAlsoAfterTheTrayIsClosed) {
+  tray().showVokkoTray(&recordCallback, nullptr);
+  tray().closeVokkoTray();
+  NotifyInfo task;
+  task.set_notify_type_(1);
+  VokkoController::getInstance().onClickNotifcation(task, true);
+  EXPECT_EQ(g_callbacks,
+            (std::vector<std::pair<int32_t, std::string>>{{kTrellisCommandOpenNoticeList, "1"}}));
 }
 
 TEST_F(VokkoTrayTest, TheIconIsTintedAgainWhenTheDesktopTurnsDark) {
