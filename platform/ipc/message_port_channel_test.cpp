@@ -11,21 +11,15 @@
 
 #include "platform/base/log_capture.h"
 #include "platform/base/main_thread.h"
-#include "platform/desktop/test_support/scoped_environment.h"
 #include "platform/ipc/local_message_port.h"
+#include "platform/ipc/test_support/scoped_runtime_folder.h"
 
 namespace platform {
 namespace {
 
 class MessagePortChannelTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/port-channel-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    runtime_ = pattern;
-    environment_.set("XDG_RUNTIME_DIR", runtime_);
-  }
-  void TearDown() override { std::system(("rm -rf '" + runtime_ + "'").c_str()); }
+  void SetUp() override { ASSERT_TRUE(runtime_folder_.created()); }
 
   std::unique_ptr<LocalMessagePort> listen() {
     return LocalMessagePort::create("Channel.Test", [this](int32_t id, const std::string& data) {
@@ -38,8 +32,7 @@ class MessagePortChannelTest : public ::testing::Test {
     return runMainLoopUntil([&] { return received_.size() >= count; }, 5000);
   }
 
-  testing::ScopedEnvironment environment_;
-  std::string runtime_;
+  testing::ScopedRuntimeFolder runtime_folder_;
   void* exported_ = nullptr;
   MessagePortChannel channel_{"port_channel_test",
                               "Channel.Test",

@@ -18,11 +18,11 @@
 
 #include "platform/base/log_capture.h"
 #include "platform/base/main_thread.h"
-#include "platform/desktop/test_support/scoped_environment.h"
 #include "platform/ipc/local_message_port.h"
 #include "platform/ipc/message_port_path.h"
 #include "platform/ipc/message_port_socket.h"
 #include "platform/ipc/remote_message_port.h"
+#include "platform/ipc/test_support/scoped_runtime_folder.h"
 
 namespace platform {
 namespace {
@@ -37,13 +37,7 @@ struct Received {
 // machine) never meet it.
 class MessagePortTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/message-port-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    runtime_ = pattern;
-    environment_.set("XDG_RUNTIME_DIR", runtime_);
-  }
-  void TearDown() override { std::system(("rm -rf '" + runtime_ + "'").c_str()); }
+  void SetUp() override { ASSERT_TRUE(runtime_folder_.created()); }
 
   std::unique_ptr<LocalMessagePort> listen(const std::string& name,
                                            std::optional<std::string> reply = std::nullopt) {
@@ -87,8 +81,9 @@ class MessagePortTest : public ::testing::Test {
   static constexpr const char* kNeedsRoot =
       "needs root to run a process as another user (nobody); run as root to check it";
 
-  testing::ScopedEnvironment environment_;
-  std::string runtime_;
+  testing::ScopedRuntimeFolder runtime_folder_;
+  testing::ScopedEnvironment& environment_ = runtime_folder_.environment();
+  const std::string runtime_ = runtime_folder_.path();
   std::vector<Received> received_;
 };
 

@@ -37,28 +37,26 @@ QImage pictureOf(const QSystemTrayIcon* item) {
 class VokkoTrayTest : public testing::Test {
  protected:
   void SetUp() override {
-    // The message box the tray connects to is looked for in a runtime folder of the test's own.
-    char pattern[] = "/tmp/vokko-tray-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    runtime_ = pattern;
-    environment_.set("XDG_RUNTIME_DIR", runtime_);
+    // The message box the tray talks to is looked for in a runtime folder of the build's own;
+    // the tray's last messages may still create ports there after a test, so it is kept.
+    const char* build = std::getenv("TRELLIS_BUILD_DIR");
+    const std::filesystem::path runtime =
+        std::filesystem::path(build ? build : ".") / "test-runtime";
+    std::filesystem::create_directories(runtime);
+    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+    environment_.set("XDG_RUNTIME_DIR", runtime.string());
     test::useBuildBundle();
     g_callbacks.clear();
   }
   void TearDown() override {
     tray().closeVokkoTray();
     QGuiApplication::setPalette(QPalette());
-    // The tray's last messages may still be on their way to the (absent) message box, creating
-    // the ports folder meanwhile: what cannot be removed now is left to the temporary folder.
-    std::error_code still_in_use;
-    std::filesystem::remove_all(runtime_, still_in_use);
   }
 
   VokkoTray& tray() { return VokkoTray::getInstance(); }
   QSystemTrayIcon* item() { return tray().findChild<QSystemTrayIcon*>(); }
 
   platform::testing::ScopedEnvironment environment_;
-  std::string runtime_;
 };
 
 TEST_F(VokkoTrayTest, TheToolTipCarriesTheCountUpTo999AndAHiddenTrayComesBackWithoutIt) {
