@@ -9,8 +9,18 @@
 namespace platform::net {
 namespace {
 
+struct BodySink {
+  std::string* body;
+  size_t limit;
+};
+
+// Returning less than was offered makes libcurl end the transfer with a write error.
 size_t appendBody(char* data, size_t size, size_t count, void* target) {
-  static_cast<std::string*>(target)->append(data, size * count);
+  auto& sink = *static_cast<BodySink*>(target);
+  if (sink.limit > 0 && sink.body->size() + size * count > sink.limit) {
+    return 0;
+  }
+  sink.body->append(data, size * count);
   return size * count;
 }
 
@@ -49,7 +59,8 @@ FetchResult fetch(const FetchRequest& request) {
     return result;
   }
   curl_easy_setopt(curl.handle(), CURLOPT_WRITEFUNCTION, &appendBody);
-  curl_easy_setopt(curl.handle(), CURLOPT_WRITEDATA, &result.body);
+  BodySink sink{&result.body, request.max_body_bytes};
+  curl_easy_setopt(curl.handle(), CURLOPT_WRITEDATA, &sink);
   curl_easy_setopt(curl.handle(), CURLOPT_HEADERFUNCTION, &collectHeader);
   curl_easy_setopt(curl.handle(), CURLOPT_HEADERDATA, &result.headers);
   const CURLcode code = curl_easy_perform(curl.handle());
@@ -60,6 +71,11 @@ FetchResult fetch(const FetchRequest& request) {
     return result;
   }
   result.status = curl.status();
+  char* effective = nullptr;
+  if (curl_easy_getinfo(curl.handle(), CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK &&
+      effective) {
+    result.effective_url = effective;
+  }
   return result;
 }
 

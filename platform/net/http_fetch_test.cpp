@@ -105,6 +105,18 @@ TEST_F(HttpFetchTest, RedirectIsFollowedAndOnlyTheFinalHeadersKept) {
   EXPECT_EQ(result.status, 200);
   EXPECT_EQ(result.body, "hello");
   EXPECT_FALSE(result.headers.contains("location"));
+  EXPECT_EQ(result.effective_url, server_.url("/echo"));
+}
+
+TEST_F(HttpFetchTest, BodyPastItsLimitFailsTheFetch) {
+  FetchRequest request;
+  request.url = server_.url("/echo");
+  request.max_body_bytes = 4;  // "hello" has five
+  const FetchResult cut = fetch(request);
+  EXPECT_FALSE(cut.arrived());
+  EXPECT_TRUE(cut.body.empty());
+  request.max_body_bytes = 5;
+  EXPECT_EQ(fetch(request).body, "hello");
 }
 
 TEST_F(HttpFetchTest, ErrorStatusArrivesAsAnAnswer) {

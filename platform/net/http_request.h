@@ -16,6 +16,9 @@ struct HttpRequest {
   // 0 uses the setting: "kRequestTimeout" for the whole of a fetch, "kTransferIdleTimeout" for
   // the longest silence a Transfer accepts.
   double timeout_seconds = 0;
+  // A blocking fetch whose body grows past this many bytes fails instead (0: no limit); keeps an
+  // endless or hostile answer from filling the memory.
+  size_t max_body_bytes = 0;
 };
 
 }  // namespace platform::net

@@ -1,0 +1,42 @@
+#include "lumora/model/image_cache_folder.h"
+
+#include <QDir>
+#include <QSaveFile>
+
+#include "lumora/model/image_size_cap.h"
+#include "platform/base/log.h"
+
+namespace lumora {
+
+ImageCacheFolder::ImageCacheFolder() : folder_(QDir::tempPath() + "/lumora-XXXXXX") {
+  if (!folder_.isValid()) {
+    platform::logf("[Lumora]cannot create the image folder: %s",
+                   folder_.errorString().toUtf8().constData());
+  }
+}
+
+std::shared_ptr<const StoredImage> ImageCacheFolder::store(const QByteArray& bytes,
+                                                           const InspectedImage& inspected) {
+  if (!folder_.isValid()) {
+    return nullptr;
+  }
+  auto stored = std::make_shared<StoredImage>();
+  stored->path = folder_.filePath(QString::number(next_file_++));
+  QSaveFile file(stored->path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    platform::logf("[Lumora]cannot keep a fetched image: %s",
+                   file.errorString().toUtf8().constData());
+    return nullptr;
+  }
+  stored->format = inspected.format;
+  stored->pixel_size = inspected.pixel_size;
+  stored->display_size =
+      resizedSizeWithMaxDimension(kMaxImageDimension, QSizeF(inspected.pixel_size), "")
+          .toSize();
+  // A picture over the cap is shown as one redrawn frame.
+  stored->animated = inspected.animated && stored->display_size == inspected.pixel_size;
+  stored->byte_count = bytes.size();
+  return stored;
+}
+
+}  // namespace lumora
