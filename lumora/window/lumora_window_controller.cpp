@@ -807,9 +807,11 @@ void LumoraWindowController::layoutViews() {
   const double CH = content.height();
   canvasView->setGeometry(0, 0, static_cast<int>(CW), static_cast<int>(CH));
   const double side_height = std::max(0.0, CH - kBarZoneHeight - ViewerGeometry::kTitleBarHeight);
-  leftSideView->setGeometry(qtFrame(QRectF(0, kBarZoneHeight, kSideZoneWidth, side_height), CH));
+  // The zones cover what the pointer rule covers: x <= 155 on the left, W - x < 155 on the right.
+  leftSideView->setGeometry(
+      qtFrame(QRectF(0, kBarZoneHeight, kSideZoneWidth + 1, side_height), CH));
   rightSideView->setGeometry(
-      qtFrame(QRectF(CW - kSideZoneWidth, kBarZoneHeight, kSideZoneWidth, side_height), CH));
+      qtFrame(QRectF(CW - kSideZoneWidth + 1, kBarZoneHeight, kSideZoneWidth - 1, side_height), CH));
   for (SideView* side : {leftSideView, rightSideView}) {
     QWidget* big = side->findChild<HoverImageButton*>();
     big->move((side->width() - big->width()) / 2, (side->height() - big->height()) / 2);

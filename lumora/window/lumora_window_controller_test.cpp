@@ -15,7 +15,10 @@
 #include "lumora/widgets/thumbnail_strip.h"
 #include "lumora/widgets/thumbnail_view_controller.h"
 #include "lumora/window/canvas_view.h"
+#include "platform/ui/test_support/event_generator.h"
 #include "platform/ui/test_support/virtual_time.h"
+
+#include <cmath>
 
 namespace lumora {
 namespace {
@@ -55,6 +58,179 @@ TEST_F(LumoraWindowControllerTest, WindowShowsTheFirstPictureWhenItArrives) {
   EXPECT_EQ(viewer->canvas()->frame().size(), QSizeF(640, 400));
   EXPECT_TRUE(log_.contains("[Lumora] initWithWindowNibPath success"));
   saveShot(viewer, "landscape");
+}
+
+
+TEST_F(LumoraWindowControllerTest, OneImageHasNoSlideshowAndWarnsAtBothEnds) {
+  addPictures({"single.jpg"});
+  LumoraWindowController* viewer = openLoaded({"single.jpg"});
+  ASSERT_TRUE(viewer);
+  auto& clock = test::TestEnvironment::get().clock();
+  EXPECT_TRUE(viewer->button("playBtn")->isHidden());
+  viewer->prevImage(true);
+  EXPECT_EQ(viewer->hud().text(), "已是第一张");
+  clock.advance(2.1);
+  EXPECT_FALSE(viewer->hud().isShown());
+  viewer->nextImage(true);
+  EXPECT_EQ(viewer->hud().text(), "已是最后一张");
+  clock.advance(2.1);
+}
+
+TEST_F(LumoraWindowControllerTest, TimedHudHidesAfterTwoSecondsAndDropsWhatComesMeanwhile) {
+  addPictures({"hud.jpg"});
+  LumoraWindowController* viewer = openLoaded({"hud.jpg"});
+  ASSERT_TRUE(viewer);
+  auto& clock = test::TestEnvironment::get().clock();
+  viewer->MsgBubbleSendImageCallBack(1);
+  EXPECT_TRUE(viewer->hud().isShown());
+  EXPECT_EQ(viewer->hud().text(), "发送成功");
+  viewer->MsgBubbleSendImageCallBack(0);  // within two seconds: lost
+  clock.advance(1.9);
+  EXPECT_EQ(viewer->hud().text(), "发送成功");
+  clock.advance(0.2);
+  EXPECT_FALSE(viewer->hud().isShown());
+  struct Case {
+    int result;
+    const char* text;
+  };
+  for (const Case& c : {Case{0, "发送失败"}, Case{-1, "已取消"}}) {
+    viewer->MsgBubbleSendImageCallBack(c.result);
+    EXPECT_EQ(viewer->hud().text(), c.text);
+    clock.advance(2.1);
+  }
+  viewer->MsgBubbleSendImageCallBack(7);
+  EXPECT_FALSE(viewer->hud().isShown());
+}
+
+TEST_F(LumoraWindowControllerTest, SlideshowWrapsFromTheLastImageToTheFirst) {
+  addPictures({"s0.jpg", "s1.jpg", "s2.jpg"});
+  LumoraWindowController* viewer = openLoaded({"s0.jpg", "s1.jpg", "s2.jpg"}, 2);
+  ASSERT_TRUE(viewer);
+  EXPECT_FALSE(viewer->button("playBtn")->isHidden());
+  viewer->play();
+  EXPECT_TRUE(viewer->isPlaying());
+  EXPECT_FALSE(viewer->button("pauseBtn")->isHidden());
+  EXPECT_TRUE(waitFor([&] { return viewer->selectionIndex() == 0; }, 4000));
+  viewer->pause();
+  EXPECT_FALSE(viewer->isPlaying());
+  EXPECT_TRUE(viewer->button("pauseBtn")->isHidden());
+  // Navigation by hand never wraps.
+  viewer->prevImage(true);
+  EXPECT_EQ(viewer->selectionIndex(), 0u);
+  EXPECT_EQ(viewer->hud().text(), "已是第一张");
+  test::TestEnvironment::get().clock().advance(2.1);
+}
+
+TEST_F(LumoraWindowControllerTest, SideButtonsShowWithinTheEdgeZones) {
+  addPictures({"p0.jpg", "p1.jpg"});
+  LumoraWindowController* viewer = openLoaded({"p0.jpg", "p1.jpg"});
+  ASSERT_TRUE(viewer);
+  ui::test::EventGenerator generator(viewer->window());
+  const double W = viewer->window()->width();
+  const double y = viewer->window()->height() / 2.0;
+  struct Case {
+    double x;
+    bool previous;
+    bool next;
+  };
+  const Case cases[] = {{155, true, false}, {156, false, false}, {W - 155, false, false},
+                        {W - 154, false, true}, {10, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.x);
+    viewer->hideUIAndCursor();  // hides both
+    generator.moveMouseTo({c.x, y});
+    EXPECT_EQ(!viewer->button("prevBtn")->isHidden(), c.previous);
+    EXPECT_EQ(!viewer->button("nextBtn")->isHidden(), c.next);
+  }
+  EXPECT_EQ(viewer->button("prevBtn")->toolTip(), "上一张");
+  // Three seconds without an action hide them again.
+  test::TestEnvironment::get().clock().advance(3.1);
+  EXPECT_TRUE(viewer->button("prevBtn")->isHidden());
+}
+
+TEST_F(LumoraWindowControllerTest, ZoomStopsAtAQuarterAndAtTenTimesTheFittedWidth) {
+  addPictures({"z.jpg"});
+  LumoraWindowController* viewer = openLoaded({"z.jpg"});
+  ASSERT_TRUE(viewer);
+  const double fitted = viewer->canvasOriginRect().width();
+  for (int i = 0; i < 30; ++i) {
+    viewer->zoom_in(true);
+  }
+  EXPECT_NEAR(viewer->canvas()->layerFrame().width() / fitted, std::pow(1.1, 24), 1e-6);
+  viewer->canvas()->transform().reset();
+  for (int i = 0; i < 30; ++i) {
+    viewer->zoom_out(false);
+  }
+  EXPECT_NEAR(viewer->canvas()->layerFrame().width() / fitted, std::pow(0.9, 13), 1e-6);
+}
+
+TEST_F(LumoraWindowControllerTest, KeysZoomNavigateAndClose) {
+  addPictures({"k0.jpg", "k1.jpg"});
+  LumoraWindowController* viewer = openLoaded({"k0.jpg", "k1.jpg"});
+  ASSERT_TRUE(viewer);
+  viewer->canvas()->setFocus();
+  ui::test::EventGenerator generator(viewer->window());
+  const double start = viewer->canvas()->transform().scaleX();
+  generator.pressAndReleaseKey(Qt::Key_Equal, Qt::ControlModifier);
+  EXPECT_NEAR(viewer->canvas()->transform().scaleX(), start * 1.1, 1e-9);
+  generator.pressAndReleaseKey(Qt::Key_Equal, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_NEAR(viewer->canvas()->transform().scaleX(), start * 1.1, 1e-9);
+  generator.pressAndReleaseKey(Qt::Key_Down);
+  EXPECT_NEAR(viewer->canvas()->transform().scaleX(), start * 1.1 * 0.9, 1e-9);
+  generator.pressAndReleaseKey(Qt::Key_Right);
+  EXPECT_EQ(viewer->selectionIndex(), 1u);
+  generator.pressAndReleaseKey(Qt::Key_Left);
+  EXPECT_EQ(viewer->selectionIndex(), 0u);
+  generator.pressAndReleaseKey(Qt::Key_Escape);
+  EXPECT_TRUE(viewer->window()->isHidden());
+}
+
+TEST_F(LumoraWindowControllerTest, StripMarksExactlyTheCurrentImage) {
+  const std::vector<std::string> names = {"t0.jpg", "t1.jpg", "t2.jpg", "t3.jpg", "t4.jpg"};
+  addPictures(names);
+  LumoraWindowController* viewer = openLoaded(names);
+  ASSERT_TRUE(viewer);
+  ThumbnailStrip* strip = viewer->strip();
+  for (size_t selected : {3u, 0u, 4u}) {
+    strip->setSelectionIndex(selected);
+    int framed = 0;
+    for (size_t i = 0; i < strip->count(); ++i) {
+      framed += strip->item(i)->isSelected() ? 1 : 0;
+    }
+    EXPECT_EQ(framed, 1);
+    EXPECT_TRUE(strip->item(selected)->isSelected());
+    EXPECT_EQ(viewer->model().precedence_index(), selected);
+  }
+  // Over the control bar the panel shows and the side buttons stay away; its list button slides
+  // the strip up.
+  QWidget* bar = viewer->window()->findChild<QWidget*>("btnContainerView");
+  ui::test::EventGenerator generator(viewer->window());
+  const auto windowPoint = [&](QWidget* widget) {
+    const QPointF qt = widget->mapTo(viewer->window(), QPointF(widget->rect().center()));
+    return QPointF(qt.x(), viewer->window()->height() - qt.y());
+  };
+  generator.moveMouseTo(windowPoint(bar));
+  EXPECT_TRUE(viewer->pointerInBottomView());
+  generator.moveMouseTo(windowPoint(viewer->button("listBtn")));
+  generator.clickLeftButton();
+  EXPECT_TRUE(viewer->bottomViewSlidedUp());
+  EXPECT_TRUE(viewer->button("prevBtn")->isHidden());
+  EXPECT_TRUE(viewer->button("nextBtn")->isHidden());
+  saveShot(viewer, "strip");
+}
+
+TEST_F(LumoraWindowControllerTest, SecondRequestReplacesTheWindow) {
+  addPictures({"first.jpg", "second0.jpg", "second1.jpg"});
+  LumoraWindowController* first = openLoaded({"first.jpg"});
+  ASSERT_TRUE(first);
+  LumoraWindowController* second = openLoaded({"second0.jpg", "second1.jpg"});
+  ASSERT_TRUE(second);
+  int shown = 0;
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    shown += widget->objectName() == "LumoraWindow" && widget->isVisible() ? 1 : 0;
+  }
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(second->model().images().size(), 2u);
 }
 
 }  // namespace
