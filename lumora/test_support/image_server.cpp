@@ -29,7 +29,7 @@ ImageServer::ImageServer(const std::string& certificate_path, const std::string&
     const std::string name = request.matches[1];
     waitWhileHeld(request.path);
     std::lock_guard lock(mutex_);
-    if (auto page = error_pages_.find(name); page != error_pages_.end()) {
+    if (auto page = error_pages_.find(name); page != error_pages_.end() && page->second > 0) {
       response.status = page->second;
       response.set_content("<html><body>Error</body></html>", "text/html");
       return;
@@ -78,7 +78,11 @@ void ImageServer::add(const std::string& name, const QByteArray& bytes,
 
 void ImageServer::addErrorPage(const std::string& name, int status) {
   std::lock_guard lock(mutex_);
-  error_pages_[name] = status;
+  if (status == 0) {
+    error_pages_.erase(name);
+  } else {
+    error_pages_[name] = status;
+  }
 }
 
 void ImageServer::addRedirect(const std::string& name, const std::string& target) {

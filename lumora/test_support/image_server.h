@@ -34,7 +34,7 @@ class ImageServer {
 
   void add(const std::string& name, const QByteArray& bytes,
            const std::string& content_type = "image/jpeg");
-  // /img/NAME answers `status` with an HTML page.
+  // /img/NAME answers `status` with an HTML page (0 ends that).
   void addErrorPage(const std::string& name, int status);
   // /go/NAME redirects to /img/TARGET.
   void addRedirect(const std::string& name, const std::string& target);
