@@ -5,7 +5,7 @@
 #include "lumora/host/lumora_controller.h"
 #include "lumora/host/notification_center.h"
 #include "lumora/lumora.h"
-#include "lumora/test_support/test_images.h"
+#include "tests/support/test_images.h"
 #include "lumora/test_support/viewer_test.h"
 
 namespace lumora {
@@ -37,7 +37,7 @@ class ImagesModelTest : public ViewerTest {
 
   void addPictures(const std::vector<std::string>& names) {
     for (const std::string& name : names) {
-      server_.add(name, test::makeJpeg(QSize(64, 48)));
+      server_.add(name, test_support::makeJpeg(QSize(64, 48)));
     }
   }
 };
@@ -151,7 +151,7 @@ TEST_F(ImagesModelTest, RequestsCarryTheCookieWithoutItsPrefix) {
 }
 
 TEST_F(ImagesModelTest, SchemelessAddressesAreFetchedOverHttps) {
-  server_.add("secure.png", test::makePng(QSize(30, 20)), "image/png");
+  server_.add("secure.png", test_support::makePng(QSize(30, 20)), "image/png");
   const Json list = {{"pics", {{{"o_url", server_.schemeless("/img/secure.png")}}}}};
   auto model = loaded(list);
   ASSERT_TRUE(model);
@@ -161,13 +161,13 @@ TEST_F(ImagesModelTest, SchemelessAddressesAreFetchedOverHttps) {
 }
 
 TEST_F(ImagesModelTest, BodiesThatAreNoUsablePictureEndAsTheFailedImage) {
-  const QByteArray jpeg = test::makeJpeg(QSize(400, 300));
+  const QByteArray jpeg = test_support::makeJpeg(QSize(400, 300));
   server_.add("truncated.jpg", jpeg.left(jpeg.size() / 2));
   server_.addErrorPage("error.jpg", 500);
   server_.add("html.jpg", "<html><body>sign in</body></html>", "text/html");
-  server_.add("bomb.png", test::makePngHeaderOnly(QSize(50000, 50000)), "image/png");
-  server_.add("good.gif", test::makeGif(QSize(40, 30), 3), "image/gif");
-  server_.add("good.webp", test::makeWebp(QSize(40, 30)), "image/webp");
+  server_.add("bomb.png", test_support::makePngHeaderOnly(QSize(50000, 50000)), "image/png");
+  server_.add("good.gif", test_support::makeGif(QSize(40, 30), 3), "image/gif");
+  server_.add("good.webp", test_support::makeWebp(QSize(40, 30)), "image/webp");
   const std::vector<std::string> names = {"truncated.jpg", "error.jpg", "html.jpg",
                                           "bomb.png",      "missing.jpg", "good.gif",
                                           "good.webp"};
@@ -199,7 +199,7 @@ TEST_F(ImagesModelTest, LargePicturesAreShownWithinTheCap) {
   for (const Case& c : cases) {
     const std::string name =
         "cap" + std::to_string(c.pixels.width()) + "x" + std::to_string(c.pixels.height()) + ".jpg";
-    server_.add(name, test::makeJpeg(c.pixels, QColor(90, 90, 90), 30));
+    server_.add(name, test_support::makeJpeg(c.pixels, QColor(90, 90, 90), 30));
     names.push_back(name);
   }
   auto model = loaded(imageList(names));

@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tools/service/tls_identity.h"
+
 namespace lumora::test {
 
 TestEnvironment& TestEnvironment::get() {
@@ -20,16 +22,13 @@ TestEnvironment::TestEnvironment() {
   QTemporaryDir folder(QDir::tempPath() + "/lumora-tests-XXXXXX");
   folder.setAutoRemove(false);
   folder_ = folder.path().toStdString();
-  const std::string cert = folder_ + "/cert.pem";
-  const std::string key = folder_ + "/key.pem";
-  const std::string command =
-      "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 "
-      "-addext subjectAltName=IP:127.0.0.1 -keyout '" + key + "' -out '" + cert +
-      "' >/dev/null 2>&1";
-  if (std::system(command.c_str()) != 0) {
-    std::fprintf(stderr, "lumora tests: openssl could not make a certificate\n");
+  const auto identity = createSelfSignedIdentity(folder_);
+  if (!identity) {
+    std::fprintf(stderr, "lumora tests: no certificate could be made in %s\n", folder_.c_str());
+    std::abort();
   }
-  server_ = std::make_unique<ImageServer>(cert, key);
+  const std::string& cert = identity->certificate_path;
+  server_ = std::make_unique<ImageServer>(cert, identity->key_path);
   server_->start();
   const nlohmann::json settings = {{"kCloudApiHost", server_->url("")},
                                    {"kImagePageHost", "https://img.zelk.example"},

@@ -9,7 +9,7 @@
 #include "lumora/host/lumora_controller.h"
 #include "lumora/host/notification_center.h"
 #include "lumora/model/images_model.h"
-#include "lumora/test_support/test_images.h"
+#include "tests/support/test_images.h"
 #include "lumora/test_support/viewer_test.h"
 #include "lumora/widgets/hover_image_button.h"
 #include "lumora/widgets/thumbnail_strip.h"
@@ -35,7 +35,7 @@ class LumoraWindowControllerTest : public test::ViewerTest {
 
   void addPictures(const std::vector<std::string>& names, const QSize& size = QSize(640, 400)) {
     for (const std::string& name : names) {
-      server_.add(name, test::makeJpeg(size));
+      server_.add(name, test_support::makeJpeg(size));
     }
   }
 

@@ -12,7 +12,7 @@
 
 #include "lumora/host/lumora_controller.h"
 #include "lumora/model/images_model.h"
-#include "lumora/test_support/test_images.h"
+#include "tests/support/test_images.h"
 #include "lumora/test_support/viewer_test.h"
 #include "lumora/widgets/mj_alert_bubble.h"
 #include "lumora/widgets/mj_alert_content_view.h"
@@ -66,7 +66,7 @@ class ViewerActionsTest : public test::ViewerTest {
 };
 
 TEST_F(ViewerActionsTest, ForwardSendsTheEntryWithTheShownSize) {
-  LumoraWindowController* viewer = openOne("fwd.jpg", test::makeJpeg(QSize(640, 400)));
+  LumoraWindowController* viewer = openOne("fwd.jpg", test_support::makeJpeg(QSize(640, 400)));
   ASSERT_TRUE(viewer);
   viewer->actions().forwardImage();
   ASSERT_EQ(callbacks().size(), 1u);
@@ -79,7 +79,7 @@ TEST_F(ViewerActionsTest, ForwardSendsTheEntryWithTheShownSize) {
 }
 
 TEST_F(ViewerActionsTest, CopyPutsTheShownImageOnTheClipboard) {
-  LumoraWindowController* viewer = openOne("copy.jpg", test::makeJpeg(QSize(320, 200)));
+  LumoraWindowController* viewer = openOne("copy.jpg", test_support::makeJpeg(QSize(320, 200)));
   ASSERT_TRUE(viewer);
   QGuiApplication::clipboard()->clear();
   viewer->actions().copytoPasteboard();
@@ -100,7 +100,7 @@ TEST_F(ViewerActionsTest, EmoticonAnswersReachTheHudAndTheHost) {
       {R"({"state":0,"code":48001,"message":"m"})", "表情已存在", false},
       {R"({"state":0,"code":9,"message":"服务繁忙"})", "服务繁忙", false},
   };
-  LumoraWindowController* viewer = openOne("emo.jpg", test::makeJpeg(QSize(100, 80)));
+  LumoraWindowController* viewer = openOne("emo.jpg", test_support::makeJpeg(QSize(100, 80)));
   ASSERT_TRUE(viewer);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reply);
@@ -126,7 +126,7 @@ TEST_F(ViewerActionsTest, EmoticonAnswersReachTheHudAndTheHost) {
 
 TEST_F(ViewerActionsTest, EmoticonNeedsACookieAndAKnownKind) {
   LumoraWindowController* viewer =
-      openOne("nocookie.jpg", test::makeJpeg(QSize(100, 80)), /*cookie=*/"");
+      openOne("nocookie.jpg", test_support::makeJpeg(QSize(100, 80)), /*cookie=*/"");
   ASSERT_TRUE(viewer);
   viewer->actions().addtoEmoticons();
   EXPECT_EQ(viewer->hud().text(), "请先登录");
@@ -143,7 +143,7 @@ TEST_F(ViewerActionsTest, EmoticonNeedsACookieAndAKnownKind) {
 }
 
 TEST_F(ViewerActionsTest, SaveWritesTheBytesOfTheFinalAddressWithoutItsQuery) {
-  const QByteArray jpeg = test::makeJpeg(QSize(300, 200));
+  const QByteArray jpeg = test_support::makeJpeg(QSize(300, 200));
   server_.add("target.jpg", jpeg);
   server_.addRedirect("moved.jpg", "target.jpg");
   const nlohmann::json list = {
@@ -171,7 +171,7 @@ TEST_F(ViewerActionsTest, SaveWritesTheBytesOfTheFinalAddressWithoutItsQuery) {
 }
 
 TEST_F(ViewerActionsTest, AnimatedPicturesAreSavedAsGif) {
-  LumoraWindowController* viewer = openOne("anim.gif", test::makeGif(QSize(60, 40), 4));
+  LumoraWindowController* viewer = openOne("anim.gif", test_support::makeGif(QSize(60, 40), 4));
   ASSERT_TRUE(viewer);
   EXPECT_TRUE(viewer->canvas()->isAnimated());
   answerSaveDialog(QString());  // cancelled: nothing starts
@@ -195,8 +195,8 @@ void answerBubble(bool ok) {
 }
 
 TEST_F(ViewerActionsTest, WhileSavingNavigationWaitsAndClosingAsksFirst) {
-  server_.add("busy0.jpg", test::makeJpeg(QSize(90, 60)));
-  server_.add("busy1.jpg", test::makeJpeg(QSize(90, 60)));
+  server_.add("busy0.jpg", test_support::makeJpeg(QSize(90, 60)));
+  server_.add("busy1.jpg", test_support::makeJpeg(QSize(90, 60)));
   for (bool escape : {true, false}) {
     SCOPED_TRACE(escape ? "closed with Escape" : "closed with the close button");
     LumoraWindowController* viewer = open(imageList({"busy0.jpg", "busy1.jpg"}));
@@ -261,7 +261,7 @@ TEST_F(ViewerActionsTest, FullSizeFetchReplacesAFailedPicture) {
   ASSERT_TRUE(viewer && waitForAllLoaded());
   waitFor([] { return false; }, 20);
   EXPECT_FALSE(viewer->model().images()[0].exist);
-  server_.add("later.jpg", test::makeJpeg(QSize(200, 100)));
+  server_.add("later.jpg", test_support::makeJpeg(QSize(200, 100)));
   server_.addErrorPage("later.jpg", 0);  // the service answers again
   viewer->actions().showOrigImage();
   EXPECT_TRUE(viewer->flags().isLoadOriginImage_);

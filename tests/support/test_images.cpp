@@ -1,4 +1,4 @@
-#include "lumora/test_support/test_images.h"
+#include "tests/support/test_images.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -10,7 +10,7 @@
 
 #include "resources/tools/gif_writer.h"
 
-namespace lumora::test {
+namespace test_support {
 namespace {
 
 QImage picture(const QSize& size, const QColor& colour) {
@@ -84,4 +84,4 @@ QByteArray makePngHeaderOnly(const QSize& size) {
   return png;
 }
 
-}  // namespace lumora::test
+}  // namespace test_support

@@ -4,7 +4,7 @@
 #include <QColor>
 #include <QSize>
 
-namespace lumora::test {
+namespace test_support {
 
 // Real picture files made for a test: a gradient with a mark in one corner, so that orientation
 // and scaling show.
@@ -16,4 +16,4 @@ QByteArray makeGif(const QSize& size, int frames);
 // A PNG whose header declares `size` but that holds no pixel data (a decompression bomb's shape).
 QByteArray makePngHeaderOnly(const QSize& size);
 
-}  // namespace lumora::test
+}  // namespace test_support
