@@ -13,7 +13,7 @@
 #include "platform/base/log.h"
 #include "platform/base/utf8.h"
 #include "platform/ui/application.h"
-#include "trellis/host/text_utilities.h"
+#include "trellis/base/text_utilities.h"
 
 namespace {
 

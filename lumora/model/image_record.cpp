@@ -1,7 +1,7 @@
 #include "lumora/model/image_record.h"
 
 #include "platform/net/url.h"
-#include "trellis/host/text_utilities.h"
+#include "trellis/base/text_utilities.h"
 
 namespace lumora {
 
