@@ -1,12 +1,31 @@
 #include "lumora/host/lumora_controller.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include "lumora/model/images_model.h"
 #include "lumora/window/lumora_window_controller.h"
+#include "lumora/window/viewer_geometry.h"
 #include "platform/base/log.h"
 #include "platform/base/secret_mask.h"
 #include "platform/ui/application.h"
 
 namespace lumora {
+namespace {
+
+// The largest the first picture is shown: the main screen's visible area less the title bar, in
+// pixels (the window opens there and takes that picture's size).
+QSize firstPictureBox() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) {
+    return {};
+  }
+  const QSizeF visible = screen->availableGeometry().size();
+  const QSizeF box(visible.width(), visible.height() - ViewerGeometry::kTitleBarHeight);
+  return (box * screen->devicePixelRatio()).toSize();
+}
+
+}  // namespace
 
 LumoraController& LumoraController::getInstance() {
   static LumoraController* instance = new LumoraController();
@@ -28,7 +47,7 @@ void LumoraController::showOnMainThread(const std::string& json) {
     imageViewController_->close();
   }
   PLATFORM_LOG_HERE("init ImagesModel");
-  std::shared_ptr<ImagesModel> model = ImagesModel::initWithJson(json);
+  std::shared_ptr<ImagesModel> model = ImagesModel::initWithJson(json, firstPictureBox());
   if (!model) {
     return;
   }

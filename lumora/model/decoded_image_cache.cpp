@@ -27,6 +27,16 @@ QImage DecodedImageCache::image(const std::shared_ptr<const StoredImage>& stored
   return decoded;
 }
 
+void DecodedImageCache::adopt(const std::shared_ptr<const StoredImage>& stored, const QSize& box,
+                              QImage image) {
+  if (!stored || image.isNull()) {
+    return;
+  }
+  used_bytes_ += image.sizeInBytes();
+  entries_.push_front(Entry{stored, box, std::move(image)});
+  trim();
+}
+
 void DecodedImageCache::trim() {
   while (used_bytes_ > budget_bytes_ && entries_.size() > 1) {
     used_bytes_ -= entries_.back().image.sizeInBytes();

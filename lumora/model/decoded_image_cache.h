@@ -19,6 +19,8 @@ class DecodedImageCache {
 
   // The picture decoded to fit `box`, from the cache or decoded now; null when it does not decode.
   QImage image(const std::shared_ptr<const StoredImage>& stored, const QSize& box);
+  // Keeps a picture decoded elsewhere as the one for (stored, box).
+  void adopt(const std::shared_ptr<const StoredImage>& stored, const QSize& box, QImage image);
   qint64 usedBytes() const { return used_bytes_; }
   size_t size() const { return entries_.size(); }
 

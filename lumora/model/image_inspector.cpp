@@ -40,7 +40,8 @@ bool withinLimit(const QSize& size) {
 
 }  // namespace
 
-std::optional<InspectedImage> inspectImage(const QByteArray& bytes, const QSize& thumbnail_box) {
+std::optional<InspectedImage> inspectImage(const QByteArray& bytes, const QSize& thumbnail_box,
+                                           const QSize& prepare_box) {
   QByteArray data = bytes;  // shares the bytes; QBuffer needs a non-const array
   QBuffer buffer(&data);
   buffer.open(QIODevice::ReadOnly);
@@ -63,7 +64,16 @@ std::optional<InspectedImage> inspectImage(const QByteArray& bytes, const QSize&
     return std::nullopt;
   }
   inspected.animated = reader.supportsAnimation() && reader.imageCount() != 1;
-  inspected.thumbnail = readScaled(reader, inspected.pixel_size, thumbnail_box);
+  if (prepare_box.isValid() && !inspected.animated) {
+    inspected.prepared = readScaled(reader, inspected.pixel_size, prepare_box);
+    if (!inspected.prepared.isNull()) {
+      inspected.thumbnail =
+          inspected.prepared.scaled(fitting(inspected.prepared.size(), thumbnail_box),
+                                    Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+  } else {
+    inspected.thumbnail = readScaled(reader, inspected.pixel_size, thumbnail_box);
+  }
   if (inspected.thumbnail.isNull()) {
     platform::logf("[Lumora]image data does not decode: %s",
                    reader.errorString().toUtf8().constData());

@@ -18,11 +18,15 @@ struct InspectedImage {
   QSize pixel_size;
   bool animated = false;
   QImage thumbnail;  // decoded small, which also proves the data decodes
+  QImage prepared;   // decoded at the size it will be shown, when that was asked for
 };
 
 // Checks a fetched body on the loader's thread: a known image format, a sane size, complete data.
 // None (logged with the reason) for anything else: an error page, a truncated file, a bomb.
-std::optional<InspectedImage> inspectImage(const QByteArray& bytes, const QSize& thumbnail_box);
+// With a valid `prepare_box` the picture is also decoded to fit it (the thumbnail is then made
+// from that decoding), so that the window need not decode it again.
+std::optional<InspectedImage> inspectImage(const QByteArray& bytes, const QSize& thumbnail_box,
+                                           const QSize& prepare_box = QSize());
 
 // Decodes `path` scaled to fit `box` (never enlarged): formats that can scale while decoding
 // (JPEG) never hold the full picture in memory. Null on failure.

@@ -22,6 +22,7 @@ struct ImageRecord {
   ImageContent image = ImageContent::kLoading;
   std::shared_ptr<const StoredImage> stored;  // set with kFetched
   QImage thumbnail;                           // small rendering for the strip
+  QImage prepared;  // the first picture decoded on the loader, until the window takes it
   std::string name;
   std::string o_url, l_url, m_url, s_url;
   int64_t angle = 0;

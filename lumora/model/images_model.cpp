@@ -21,11 +21,13 @@ std::string lastPathComponent(const std::string& url) {
 
 }  // namespace
 
-std::shared_ptr<ImagesModel> ImagesModel::initWithJson(const std::string& json) {
+std::shared_ptr<ImagesModel> ImagesModel::initWithJson(const std::string& json,
+                                                       const QSize& first_picture_box) {
   std::shared_ptr<ImagesModel> model(new ImagesModel(json));
   if (!model->parserJson()) {
     return nullptr;
   }
+  model->first_picture_box_ = first_picture_box;
   model->AnsyloadImages();
   return model;
 }
@@ -119,7 +121,8 @@ void ImagesModel::loadImageAtIndex(size_t index) {
   }
   requested_[index] = true;
   const std::string cookie = LumoraController::getInstance().cookie();
-  PictureFetch fetched = fetchPicture(images_[index].o_url, cookie, cache_folder_);
+  const QSize prepare_box = index == selected_index_ ? first_picture_box_ : QSize();
+  PictureFetch fetched = fetchPicture(images_[index].o_url, cookie, cache_folder_, prepare_box);
   platform::postToMain([self = shared_from_this(), index, fetched = std::move(fetched)]() mutable {
     self->finishLoad(index, std::move(fetched));
   });
@@ -131,6 +134,7 @@ void ImagesModel::finishLoad(size_t index, PictureFetch fetched) {
     record.image = ImageContent::kFetched;
     record.stored = std::move(fetched.stored);
     record.thumbnail = std::move(fetched.thumbnail);
+    record.prepared = std::move(fetched.prepared);
     record.name = lastPathComponent(record.o_url);
     record.original = true;
     record.exist = true;

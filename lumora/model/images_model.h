@@ -18,8 +18,11 @@ namespace lumora {
 // precedence index and the "is_load" flags from its queue, so those are atomic.
 class ImagesModel : public std::enable_shared_from_this<ImagesModel> {
  public:
-  // The model with its loop started, or null when the list is rejected.
-  static std::shared_ptr<ImagesModel> initWithJson(const std::string& json);
+  // The model with its loop started, or null when the list is rejected. The picture shown first
+  // is decoded on the loader to fit `first_picture_box` (pixels) when that is valid: the window
+  // shows it without decoding it again.
+  static std::shared_ptr<ImagesModel> initWithJson(const std::string& json,
+                                                   const QSize& first_picture_box = QSize());
   ImagesModel(const ImagesModel&) = delete;
   ImagesModel& operator=(const ImagesModel&) = delete;
 
@@ -57,6 +60,7 @@ class ImagesModel : public std::enable_shared_from_this<ImagesModel> {
   // Indexes the loop has requested (its own side): each picture is fetched once per loop, even
   // before the main thread has marked it loaded. Loader queue only.
   std::vector<bool> requested_;
+  QSize first_picture_box_;
   ImageCacheFolder cache_folder_;
 };
 

@@ -13,7 +13,7 @@ constexpr size_t kMaxPictureBytes = 128u << 20;
 }  // namespace
 
 PictureFetch fetchPicture(const std::string& url, const std::string& cookie,
-                          ImageCacheFolder& folder) {
+                          ImageCacheFolder& folder, const QSize& prepare_box) {
   PictureFetch result;
   platform::net::FetchRequest request;
   request.url = url;
@@ -26,13 +26,14 @@ PictureFetch fetchPicture(const std::string& url, const std::string& cookie,
     return result;
   }
   const QByteArray bytes = QByteArray::fromStdString(answer.body);
-  const auto inspected = inspectImage(bytes, kThumbnailBox);
+  const auto inspected = inspectImage(bytes, kThumbnailBox, prepare_box);
   if (!inspected) {
     return result;
   }
   result.stored = folder.store(bytes, *inspected);
   if (result.stored) {
     result.thumbnail = inspected->thumbnail;
+    result.prepared = inspected->prepared;
   }
   return result;
 }

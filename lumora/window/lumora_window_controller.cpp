@@ -405,7 +405,7 @@ void LumoraWindowController::showRecordOnCanvas(size_t index) {
   if (index >= model_->images().size()) {
     return;
   }
-  const ImageRecord& record = model_->images()[index];
+  ImageRecord& record = model_->images()[index];
   canvasView->transform().reset();
   switch (record.image) {
     case ImageContent::kLoading:
@@ -429,7 +429,12 @@ void LumoraWindowController::showRecordOnCanvas(size_t index) {
     canvasView->setMovie(record.stored->path);
     return;
   }
-  QImage decoded = decoded_.image(record.stored, decodeBox(shown_size_));
+  const QSize box = decodeBox(shown_size_);
+  if (!record.prepared.isNull()) {
+    decoded_.adopt(record.stored, box, std::move(record.prepared));
+    record.prepared = QImage();
+  }
+  QImage decoded = decoded_.image(record.stored, box);
   if (decoded.isNull()) {
     decoded = getImage("nonexist.png");
     shown_size_ = decoded.size();
