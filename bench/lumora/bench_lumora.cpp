@@ -69,7 +69,8 @@ double fetchAndDecode(const std::string& name) {
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer);
-  const QRectF screen = ui::fromQtGlobal(QRectF(QGuiApplication::primaryScreen()->availableGeometry()));
+  const QRectF screen =
+      ui::fromQtGlobal(QRectF(QGuiApplication::primaryScreen()->availableGeometry()));
   reader.setScaledSize(lumora::ViewerGeometry::screenFit(QSizeF(kPhoto), screen).toSize());
   const QImage image = reader.read();
   return image.isNull() ? -1 : seconds(Clock::now() - started);
@@ -214,9 +215,10 @@ int main(int argc, char** argv) {
   std::sort(floor.begin(), floor.end());
   const double median_viewer = viewer[kRounds / 2];
   const double median_floor = floor[kRounds / 2];
-  std::printf("first picture painted: %.1f ms; fetch and decode alone: %.1f ms; ratio %.2f "
-              "(target <= 1.1)\n",
-              median_viewer * 1000, median_floor * 1000, median_viewer / median_floor);
+  std::printf(
+      "first picture painted: %.1f ms; fetch and decode alone: %.1f ms; ratio %.2f "
+      "(target <= 1.1)\n",
+      median_viewer * 1000, median_floor * 1000, median_viewer / median_floor);
 
   // 2. Peak memory paging through the photos, in fresh processes.
   const ChildRun ours = runChild({"/proc/self/exe", "--page-through", std::to_string(count)});
@@ -226,10 +228,10 @@ int main(int argc, char** argv) {
   if (access("/usr/bin/feh", X_OK) != 0) {
     std::printf("feh: not installed (./x setup installs it)\n");
   } else if (writeFolder(folder.path(), count)) {
-    const ChildRun feh = runChild({"/usr/bin/feh", "--on-last-slide", "quit", "--slideshow-delay", "0.01",
-                                   "--geometry", "1280x800", folder.path().toStdString()});
-    std::printf("feh on the same %d pictures: peak RSS %.0f MiB in %.1f s\n", count,
-                feh.peak_mib, feh.seconds);
+    const ChildRun feh = runChild({"/usr/bin/feh", "--on-last-slide", "quit", "--slideshow-delay",
+                                   "0.01", "--geometry", "1280x800", folder.path().toStdString()});
+    std::printf("feh on the same %d pictures: peak RSS %.0f MiB in %.1f s\n", count, feh.peak_mib,
+                feh.seconds);
   }
   lumora::LumoraController::getInstance().close();
   return 0;

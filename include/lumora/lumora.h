@@ -39,8 +39,11 @@ TRELLIS_EXPORT extern const double kDragDistance;
 /* The resource bundle (a folder) every image and the window description are read from. */
 TRELLIS_EXPORT void setResourceBundlePath(const char* path);
 /* Opens the viewer on the image list `json`; the lengths are not read (texts end at their NUL). */
-TRELLIS_EXPORT void showWindow(const char* json, int32_t json_length, const char* cookie,
-                               int32_t cookie_length, ViewerCallback callback);
+TRELLIS_EXPORT void showWindow(const char* json,
+                               int32_t json_length,
+                               const char* cookie,
+                               int32_t cookie_length,
+                               ViewerCallback callback);
 TRELLIS_EXPORT void closeWindow(void);
 /* The host's answer to command 1; one of LumoraSendResult. */
 TRELLIS_EXPORT void MsgBubbleSendImageCallBack(int result);
@@ -48,7 +51,10 @@ TRELLIS_EXPORT void MsgBubbleSendImageCallBack(int result);
 /* A bundle image decoded as 32-bit premultiplied-free RGBA, row after row. Returns 1 and sets
  * the size when the resource exists and decodes; the pixels are copied only when `capacity` holds
  * width * height * 4 bytes. Returns 0 otherwise. Main thread. */
-TRELLIS_EXPORT int getImage(const char* name, uint8_t* rgba, size_t capacity, int32_t* width,
+TRELLIS_EXPORT int getImage(const char* name,
+                            uint8_t* rgba,
+                            size_t capacity,
+                            int32_t* width,
                             int32_t* height);
 /* Sets the bundle image `name` on `image_view`, a QLabel of a host that is a Qt program; returns
  * whether the image was found. Main thread. */

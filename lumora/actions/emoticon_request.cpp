@@ -22,7 +22,8 @@ std::optional<std::string> emoticonFormBody(int64_t type, const std::string& sha
 }
 
 platform::net::HttpRequest emoticonRequest(const std::string& cloud_api_host,
-                                           const std::string& body, const std::string& cookie) {
+                                           const std::string& body,
+                                           const std::string& cookie) {
   platform::net::HttpRequest request;
   request.method = "POST";
   request.url = cloud_api_host + "/api/1.0/web/1.0/5/face/add_custom_face";

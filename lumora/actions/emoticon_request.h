@@ -13,7 +13,8 @@ std::optional<std::string> emoticonFormBody(int64_t type, const std::string& sha
 
 // The POST request of that body to the service.
 platform::net::HttpRequest emoticonRequest(const std::string& cloud_api_host,
-                                           const std::string& body, const std::string& cookie);
+                                           const std::string& body,
+                                           const std::string& cookie);
 
 // What the window shows for the service's answer.
 struct EmoticonOutcome {

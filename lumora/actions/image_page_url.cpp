@@ -10,7 +10,8 @@ std::string escapeUrlComponent(const std::string& text) {
   return QByteArray::fromStdString(text).toPercentEncoding().toStdString();
 }
 
-std::string imagePageUrl(const std::string& image_page_host, const std::string& o_url,
+std::string imagePageUrl(const std::string& image_page_host,
+                         const std::string& o_url,
                          int64_t now_seconds) {
   return image_page_host + "/plug/imageView/imgView.html?_t=" + std::to_string(now_seconds) +
          "&src=" + escapeUrlComponent(o_url);

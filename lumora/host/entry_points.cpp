@@ -17,16 +17,6 @@
 
 namespace {
 
-// snprintf-style copy: NUL-terminated, cut to `capacity`, returns the full length.
-int copyOut(const std::string& text, char* buffer, size_t capacity) {
-  if (buffer && capacity > 0) {
-    const size_t n = std::min(text.size(), capacity - 1);
-    std::memcpy(buffer, text.data(), n);
-    buffer[n] = '\0';
-  }
-  return static_cast<int>(text.size());
-}
-
 lumora::LumoraController& controller() {
   return lumora::LumoraController::getInstance();
 }
@@ -39,7 +29,10 @@ TRELLIS_EXPORT void setResourceBundlePath(const char* path) {
   controller().setResourceBundlePath(platform::hostText(path));
 }
 
-TRELLIS_EXPORT void showWindow(const char* json, int32_t, const char* cookie, int32_t,
+TRELLIS_EXPORT void showWindow(const char* json,
+                               int32_t,
+                               const char* cookie,
+                               int32_t,
                                ViewerCallback callback) {
   std::string cookie_text = platform::hostText(cookie);
   platform::logf("[lumora] showWindow logined = %s", cookie_text.empty() ? "false" : "true");
@@ -55,7 +48,10 @@ TRELLIS_EXPORT void MsgBubbleSendImageCallBack(int result) {
   ui::postUiTask([result] { controller().MsgBubbleSendImageCallBack(result); });
 }
 
-TRELLIS_EXPORT int getImage(const char* name, uint8_t* rgba, size_t capacity, int32_t* width,
+TRELLIS_EXPORT int getImage(const char* name,
+                            uint8_t* rgba,
+                            size_t capacity,
+                            int32_t* width,
                             int32_t* height) {
   if (!ui::ensureApplication()) {
     return 0;
@@ -94,7 +90,7 @@ TRELLIS_EXPORT int loadImage(void* image_view, const char* name) {
 }
 
 TRELLIS_EXPORT int getBundle(char* buffer, size_t capacity) {
-  return copyOut(controller().resource_bundle_path(), buffer, capacity);
+  return platform::copyToHostBuffer(controller().resource_bundle_path(), buffer, capacity);
 }
 
 TRELLIS_EXPORT int isAtLeastOS10_10(void) {
@@ -102,10 +98,11 @@ TRELLIS_EXPORT int isAtLeastOS10_10(void) {
 }
 
 TRELLIS_EXPORT int httpToHttps(const char* url, char* buffer, size_t capacity) {
-  return copyOut(trellis::httpToHttps(platform::hostText(url)), buffer, capacity);
+  return platform::copyToHostBuffer(trellis::httpToHttps(platform::hostText(url)), buffer,
+                                    capacity);
 }
 
-TRELLIS_EXPORT const char* const LUMORA_MODEL_IMAGE_LOADED = "LUMORA_MODEL_IMAGE_LOADED";
-TRELLIS_EXPORT const double kDragDistance = 5.0;
+const char* const LUMORA_MODEL_IMAGE_LOADED = "LUMORA_MODEL_IMAGE_LOADED";
+const double kDragDistance = 5.0;
 
 }  // extern "C"

@@ -9,7 +9,8 @@ NotificationCenter& NotificationCenter::defaultCenter() {
   return *center;
 }
 
-int NotificationCenter::addObserver(const std::string& name, const void* sender,
+int NotificationCenter::addObserver(const std::string& name,
+                                    const void* sender,
                                     Observer observer) {
   const int token = next_token_++;
   observers_.emplace(token, Entry{name, sender, std::move(observer)});
@@ -20,7 +21,8 @@ void NotificationCenter::removeObserver(int token) {
   observers_.erase(token);
 }
 
-void NotificationCenter::post(const std::string& name, const void* sender,
+void NotificationCenter::post(const std::string& name,
+                              const void* sender,
                               const nlohmann::json& user_info) {
   // An observer may remove itself or others while the notification is delivered.
   std::vector<int> tokens;

@@ -27,7 +27,8 @@ QImage DecodedImageCache::image(const std::shared_ptr<const StoredImage>& stored
   return decoded;
 }
 
-void DecodedImageCache::adopt(const std::shared_ptr<const StoredImage>& stored, const QSize& box,
+void DecodedImageCache::adopt(const std::shared_ptr<const StoredImage>& stored,
+                              const QSize& box,
                               QImage image) {
   if (!stored || image.isNull()) {
     return;

@@ -31,8 +31,7 @@ std::shared_ptr<const StoredImage> ImageCacheFolder::store(const QByteArray& byt
   stored->format = inspected.format;
   stored->pixel_size = inspected.pixel_size;
   stored->display_size =
-      resizedSizeWithMaxDimension(kMaxImageDimension, QSizeF(inspected.pixel_size), "")
-          .toSize();
+      resizedSizeWithMaxDimension(kMaxImageDimension, QSizeF(inspected.pixel_size), "").toSize();
   // A picture over the cap is shown as one redrawn frame.
   stored->animated = inspected.animated && stored->display_size == inspected.pixel_size;
   stored->byte_count = bytes.size();

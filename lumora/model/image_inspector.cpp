@@ -40,7 +40,8 @@ bool withinLimit(const QSize& size) {
 
 }  // namespace
 
-std::optional<InspectedImage> inspectImage(const QByteArray& bytes, const QSize& thumbnail_box,
+std::optional<InspectedImage> inspectImage(const QByteArray& bytes,
+                                           const QSize& thumbnail_box,
                                            const QSize& prepare_box) {
   QByteArray data = bytes;  // shares the bytes; QBuffer needs a non-const array
   QBuffer buffer(&data);

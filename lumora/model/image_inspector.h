@@ -25,7 +25,8 @@ struct InspectedImage {
 // None (logged with the reason) for anything else: an error page, a truncated file, a bomb.
 // With a valid `prepare_box` the picture is also decoded to fit it (the thumbnail is then made
 // from that decoding), so that the window need not decode it again.
-std::optional<InspectedImage> inspectImage(const QByteArray& bytes, const QSize& thumbnail_box,
+std::optional<InspectedImage> inspectImage(const QByteArray& bytes,
+                                           const QSize& thumbnail_box,
                                            const QSize& prepare_box = QSize());
 
 // Decodes `path` scaled to fit `box` (never enlarged): formats that can scale while decoding

@@ -5,8 +5,8 @@
 #include "lumora/host/lumora_controller.h"
 #include "lumora/host/notification_center.h"
 #include "lumora/lumora.h"
-#include "tests/support/test_images.h"
 #include "lumora/test_support/viewer_test.h"
+#include "tests/support/test_images.h"
 
 namespace lumora {
 namespace {
@@ -27,7 +27,8 @@ class ImagesModelTest : public ViewerTest {
     if (model) {
       waitFor([&] {
         for (size_t i = 0; i < model->images().size(); ++i) {
-          if (!model->isLoaded(i)) return false;
+          if (!model->isLoaded(i))
+            return false;
         }
         return true;
       });
@@ -113,7 +114,8 @@ TEST_F(ImagesModelTest, ShownPictureIsFetchedFirstAndNoneTwice) {
   addPictures({"first.jpg", "second.jpg", "third.jpg"});
   auto model = loaded(imageList({"first.jpg", "second.jpg", "third.jpg"}, 2));
   ASSERT_TRUE(model);
-  EXPECT_EQ(server_.imageGets(), (std::vector<std::string>{"third.jpg", "first.jpg", "second.jpg"}));
+  EXPECT_EQ(server_.imageGets(),
+            (std::vector<std::string>{"third.jpg", "first.jpg", "second.jpg"}));
   for (const auto& record : model->images()) {
     EXPECT_TRUE(record.exist);
     EXPECT_TRUE(record.original);
@@ -168,9 +170,8 @@ TEST_F(ImagesModelTest, BodiesThatAreNoUsablePictureEndAsTheFailedImage) {
   server_.add("bomb.png", test_support::makePngHeaderOnly(QSize(50000, 50000)), "image/png");
   server_.add("good.gif", test_support::makeGif(QSize(40, 30), 3), "image/gif");
   server_.add("good.webp", test_support::makeWebp(QSize(40, 30)), "image/webp");
-  const std::vector<std::string> names = {"truncated.jpg", "error.jpg", "html.jpg",
-                                          "bomb.png",      "missing.jpg", "good.gif",
-                                          "good.webp"};
+  const std::vector<std::string> names = {"truncated.jpg", "error.jpg", "html.jpg", "bomb.png",
+                                          "missing.jpg",   "good.gif",  "good.webp"};
   auto model = loaded(imageList(names));
   ASSERT_TRUE(model);
   for (size_t i = 0; i < names.size(); ++i) {
@@ -192,9 +193,8 @@ TEST_F(ImagesModelTest, LargePicturesAreShownWithinTheCap) {
     QSize pixels;
     QSize shown;
   };
-  const Case cases[] = {{{5000, 2000}, {4000, 1600}},
-                        {{3000, 8000}, {1500, 4000}},
-                        {{4000, 4000}, {4000, 4000}}};
+  const Case cases[] = {
+      {{5000, 2000}, {4000, 1600}}, {{3000, 8000}, {1500, 4000}}, {{4000, 4000}, {4000, 4000}}};
   std::vector<std::string> names;
   for (const Case& c : cases) {
     const std::string name =
@@ -232,8 +232,9 @@ TEST_F(ImagesModelTest, ForwardDataIsTheHostsEntryWithTheShownSize) {
       R"("x",{"o_url":"https://a.example/2.png"}]})";
   auto model = ImagesModel::initWithJson(json);
   ASSERT_TRUE(model);
-  EXPECT_EQ(model->getOriginInfoForIndex(0, QSizeF(640.9, 480.2)),
-            R"({"o_url":"https://a.example/1.png","zeta":1,"alpha":{"k":[1,2]},"width":640,"height":480})");
+  EXPECT_EQ(
+      model->getOriginInfoForIndex(0, QSizeF(640.9, 480.2)),
+      R"({"o_url":"https://a.example/1.png","zeta":1,"alpha":{"k":[1,2]},"width":640,"height":480})");
   // By position in the host's array: element 1 is not an object.
   EXPECT_EQ(model->getOriginInfoForIndex(1, QSizeF(1, 1)), "");
   EXPECT_EQ(model->getOriginInfoForIndex(3, QSizeF(1, 1)), "");

@@ -12,8 +12,10 @@ constexpr size_t kMaxPictureBytes = 128u << 20;
 
 }  // namespace
 
-PictureFetch fetchPicture(const std::string& url, const std::string& cookie,
-                          ImageCacheFolder& folder, const QSize& prepare_box) {
+PictureFetch fetchPicture(const std::string& url,
+                          const std::string& cookie,
+                          ImageCacheFolder& folder,
+                          const QSize& prepare_box) {
   PictureFetch result;
   platform::net::FetchRequest request;
   request.url = url;

@@ -15,7 +15,7 @@ namespace lumora {
 struct PictureFetch {
   std::shared_ptr<const StoredImage> stored;
   QImage thumbnail;
-  QImage prepared;  // decoded at the size shown, when asked for
+  QImage prepared;              // decoded at the size shown, when asked for
   bool request_failed = false;  // no answer at all (as opposed to an answer that is no picture)
 };
 
@@ -24,7 +24,9 @@ inline constexpr QSize kThumbnailBox(144, 144);
 
 // GET `url` with the cookie, waited for on the calling queue; then the checks of inspectImage,
 // decoding the picture to fit `prepare_box` too when that is valid.
-PictureFetch fetchPicture(const std::string& url, const std::string& cookie,
-                          ImageCacheFolder& folder, const QSize& prepare_box = QSize());
+PictureFetch fetchPicture(const std::string& url,
+                          const std::string& cookie,
+                          ImageCacheFolder& folder,
+                          const QSize& prepare_box = QSize());
 
 }  // namespace lumora

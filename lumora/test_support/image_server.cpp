@@ -70,7 +70,8 @@ void ImageServer::clear() {
   changed_.notify_all();
 }
 
-void ImageServer::add(const std::string& name, const QByteArray& bytes,
+void ImageServer::add(const std::string& name,
+                      const QByteArray& bytes,
                       const std::string& content_type) {
   std::lock_guard lock(mutex_);
   images_[name] = {bytes, content_type};
@@ -120,9 +121,8 @@ void ImageServer::record(const httplib::Request& request) {
 
 void ImageServer::waitWhileHeld(const std::string& path) {
   std::unique_lock lock(mutex_);
-  changed_.wait_for(lock, std::chrono::seconds(20), [&] {
-    return std::find(held_.begin(), held_.end(), path) == held_.end();
-  });
+  changed_.wait_for(lock, std::chrono::seconds(20),
+                    [&] { return std::find(held_.begin(), held_.end(), path) == held_.end(); });
 }
 
 std::vector<ImageServer::Request> ImageServer::requests() const {

@@ -32,7 +32,8 @@ class ImageServer {
   // Forgets the recorded requests, held paths and the emoticon reply (the pictures stay).
   void clear();
 
-  void add(const std::string& name, const QByteArray& bytes,
+  void add(const std::string& name,
+           const QByteArray& bytes,
            const std::string& content_type = "image/jpeg");
   // /img/NAME answers `status` with an HTML page (0 ends that).
   void addErrorPage(const std::string& name, int status);

@@ -42,8 +42,7 @@ nlohmann::json ViewerTest::imageList(const std::vector<std::string>& names, int 
   for (const std::string& name : names) {
     // Written as "http://": the viewer fetches it over https, where the server answers.
     const std::string url = "http://" + server_.url("/img/" + name).substr(8);
-    pics.push_back({{"o_url", url}, {"mid", name}, {"type", 2},
-                    {"sha", "sha-" + name}});
+    pics.push_back({{"o_url", url}, {"mid", name}, {"type", 2}, {"sha", "sha-" + name}});
   }
   return {{"c_index", c_index}, {"pics", pics}};
 }

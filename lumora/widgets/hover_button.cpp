@@ -96,7 +96,8 @@ void HoverButton::mouseMoveEvent(QMouseEvent* event) {
     return;
   }
   const QPoint moved = event->position().toPoint() - press_position_;
-  if (dragDelegate_ && (std::abs(moved.x()) > kDragDistance || std::abs(moved.y()) > kDragDistance)) {
+  if (dragDelegate_ &&
+      (std::abs(moved.x()) > kDragDistance || std::abs(moved.y()) > kDragDistance)) {
     mouseDown_ = false;
     setHoverState(0);
     dragDelegate_->beginDragFromHoverButton(this, event);

@@ -10,13 +10,14 @@
 namespace lumora {
 
 MJAlertBubble::MJAlertBubble(QWidget*, const QString& message)
-    : window_(std::make_unique<QWidget>(nullptr, Qt::Dialog | Qt::FramelessWindowHint |
-                                                     Qt::WindowStaysOnTopHint)) {
+    : window_(std::make_unique<QWidget>(
+          nullptr,
+          Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)) {
   window_->setObjectName("MJAlertBubble");
   window_->setAttribute(Qt::WA_TranslucentBackground);
   window_->setWindowModality(Qt::ApplicationModal);
-  content_ = new MJAlertContentView(message, [this](bool answer) { confirm(answer); },
-                                    window_.get());
+  content_ = new MJAlertContentView(
+      message, [this](bool answer) { confirm(answer); }, window_.get());
   window_->setFixedSize(content_->size());
 }
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QMouseEvent>
 #include <QApplication>
+#include <QMouseEvent>
 #include <QTimer>
 
 #include "lumora/test_support/viewer_test.h"

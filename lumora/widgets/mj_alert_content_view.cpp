@@ -34,7 +34,8 @@ MJCustomButton* makeButton(const QString& title, const QColor& text_colour, QWid
 
 }  // namespace
 
-MJAlertContentView::MJAlertContentView(const QString& message, std::function<void(bool)> on_answer,
+MJAlertContentView::MJAlertContentView(const QString& message,
+                                       std::function<void(bool)> on_answer,
                                        QWidget* parent)
     : QWidget(parent) {
   constexpr double W = kWidth, H = kHeight;
@@ -56,7 +57,8 @@ MJAlertContentView::MJAlertContentView(const QString& message, std::function<voi
   icon->setPixmap(QPixmap::fromImage(getImage("icon_error.png")));
   icon->setGeometry(qtFrame(ix, iy, 48, 48));
   QLabel* message_label = makeLabel(message, 14, this);
-  message_label->setGeometry(qtFrame(ix + 63, iy + (48 - m.height()) / 2, m.width() + 10, m.height()));
+  message_label->setGeometry(
+      qtFrame(ix + 63, iy + (48 - m.height()) / 2, m.width() + 10, m.height()));
   connect(btnOK_, &QAbstractButton::clicked, this, [on_answer] { on_answer(true); });
   connect(btnCancel_, &QAbstractButton::clicked, this, [on_answer] { on_answer(false); });
   btnClose_->setAction([on_answer] { on_answer(false); });

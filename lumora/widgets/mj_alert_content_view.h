@@ -20,7 +20,8 @@ class MJAlertContentView : public QWidget {
   static constexpr double kWidth = 442;
   static constexpr double kHeight = 190;
 
-  MJAlertContentView(const QString& message, std::function<void(bool)> on_answer,
+  MJAlertContentView(const QString& message,
+                     std::function<void(bool)> on_answer,
                      QWidget* parent = nullptr);
 
   // The size of `text` in the system font of `font_size`, laid out within 1000 x 1000.

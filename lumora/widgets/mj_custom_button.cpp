@@ -69,10 +69,10 @@ void MJCustomButton::paintEvent(QPaintEvent*) {
   painter.setPen(colours[state]);
   const QFontMetricsF metrics(font);
   const double title_width = metrics.horizontalAdvance(text());
-  const double x = image.isNull()
-                       ? (width() - title_width) / 2
-                       : (std::floor(width() - 2 * space_ + image_width) - title_width) / 2 +
-                             leftOffSet_ - 3;
+  const double x =
+      image.isNull()
+          ? (width() - title_width) / 2
+          : (std::floor(width() - 2 * space_ + image_width) - title_width) / 2 + leftOffSet_ - 3;
   const double y = (height() - metrics.height()) / 2 + metrics.ascent();
   painter.drawText(QPointF(x, y), text());
 }

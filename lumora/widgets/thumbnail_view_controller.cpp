@@ -46,8 +46,8 @@ void ThumbnailViewController::paintEvent(QPaintEvent*) {
     // The highlight ring: a white border and no fill.
     painter.setPen(QPen(Qt::white, kRingWidth));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRect(frame.adjusted(kRingWidth / 2, kRingWidth / 2, -kRingWidth / 2,
-                                    -kRingWidth / 2));
+    painter.drawRect(
+        frame.adjusted(kRingWidth / 2, kRingWidth / 2, -kRingWidth / 2, -kRingWidth / 2));
   } else {
     // The mask: black at half opacity, no border.
     painter.fillRect(frame, QColor(0, 0, 0, 128));

@@ -48,12 +48,9 @@ TEST(CanvasTransformTest, PanStepExchangesAxesByRotation) {
     QPointF step;
   };
   const Case cases[] = {
-      {0, 400, 200, {3, 5}},
-      {-kQuarter, 400, 200, {5, 3}},
-      {-kQuarter, 200, 400, {-5, -3}},
-      {kQuarter, 400, 200, {-5, -3}},
-      {kQuarter, 200, 400, {5, 3}},
-      {std::numbers::pi, 400, 200, {-3, -5}},
+      {0, 400, 200, {3, 5}},           {-kQuarter, 400, 200, {5, 3}},
+      {-kQuarter, 200, 400, {-5, -3}}, {kQuarter, 400, 200, {-5, -3}},
+      {kQuarter, 200, 400, {5, 3}},    {std::numbers::pi, 400, 200, {-3, -5}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rotation);

@@ -15,8 +15,7 @@ namespace lumora {
 
 std::unique_ptr<QWidget> LumoraUiLoader::loadWindow() {
   const QString path = resourcePath("Lumora.ui");
-  platform::logf("[Lumora] nibpath is %s",
-                 path.isEmpty() ? "(null)" : path.toUtf8().constData());
+  platform::logf("[Lumora] nibpath is %s", path.isEmpty() ? "(null)" : path.toUtf8().constData());
   QFile file(path);
   std::unique_ptr<QWidget> window;
   if (!path.isEmpty() && file.open(QIODevice::ReadOnly)) {
@@ -28,7 +27,8 @@ std::unique_ptr<QWidget> LumoraUiLoader::loadWindow() {
   return window;
 }
 
-QWidget* LumoraUiLoader::createWidget(const QString& class_name, QWidget* parent,
+QWidget* LumoraUiLoader::createWidget(const QString& class_name,
+                                      QWidget* parent,
                                       const QString& name) {
   QWidget* widget = nullptr;
   if (class_name == "CanvasView") {

@@ -18,7 +18,8 @@ class LumoraUiLoader : public QUiLoader {
   static std::unique_ptr<QWidget> loadWindow();
 
   // QUiLoader:
-  QWidget* createWidget(const QString& class_name, QWidget* parent = nullptr,
+  QWidget* createWidget(const QString& class_name,
+                        QWidget* parent = nullptr,
                         const QString& name = QString()) override;
 };
 

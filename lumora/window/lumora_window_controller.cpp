@@ -194,9 +194,8 @@ void LumoraWindowController::windowDidLoad() {
   watchPointer(w);
   // 9. The canvas lies behind everything and shows the loading animation.
   canvasView->lower();
-  canvasView->setWindowDragHandler([this](QMouseEvent* event) {
-    draggedInWindow(windowPoint(canvasView, event->position()));
-  });
+  canvasView->setWindowDragHandler(
+      [this](QMouseEvent* event) { draggedInWindow(windowPoint(canvasView, event->position())); });
   canvasView->setContextMenuHandler([this](const QPoint& at) {
     if (canvas_has_menu_) {
       hud_->hideHUD();
@@ -242,16 +241,20 @@ void LumoraWindowController::bindControls() {
   connect(emotionItem, &QAction::triggered, this, [this] { actions_->addtoEmoticons(); });
   connect(saveAsItem, &QAction::triggered, this, [this] { actions_->saveImage(); });
   leftSideView->setDelegate({[this](SideView*) {
-                               if (!playing_ && !isInBottomView) showSideButton(true, true);
+                               if (!playing_ && !isInBottomView)
+                                 showSideButton(true, true);
                              },
                              [this](SideView*) {
-                               if (!playing_) showSideButton(true, false);
+                               if (!playing_)
+                                 showSideButton(true, false);
                              }});
   rightSideView->setDelegate({[this](SideView*) {
-                                if (!playing_ && !isInBottomView) showSideButton(false, true);
+                                if (!playing_ && !isInBottomView)
+                                  showSideButton(false, true);
                               },
                               [this](SideView*) {
-                                if (!playing_) showSideButton(false, false);
+                                if (!playing_)
+                                  showSideButton(false, false);
                               }});
 }
 
@@ -741,8 +744,8 @@ QSizeF LumoraWindowController::contentSize() const {
 }
 
 QRectF LumoraWindowController::visibleScreen() const {
-  QScreen* screen = window_ && window_->screen() ? window_->screen()
-                                                 : QGuiApplication::primaryScreen();
+  QScreen* screen =
+      window_ && window_->screen() ? window_->screen() : QGuiApplication::primaryScreen();
   return screen ? ui::fromQtGlobal(QRectF(screen->availableGeometry())) : QRectF();
 }
 
@@ -776,8 +779,7 @@ void LumoraWindowController::windowDidResize() {
     unfullscreenSize = contentSize();
   }
   const QSizeF room = isInFullScreen ? contentSize() : unfullscreenSize;
-  canvasView->setFrameOrigin(
-      ViewerGeometry::centredCanvasOrigin(canvasView->frame().size(), room));
+  canvasView->setFrameOrigin(ViewerGeometry::centredCanvasOrigin(canvasView->frame().size(), room));
   platform::logLine("windowDidResize===================================");
 }
 
@@ -815,8 +817,8 @@ void LumoraWindowController::layoutViews() {
   // The zones cover what the pointer rule covers: x <= 155 on the left, W - x < 155 on the right.
   leftSideView->setGeometry(
       qtFrame(QRectF(0, kBarZoneHeight, kSideZoneWidth + 1, side_height), CH));
-  rightSideView->setGeometry(
-      qtFrame(QRectF(CW - kSideZoneWidth + 1, kBarZoneHeight, kSideZoneWidth - 1, side_height), CH));
+  rightSideView->setGeometry(qtFrame(
+      QRectF(CW - kSideZoneWidth + 1, kBarZoneHeight, kSideZoneWidth - 1, side_height), CH));
   for (SideView* side : {leftSideView, rightSideView}) {
     QWidget* big = side->findChild<HoverImageButton*>();
     big->move((side->width() - big->width()) / 2, (side->height() - big->height()) / 2);

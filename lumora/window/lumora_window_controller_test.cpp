@@ -9,7 +9,6 @@
 #include "lumora/host/lumora_controller.h"
 #include "lumora/host/notification_center.h"
 #include "lumora/model/images_model.h"
-#include "tests/support/test_images.h"
 #include "lumora/test_support/viewer_test.h"
 #include "lumora/widgets/hover_image_button.h"
 #include "lumora/widgets/thumbnail_strip.h"
@@ -17,6 +16,7 @@
 #include "lumora/window/canvas_view.h"
 #include "platform/ui/test_support/event_generator.h"
 #include "platform/ui/test_support/virtual_time.h"
+#include "tests/support/test_images.h"
 
 #include <cmath>
 
@@ -59,7 +59,6 @@ TEST_F(LumoraWindowControllerTest, WindowShowsTheFirstPictureWhenItArrives) {
   EXPECT_TRUE(log_.contains("[Lumora] initWithWindowNibPath success"));
   saveShot(viewer, "landscape");
 }
-
 
 TEST_F(LumoraWindowControllerTest, OneImageHasNoSlideshowAndWarnsAtBothEnds) {
   addPictures({"single.jpg"});
@@ -133,8 +132,11 @@ TEST_F(LumoraWindowControllerTest, SideButtonsShowWithinTheEdgeZones) {
     bool previous;
     bool next;
   };
-  const Case cases[] = {{155, true, false}, {156, false, false}, {W - 155, false, false},
-                        {W - 154, false, true}, {10, true, false}};
+  const Case cases[] = {{155, true, false},
+                        {156, false, false},
+                        {W - 155, false, false},
+                        {W - 154, false, true},
+                        {10, true, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.x);
     viewer->hideUIAndCursor();  // hides both

@@ -77,7 +77,8 @@ TEST_F(TwoScreensViewerTest, FirstPictureFitsOnTheRightScreen) {
   if (screens.size() < 2) {
     GTEST_SKIP() << "one screen";
   }
-  QScreen* right = screens[0]->geometry().x() > screens[1]->geometry().x() ? screens[0] : screens[1];
+  QScreen* right =
+      screens[0]->geometry().x() > screens[1]->geometry().x() ? screens[0] : screens[1];
   LumoraWindowController* viewer = openOn(right, "wide.jpg", QSize(5000, 2000));
   ASSERT_TRUE(viewer);
   expectFittedOn(viewer, right, QSizeF(4000, 1600));

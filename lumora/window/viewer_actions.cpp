@@ -65,8 +65,7 @@ std::string saveAddress(const std::string& o_url) {
 }  // namespace
 
 ViewerActions::ViewerActions(LumoraWindowController& controller)
-    : controller_(controller),
-      self_(std::make_shared<ViewerActions*>(this)) {}
+    : controller_(controller), self_(std::make_shared<ViewerActions*>(this)) {}
 
 ViewerActions::~ViewerActions() {
   *self_ = nullptr;
@@ -115,28 +114,16 @@ void ViewerActions::showOriginImageWhenScaling() {
   if (current_cookie.empty()) {
     return;
   }
-  std::shared_ptr<ImagesModel> model = controller_.model().shared_from_this();
-  platform::SerialQueue::runOnce(kDownloadQueue, [this_self = self_, model, index, current_cookie,
-                                                  url = record.o_url] {
-    PictureFetch fetched = fetchPicture(url, current_cookie, model->cacheFolder());
-    if (!fetched.stored) {
-      return;  // silent, as the step before it only scaled
-    }
-    platform::postToMain([this_self, model, index, fetched = std::move(fetched)] {
-      if (!*this_self) {
-        return;
-      }
-      ViewerActions& actions = **this_self;
-      ImageRecord& record = model->images()[index];
-      record.original = true;
-      record.image = ImageContent::kFetched;
-      record.stored = fetched.stored;
-      actions.controller_.setOriginalButtonEnabled(false);
-      if (actions.controller_.selectionIndex() == index) {
-        actions.controller_.showRecordOnCanvas(index);
-      }
-    });
-  });
+  fetchFullSize(record.o_url, current_cookie,
+                [index](ViewerActions& actions, PictureFetch fetched) {
+                  if (!fetched.stored) {
+                    return;  // silent, as the step before it only scaled
+                  }
+                  actions.takeFullSize(index, fetched.stored);
+                  if (actions.controller_.selectionIndex() == index) {
+                    actions.controller_.showRecordOnCanvas(index);
+                  }
+                });
 }
 
 void ViewerActions::showOrigImage() {
@@ -159,42 +146,51 @@ void ViewerActions::showOrigImage() {
   controller_.setStatusBarShown(false);
   controller_.setCanvasMenuAttached(false);
   controller_.adjustCanvasFrameWithIsWindowSizeShouldChange(false);
+  fetchFullSize(record.o_url, current_cookie,
+                [index](ViewerActions& actions, PictureFetch fetched) {
+                  LumoraWindowController& window = actions.controller_;
+                  window.setStatusBarShown(true);
+                  window.setCanvasMenuAttached(true);
+                  window.flags().isLoadOriginImage_ = false;
+                  if (fetched.request_failed) {
+                    actions.showMsg("网络异常", kHudFailure);
+                    return;
+                  }
+                  if (fetched.stored) {
+                    resizedSizeWithMaxDimension(kMaxImageDimension,
+                                                QSizeF(fetched.stored->pixel_size), "......");
+                    actions.takeFullSize(index, fetched.stored);
+                  } else {
+                    window.model().images()[index].image = ImageContent::kPlaceholder;
+                  }
+                  if (window.selectionIndex() == index) {
+                    window.showRecordOnCanvas(index);
+                    window.adjustCanvasFrameWithIsWindowSizeShouldChange(false);
+                  }
+                });
+}
+
+void ViewerActions::fetchFullSize(const std::string& url,
+                                  const std::string& cookie,
+                                  std::function<void(ViewerActions&, PictureFetch)> done) {
   std::shared_ptr<ImagesModel> model = controller_.model().shared_from_this();
-  platform::SerialQueue::runOnce(kDownloadQueue, [this_self = self_, model, index, current_cookie,
-                                                  url = record.o_url] {
-    PictureFetch fetched = fetchPicture(url, current_cookie, model->cacheFolder());
-    if (fetched.stored) {
-      resizedSizeWithMaxDimension(kMaxImageDimension, QSizeF(fetched.stored->pixel_size),
-                                  "......");
-    }
-    platform::postToMain([this_self, model, index, fetched = std::move(fetched)] {
-      if (!*this_self) {
-        return;
-      }
-      ViewerActions& actions = **this_self;
-      LumoraWindowController& window = actions.controller_;
-      window.setStatusBarShown(true);
-      window.setCanvasMenuAttached(true);
-      window.flags().isLoadOriginImage_ = false;
-      if (fetched.request_failed) {
-        actions.showMsg("网络异常", kHudFailure);
-        return;
-      }
-      ImageRecord& record = model->images()[index];
-      if (fetched.stored) {
-        record.original = true;
-        record.image = ImageContent::kFetched;
-        record.stored = fetched.stored;
-        window.setOriginalButtonEnabled(false);
-      } else {
-        record.image = ImageContent::kPlaceholder;
-      }
-      if (window.selectionIndex() == index) {
-        window.showRecordOnCanvas(index);
-        window.adjustCanvasFrameWithIsWindowSizeShouldChange(false);
-      }
-    });
-  });
+  platform::SerialQueue::runOnce(
+      kDownloadQueue, [this_self = self_, model, url, cookie, done = std::move(done)] {
+        PictureFetch fetched = fetchPicture(url, cookie, model->cacheFolder());
+        platform::postToMain([this_self, fetched = std::move(fetched), done] {
+          if (*this_self) {
+            done(**this_self, fetched);
+          }
+        });
+      });
+}
+
+void ViewerActions::takeFullSize(size_t index, std::shared_ptr<const StoredImage> stored) {
+  ImageRecord& record = controller_.model().images()[index];
+  record.original = true;
+  record.image = ImageContent::kFetched;
+  record.stored = std::move(stored);
+  controller_.setOriginalButtonEnabled(false);
 }
 
 void ViewerActions::forwardImage() {
@@ -231,8 +227,8 @@ void ViewerActions::addtoEmoticons() {
     showMsg("未知图片类型", kHudWarning);
     return;
   }
-  const auto request = emoticonRequest(platform::Settings::instance().text("kCloudApiHost"),
-                                       *body, current_cookie);
+  const auto request =
+      emoticonRequest(platform::Settings::instance().text("kCloudApiHost"), *body, current_cookie);
   platform::SerialQueue::runOnce("zelk_upload_image_as_emoticon", [this_self = self_, request] {
     const platform::net::FetchResult answer = platform::net::fetch(request);
     platform::postToMain([this_self, answer] {
@@ -285,8 +281,8 @@ void ViewerActions::saveActualDownloadImage(const QString& path, const std::stri
     request.max_body_bytes = kMaxSaveBytes;
     const platform::net::FetchResult answer = platform::net::fetch(request);
     // An error page is no picture: it is never saved under the user's name.
-    const bool ok = answer.arrived() && answer.status >= 200 && answer.status < 300 &&
-                    !answer.body.empty();
+    const bool ok =
+        answer.arrived() && answer.status >= 200 && answer.status < 300 && !answer.body.empty();
     if (!ok) {
       platform::postToMain([this_self] {
         if (*this_self) {
@@ -309,8 +305,8 @@ void ViewerActions::saveActualDownloadImage(const QString& path, const std::stri
       ImageFileWriter writer([flags] { return flags->isDownloading_.load(); });
       const bool written = writer.SaveDataToFile(path, data);
       if (*this_self) {
-        (*this_self)->showMsg(written ? "下载成功" : "下载失败",
-                              written ? kHudSuccess : kHudFailure);
+        (*this_self)
+            ->showMsg(written ? "下载成功" : "下载失败", written ? kHudSuccess : kHudFailure);
       }
       flags->isDownloading_ = false;
     });

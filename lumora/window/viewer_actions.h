@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "lumora/model/picture_fetch.h"
+
 namespace lumora {
 
 class LumoraWindowController;
@@ -33,6 +35,13 @@ class ViewerActions {
  private:
   void openImagePage(const std::string& o_url);
   void saveActualDownloadImage(const QString& path, const std::string& o_url);
+  // GETs the picture at `url` on a queue of its own; `done` runs on the main thread while this
+  // object exists.
+  void fetchFullSize(const std::string& url,
+                     const std::string& cookie,
+                     std::function<void(ViewerActions&, PictureFetch)> done);
+  // The record at `index` takes the full-size picture.
+  void takeFullSize(size_t index, std::shared_ptr<const StoredImage> stored);
   // Runs `task` on the main thread if this object still exists then.
   void onMain(std::function<void(ViewerActions&)> task);
   void showMsg(const QString& text, int type, bool timed = true);

@@ -12,21 +12,22 @@
 
 #include "lumora/host/lumora_controller.h"
 #include "lumora/model/images_model.h"
-#include "tests/support/test_images.h"
 #include "lumora/test_support/viewer_test.h"
+#include "lumora/widgets/hover_image_button.h"
 #include "lumora/widgets/mj_alert_bubble.h"
 #include "lumora/widgets/mj_alert_content_view.h"
 #include "lumora/widgets/mj_custom_button.h"
 #include "lumora/window/canvas_view.h"
-#include "lumora/widgets/hover_image_button.h"
 #include "lumora/window/lumora_window_controller.h"
+#include "tests/support/test_images.h"
 
 namespace lumora {
 namespace {
 
 class ViewerActionsTest : public test::ViewerTest {
  protected:
-  LumoraWindowController* openOne(const std::string& name, const QByteArray& bytes,
+  LumoraWindowController* openOne(const std::string& name,
+                                  const QByteArray& bytes,
                                   const std::string& cookie = "sid=abc") {
     server_.add(name, bytes);
     LumoraWindowController* viewer = open(imageList({name}), cookie);
@@ -185,7 +186,8 @@ TEST_F(ViewerActionsTest, AnimatedPicturesAreSavedAsGif) {
 void answerBubble(bool ok) {
   QTimer::singleShot(50, [ok] {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
-      if (auto* content = widget->findChild<MJAlertContentView*>(); content && widget->isVisible()) {
+      if (auto* content = widget->findChild<MJAlertContentView*>();
+          content && widget->isVisible()) {
         (ok ? content->btnOK() : content->btnCancel())->click();
         return;
       }
@@ -249,8 +251,8 @@ TEST_F(ViewerActionsTest, ZoomingAnSvgPastItsOwnWidthOpensItsPage) {
   ASSERT_EQ(callbacks().size(), 1u);
   EXPECT_GT(steps, 1);  // the first steps only scale
   EXPECT_EQ(callbacks()[0].command, 2);
-  EXPECT_TRUE(callbacks()[0].data.starts_with(
-      "https://img.zelk.example/plug/imageView/imgView.html?_t="));
+  EXPECT_TRUE(
+      callbacks()[0].data.starts_with("https://img.zelk.example/plug/imageView/imgView.html?_t="));
   EXPECT_NE(callbacks()[0].data.find("&src=https%3A%2F%2F127.0.0.1%3A"), std::string::npos);
   EXPECT_TRUE(viewer->window()->isHidden());
 }

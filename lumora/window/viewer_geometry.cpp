@@ -30,7 +30,8 @@ QPointF ViewerGeometry::centredOrigin(const QSizeF& size, const QRectF& screen) 
 
 ViewerGeometry::Layout ViewerGeometry::adjustCanvasFrame(const QSizeF& image,
                                                          const QSizeF& content,
-                                                         const QRectF& screen, bool change) {
+                                                         const QRectF& screen,
+                                                         bool change) {
   const double CW = content.width();
   const double CH = content.height();
   const double SX = screen.x(), SY = screen.y(), SW = screen.width(), SH = screen.height();
@@ -62,7 +63,8 @@ ViewerGeometry::Layout ViewerGeometry::adjustCanvasFrame(const QSizeF& image,
   return layout;
 }
 
-QRectF ViewerGeometry::normalCanvasFrame(const QSizeF& image, const QSizeF& content,
+QRectF ViewerGeometry::normalCanvasFrame(const QSizeF& image,
+                                         const QSizeF& content,
                                          const QRectF& screen) {
   const QSizeF fit = screenFit(image, screen);
   const double W = fit.width(), H = fit.height();
@@ -72,8 +74,10 @@ QRectF ViewerGeometry::normalCanvasFrame(const QSizeF& image, const QSizeF& cont
   return {x, y, W, H};
 }
 
-QRectF ViewerGeometry::normalWindowFrame(const QSizeF& image, const QSizeF& minimum,
-                                         const QRectF& screen, const QRectF& content_frame) {
+QRectF ViewerGeometry::normalWindowFrame(const QSizeF& image,
+                                         const QSizeF& minimum,
+                                         const QRectF& screen,
+                                         const QRectF& content_frame) {
   const QSizeF fit = screenFit(image, screen);
   const double W = fit.width(), H = fit.height();
   const double SX = screen.x(), SY = screen.y(), SW = screen.width(), SH = screen.height();

@@ -25,15 +25,20 @@ class ViewerGeometry {
     bool window_changes = false;
     QRectF window;
   };
-  static Layout adjustCanvasFrame(const QSizeF& image, const QSizeF& content,
-                                  const QRectF& visible_screen, bool window_size_should_change);
+  static Layout adjustCanvasFrame(const QSizeF& image,
+                                  const QSizeF& content,
+                                  const QRectF& visible_screen,
+                                  bool window_size_should_change);
 
   // The canvas frame for a content size after leaving full screen.
-  static QRectF normalCanvasFrame(const QSizeF& image, const QSizeF& content,
+  static QRectF normalCanvasFrame(const QSizeF& image,
+                                  const QSizeF& content,
                                   const QRectF& visible_screen);
   // The window frame after leaving full screen; `content_frame` when the minimum size rules.
-  static QRectF normalWindowFrame(const QSizeF& image, const QSizeF& minimum,
-                                  const QRectF& visible_screen, const QRectF& content_frame);
+  static QRectF normalWindowFrame(const QSizeF& image,
+                                  const QSizeF& minimum,
+                                  const QRectF& visible_screen,
+                                  const QRectF& content_frame);
   // A canvas of `canvas` size centred in `room` (no title-bar allowance).
   static QPointF centredCanvasOrigin(const QSizeF& canvas, const QSizeF& room);
   // True when leaving full screen into a small window must give the window the image's size.

@@ -49,8 +49,8 @@ TEST_F(ViewerMemoryTest, FiveHundredTwelveMegapixelPhotosStayWithinTheBudget) {
   EXPECT_EQ(server_.imageGets().size(), static_cast<size_t>(kPictures));
   EXPECT_TRUE(viewer->model().images().back().exist);
   // Decoding them all whole would take 500 x 48 MB; the budget allows a small fraction of that.
-  EXPECT_LT(after - before, 1LL << 30) << "resident memory grew by " << (after - before) / (1 << 20)
-                                       << " MiB";
+  EXPECT_LT(after - before, 1LL << 30)
+      << "resident memory grew by " << (after - before) / (1 << 20) << " MiB";
   std::printf("resident memory grew by %lld MiB, peak %lld MiB\n", (after - before) >> 20,
               statusBytes("VmHWM:") >> 20);
 }

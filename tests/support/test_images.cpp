@@ -40,9 +40,10 @@ void appendChunk(QByteArray& png, const char type[4], const QByteArray& data) {
   body.append(data);
   png.append(body);
   char crc[4];
-  qToBigEndian<quint32>(static_cast<quint32>(crc32(0, reinterpret_cast<const Bytef*>(body.constData()),
-                                                   static_cast<uInt>(body.size()))),
-                        crc);
+  qToBigEndian<quint32>(
+      static_cast<quint32>(crc32(0, reinterpret_cast<const Bytef*>(body.constData()),
+                                 static_cast<uInt>(body.size()))),
+      crc);
   png.append(crc, 4);
 }
 

@@ -85,47 +85,6 @@ static void stopService(void) {
   unlink(settings_path);
 }
 
-/* ---- host threads ---- */
-
-typedef struct {
-  void (*body)(void*);
-  void* arg;
-  pthread_mutex_t mutex;
-  pthread_cond_t cond;
-  bool done;
-} HostCall;
-
-static void* hostThread(void* data) {
-  HostCall* call = data;
-  call->body(call->arg);
-  pthread_mutex_lock(&call->mutex);
-  call->done = true;
-  pthread_cond_signal(&call->cond);
-  pthread_mutex_unlock(&call->mutex);
-  return NULL;
-}
-
-/* Runs `body` on a new host thread while the main thread does NOT iterate its loop: an entry
- * point that waited for the main thread would never return. True when it returned in time. */
-static bool onHostThread(void (*body)(void*), void* arg, int timeout_ms) {
-  HostCall call = {body, arg, PTHREAD_MUTEX_INITIALIZER, PTHREAD_COND_INITIALIZER, false};
-  pthread_t thread;
-  pthread_create(&thread, NULL, hostThread, &call);
-  struct timespec deadline;
-  clock_gettime(CLOCK_REALTIME, &deadline);
-  deadline.tv_sec += timeout_ms / 1000;
-  pthread_mutex_lock(&call.mutex);
-  while (!call.done) {
-    if (pthread_cond_timedwait(&call.cond, &call.mutex, &deadline) != 0)
-      break;
-  }
-  bool done = call.done;
-  pthread_mutex_unlock(&call.mutex);
-  if (done)
-    pthread_join(thread, NULL);
-  return done;
-}
-
 /* Iterates the main loop until `fragment` has been logged `count` times, or 20 s pass. */
 static bool iterateUntilLogged(const char* fragment, int count) {
   for (int i = 0; i < 2000; ++i) {
@@ -159,9 +118,9 @@ static void testExportsAndUtilities(void) {
   CHECK(strcmp(bundle, bundle_dir) == 0, "getBundle gave %s", bundle);
   CHECK(lib.isAtLeastOS10_10() == 0, "a Linux release is no 10.10");
   int32_t width = 0, height = 0;
-  CHECK(lib.getImage("nonexist.png", NULL, 0, &width, &height) == 1 && width == 160 &&
-            height == 120,
-        "nonexist.png is %dx%d", width, height);
+  CHECK(
+      lib.getImage("nonexist.png", NULL, 0, &width, &height) == 1 && width == 160 && height == 120,
+      "nonexist.png is %dx%d", width, height);
   uint8_t* pixels = malloc((size_t)width * height * 4);
   CHECK(lib.getImage("nonexist.png", pixels, (size_t)width * height * 4, &width, &height) == 1 &&
             pixels[((size_t)(height / 2) * width + width / 2) * 4 + 3] == 255,
@@ -192,9 +151,9 @@ static void answerAndClose(void* unused) {
 }
 
 static void testHostThreadsNeverWaitAndWindowWorkRunsOnMain(void) {
-  CHECK(onHostThread(closeBeforeShow, NULL, 5000), "closeWindow before showWindow blocked");
+  CHECK(e2e_on_host_thread(closeBeforeShow, NULL, 5000), "closeWindow before showWindow blocked");
   e2e_iterate_for(50);
-  CHECK(onHostThread(showPictures, "Cookie: sid=e2e-secret-cookie-77", 5000),
+  CHECK(e2e_on_host_thread(showPictures, "Cookie: sid=e2e-secret-cookie-77", 5000),
         "showWindow did not return at once");
   g_usleep(200000);
   CHECK(e2e_log_count("open image viewer") == 0, "the window was built off the main thread");
@@ -204,13 +163,13 @@ static void testHostThreadsNeverWaitAndWindowWorkRunsOnMain(void) {
   CHECK(iterateUntilLogged("resizedImageWithMaxDimension origin 40.000000 30.000000", 2),
         "the GIF and the WebP were not fetched");
   CHECK(e2e_log_count("[lumora] showWindow logined = true") == 1, "sign-in state not logged");
-  CHECK(onHostThread(answerAndClose, NULL, 5000), "answers or close blocked");
+  CHECK(e2e_on_host_thread(answerAndClose, NULL, 5000), "answers or close blocked");
   e2e_iterate_for(200);
   /* A second request opens a new viewer, signed out this time. */
-  CHECK(onHostThread(showPictures, "", 5000), "second showWindow blocked");
+  CHECK(e2e_on_host_thread(showPictures, "", 5000), "second showWindow blocked");
   CHECK(iterateUntilLogged("[Lumora] initWithWindowNibPath success", 2), "no second window");
   CHECK(e2e_log_count("[lumora] showWindow logined = false") == 1, "sign-out not logged");
-  CHECK(onHostThread(closeBeforeShow, NULL, 5000), "closeWindow blocked");
+  CHECK(e2e_on_host_thread(closeBeforeShow, NULL, 5000), "closeWindow blocked");
   e2e_iterate_for(200);
   CHECK(e2e_log_count("e2e-secret-cookie") == 0, "the cookie reached the log");
 }

@@ -22,9 +22,12 @@ namespace {
 
 QByteArray picture(int width, int height, const std::string& extension) {
   const QSize size(width, height);
-  if (extension == "png") return test_support::makePng(size);
-  if (extension == "gif") return test_support::makeGif(size, 3);
-  if (extension == "webp") return test_support::makeWebp(size);
+  if (extension == "png")
+    return test_support::makePng(size);
+  if (extension == "gif")
+    return test_support::makeGif(size, 3);
+  if (extension == "webp")
+    return test_support::makeWebp(size);
   return test_support::makeJpeg(size);
 }
 
@@ -43,20 +46,18 @@ int main(int argc, char** argv) {
   httplib::SSLServer server(identity->certificate_path.c_str(), identity->key_path.c_str());
   std::mutex mutex;
   std::map<std::string, QByteArray> made;
-  server.Get(R"(/images/(\d+)x(\d+)\.(jpg|png|gif|webp))",
-             [&](const httplib::Request& request, httplib::Response& response) {
-               const std::string key = request.matches[0];
-               std::lock_guard lock(mutex);
-               auto found = made.find(key);
-               if (found == made.end()) {
-                 found = made.emplace(key, picture(std::stoi(request.matches[1]),
-                                                   std::stoi(request.matches[2]),
-                                                   request.matches[3]))
-                             .first;
-               }
-               response.set_content(found->second.toStdString(), "image/" +
-                                                                      std::string(request.matches[3]));
-             });
+  server.Get(R"(/images/(\d+)x(\d+)\.(jpg|png|gif|webp))", [&](const httplib::Request& request,
+                                                               httplib::Response& response) {
+    const std::string key = request.matches[0];
+    std::lock_guard lock(mutex);
+    auto found = made.find(key);
+    if (found == made.end()) {
+      found = made.emplace(key, picture(std::stoi(request.matches[1]),
+                                        std::stoi(request.matches[2]), request.matches[3]))
+                  .first;
+    }
+    response.set_content(found->second.toStdString(), "image/" + std::string(request.matches[3]));
+  });
   const int port = server.bind_to_any_port("127.0.0.1");
   if (port <= 0) {
     return 1;
