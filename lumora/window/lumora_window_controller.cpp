@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QNativeGestureEvent>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
@@ -704,6 +705,14 @@ bool LumoraWindowController::eventFilter(QObject* watched, QEvent* event) {
         pointerMoved(point);
       } else if (watched == window_.get()) {
         draggedInWindow(point);
+      }
+      break;
+    }
+    case QEvent::NativeGesture: {
+      auto* gesture = static_cast<QNativeGestureEvent*>(event);
+      if (gesture->gestureType() == Qt::ZoomNativeGesture) {
+        magnifyWithEvent(gesture->value());
+        return true;
       }
       break;
     }

@@ -166,6 +166,39 @@ TEST_F(LumoraWindowControllerTest, ZoomStopsAtAQuarterAndAtTenTimesTheFittedWidt
   EXPECT_NEAR(viewer->canvas()->layerFrame().width() / fitted, std::pow(0.9, 13), 1e-6);
 }
 
+TEST_F(LumoraWindowControllerTest, DragMovesTheWindowUntilTheImageOverhangsThenPansIt) {
+  addPictures({"drag.jpg"});
+  LumoraWindowController* viewer = openLoaded({"drag.jpg"});
+  ASSERT_TRUE(viewer);
+  QWidget* window = viewer->window();
+  ui::test::EventGenerator generator(window);
+  const QPointF centre(window->width() / 2.0, window->height() / 2.0);
+  // The fitted image lies inside the window: dragging it moves the window.
+  const QPoint before = window->pos();
+  generator.moveMouseTo(centre);
+  generator.dragMouseBy(30, 0, 3);
+  EXPECT_EQ(window->pos() - before, QPoint(30, 0));
+  EXPECT_EQ(viewer->canvas()->transform().translation(), QPointF());
+  // Zoomed past the window's width it overhangs on both sides: the image pans, the window stays.
+  for (int i = 0; i < 5; ++i) {
+    viewer->zoom_in(true);
+  }
+  const QPoint zoomed = window->pos();
+  generator.moveMouseTo(centre);
+  generator.dragMouseBy(20, 0, 2);
+  EXPECT_EQ(window->pos(), zoomed);
+  EXPECT_GT(viewer->canvas()->transform().translation().x(), 0);
+  // After a right turn the image is taller than the window: a drag down moves it down with the
+  // pointer, through the exchanged axes of the turned layer.
+  viewer->rightRotate();
+  EXPECT_NEAR(viewer->canvas()->transform().rotation(), -M_PI / 2, 1e-9);
+  const QPointF turned = viewer->canvas()->transform().translation();
+  generator.moveMouseTo(centre);
+  generator.dragMouseBy(0, -20, 2);
+  EXPECT_NEAR(viewer->canvas()->transform().translation().x(), turned.x(), 1e-6);
+  EXPECT_NEAR(viewer->canvas()->transform().translation().y(), turned.y() - 20, 1e-6);
+}
+
 TEST_F(LumoraWindowControllerTest, KeysZoomNavigateAndClose) {
   addPictures({"k0.jpg", "k1.jpg"});
   LumoraWindowController* viewer = openLoaded({"k0.jpg", "k1.jpg"});
