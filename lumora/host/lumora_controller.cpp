@@ -43,6 +43,12 @@ void LumoraController::show(const std::string& json, ViewerCallback callback) {
 }
 
 void LumoraController::showOnMainThread(const std::string& json) {
+  if (imageViewController_ && imageViewController_->isInModalRun()) {
+    // The old viewer's dialog is on the stack: end it, and replace the viewer once it is gone.
+    imageViewController_->cancelModalRuns();
+    ui::postUiTask([json] { getInstance().showOnMainThread(json); });
+    return;
+  }
   if (imageViewController_) {
     imageViewController_->close();
   }

@@ -19,6 +19,7 @@ MJAlertBubble::MJAlertBubble(QWidget*, const QString& message)
   content_ = new MJAlertContentView(
       message, [this](bool answer) { confirm(answer); }, window_.get());
   window_->setFixedSize(content_->size());
+  window_->installEventFilter(this);
 }
 
 MJAlertBubble::~MJAlertBubble() = default;
@@ -35,6 +36,13 @@ void MJAlertBubble::show() {
   window_->activateWindow();
   loop.exec();
   loop_ = nullptr;
+}
+
+bool MJAlertBubble::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == window_.get() && event->type() == QEvent::Close && loop_) {
+    confirm(false);
+  }
+  return QObject::eventFilter(watched, event);
 }
 
 void MJAlertBubble::confirm(bool answer) {

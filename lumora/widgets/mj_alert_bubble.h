@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 
 #include <memory>
@@ -13,11 +14,11 @@ class MJAlertContentView;
 
 // The modal confirmation bubble: a borderless window with a shadowless rounded card, run until
 // one of its three controls answers. Main thread.
-class MJAlertBubble {
+class MJAlertBubble : public QObject {
  public:
   // The parent window is not used: the bubble stands alone, centred on the screen.
   explicit MJAlertBubble(QWidget* parent_window, const QString& message);
-  ~MJAlertBubble();
+  ~MJAlertBubble() override;
   MJAlertBubble(const MJAlertBubble&) = delete;
   MJAlertBubble& operator=(const MJAlertBubble&) = delete;
 
@@ -29,6 +30,10 @@ class MJAlertBubble {
 
   QWidget* window() const { return window_.get(); }
   MJAlertContentView* contentView() const { return content_; }
+
+ protected:
+  // QObject: closing the bubble's window answers false.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   std::unique_ptr<QWidget> window_;

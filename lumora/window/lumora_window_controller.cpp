@@ -1,6 +1,7 @@
 #include "lumora/window/lumora_window_controller.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QBoxLayout>
 #include <QCloseEvent>
 #include <QGraphicsOpacityEffect>
@@ -314,6 +315,13 @@ void LumoraWindowController::closeWnd() {
   flags_->isDownloading_ = false;
   flags_->isLoadOriginImage_ = false;
   close();
+}
+
+void LumoraWindowController::cancelModalRuns() {
+  // Closing a modal window answers it as its cancel would: the dialog rejects, the bubble says no.
+  if (QWidget* modal = QApplication::activeModalWidget()) {
+    modal->close();
+  }
 }
 
 void LumoraWindowController::windowClosed() {

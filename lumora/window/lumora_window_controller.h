@@ -94,6 +94,21 @@ class LumoraWindowController : public QObject {
   // The visible area of the window's screen, bottom-left global coordinates.
   QRectF visibleScreen() const;
 
+  // A modal dialog of the window (the save dialog, the confirmation bubble) runs `run` in a
+  // nested event loop. Meanwhile the controller must not be destroyed: a new request first ends
+  // the dialog with cancelModalRuns and waits until isInModalRun is false.
+  template <typename Run>
+  auto runModal(Run&& run) {
+    ++modal_depth_;
+    struct Leave {
+      int& depth;
+      ~Leave() { --depth; }
+    } leave{modal_depth_};
+    return run();
+  }
+  bool isInModalRun() const { return modal_depth_ > 0; }
+  void cancelModalRuns();
+
   // Puts the record at `index` on the canvas (its picture decoded at the size it is shown).
   void showRecordOnCanvas(size_t index);
   void showLoadingOnCanvas();
@@ -164,6 +179,7 @@ class LumoraWindowController : public QObject {
   std::unique_ptr<ui::OneShotTimer> hideControlTimer;
   std::vector<int> key_observers_;
   int loaded_observer_ = 0;
+  int modal_depth_ = 0;
 };
 
 }  // namespace lumora

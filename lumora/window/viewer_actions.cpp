@@ -260,7 +260,9 @@ void ViewerActions::saveImage() {
     return;
   }
   const std::string o_url = controller_.model().images()[index].o_url;
-  const QString path = runSaveDialog(generateFileName(), controller_.canvas()->isAnimated());
+  const bool is_gif = controller_.canvas()->isAnimated();
+  const QString path =
+      controller_.runModal([is_gif] { return runSaveDialog(generateFileName(), is_gif); });
   if (path.isEmpty()) {
     return;
   }
@@ -315,7 +317,7 @@ void ViewerActions::saveActualDownloadImage(const QString& path, const std::stri
 
 bool ViewerActions::confirmCloseWhileDownloading() {
   MJAlertBubble bubble(controller_.window(), "有图片正在下载，是否关闭？");
-  bubble.show();
+  controller_.runModal([&bubble] { bubble.show(); });
   return bubble.isOK();
 }
 

@@ -237,6 +237,22 @@ TEST_F(ViewerActionsTest, WhileSavingNavigationWaitsAndClosingAsksFirst) {
   }
 }
 
+TEST_F(ViewerActionsTest, NewRequestWhileTheSaveDialogIsUpEndsItFirst) {
+  server_.add("next.jpg", test_support::makeJpeg(QSize(50, 40)));
+  LumoraWindowController* viewer = openOne("dialog.jpg", test_support::makeJpeg(QSize(50, 40)));
+  ASSERT_TRUE(viewer);
+  auto& controller = LumoraController::getInstance();
+  QTimer::singleShot(0, [&] {
+    // The host asks for another viewer while the first one's save dialog runs.
+    controller.show(imageList({"next.jpg", "dialog.jpg"}).dump(), nullptr);
+  });
+  viewer->actions().saveImage();  // returns once the dialog was ended
+  EXPECT_FALSE(viewer->flags().isDownloading_);
+  EXPECT_EQ(controller.imageViewController(), viewer);  // not destroyed under its dialog
+  ASSERT_TRUE(waitFor([&] { return controller.imageViewController() != viewer; }));
+  EXPECT_EQ(controller.imageViewController()->model().images().size(), 2u);
+}
+
 TEST_F(ViewerActionsTest, ZoomingAnSvgPastItsOwnWidthOpensItsPage) {
   const std::string missing = server_.url("/img/drawing.svg");
   const nlohmann::json list = {{"pics", {{{"o_url", missing}, {"is_svg", 1}}}}};
