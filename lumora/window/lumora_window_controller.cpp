@@ -309,6 +309,9 @@ void LumoraWindowController::close() {
 }
 
 void LumoraWindowController::closeWnd() {
+  if (isInModalRun()) {
+    return;  // the question is already being asked
+  }
   if (flags_->isDownloading_ && !actions_->confirmCloseWhileDownloading()) {
     return;
   }

@@ -14,6 +14,7 @@
 #include "lumora/widgets/thumbnail_strip.h"
 #include "lumora/widgets/thumbnail_view_controller.h"
 #include "lumora/window/canvas_view.h"
+#include "lumora/window/viewer_geometry.h"
 #include "platform/ui/test_support/event_generator.h"
 #include "platform/ui/test_support/virtual_time.h"
 #include "tests/support/test_images.h"
@@ -197,6 +198,30 @@ TEST_F(LumoraWindowControllerTest, DragMovesTheWindowUntilTheImageOverhangsThenP
   generator.dragMouseBy(0, -20, 2);
   EXPECT_NEAR(viewer->canvas()->transform().translation().x(), turned.x(), 1e-6);
   EXPECT_NEAR(viewer->canvas()->transform().translation().y(), turned.y() - 20, 1e-6);
+}
+
+TEST_F(LumoraWindowControllerTest, DoubleClickTogglesFullScreenAndTheCanvasFollows) {
+  addPictures({"full.jpg"});
+  LumoraWindowController* viewer = openLoaded({"full.jpg"});
+  ASSERT_TRUE(viewer);
+  QWidget* window = viewer->window();
+  const QSize normal = window->size();
+  ui::test::EventGenerator generator(window);
+  generator.moveMouseTo({window->width() / 2.0, window->height() / 2.0});
+  generator.doubleClickLeftButton();
+  ASSERT_TRUE(waitFor([&] { return window->isFullScreen() && window->size() != normal; }, 3000));
+  // The canvas keeps its size, centred in the whole screen.
+  const QRectF canvas = viewer->canvas()->frame();
+  EXPECT_EQ(canvas.size(), QSizeF(640, 400));
+  EXPECT_NEAR(canvas.center().x(), window->width() / 2.0, 0.5);
+  EXPECT_NEAR(canvas.center().y(), window->height() / 2.0, 0.5);
+  generator.moveMouseTo({window->width() / 2.0, window->height() / 2.0});
+  generator.doubleClickLeftButton();
+  ASSERT_TRUE(waitFor([&] { return !window->isFullScreen() && window->size() == normal; }, 3000));
+  // Back at the normal size: the normal frame, then centred without the title-bar allowance.
+  EXPECT_EQ(
+      viewer->canvas()->frame(),
+      QRectF(ViewerGeometry::centredCanvasOrigin({640, 400}, QSizeF(normal)), QSizeF(640, 400)));
 }
 
 TEST_F(LumoraWindowControllerTest, KeysZoomNavigateAndClose) {
