@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
 
 #include "lumora/host/lumora_controller.h"
+#include "lumora/host/lumora_resources.h"
 #include "lumora/host/notification_center.h"
 #include "lumora/model/images_model.h"
 #include "lumora/test_support/viewer_test.h"
@@ -222,6 +224,32 @@ TEST_F(LumoraWindowControllerTest, DoubleClickTogglesFullScreenAndTheCanvasFollo
   EXPECT_EQ(
       viewer->canvas()->frame(),
       QRectF(ViewerGeometry::centredCanvasOrigin({640, 400}, QSizeF(normal)), QSizeF(640, 400)));
+}
+
+TEST_F(LumoraWindowControllerTest, ContextMenuHidesTheHudAndHighlightsItsItems) {
+  addPictures({"menu.jpg"});
+  LumoraWindowController* viewer = openLoaded({"menu.jpg"});
+  ASSERT_TRUE(viewer);
+  viewer->showMsg("下载中...", kHudLoading, false);
+  ASSERT_TRUE(viewer->hud().isShown());
+  const QPoint centre = viewer->canvas()->rect().center();
+  QContextMenuEvent open(QContextMenuEvent::Mouse, centre, viewer->canvas()->mapToGlobal(centre));
+  QApplication::sendEvent(viewer->canvas(), &open);
+  QMenu* menu = viewer->canvasMenu();
+  ASSERT_TRUE(waitFor([&] { return menu->isVisible(); }, 2000));
+  EXPECT_FALSE(viewer->hud().isShown());
+  const auto shows = [](QAction* item, const char* name) {
+    return item->icon().pixmap(QSize(16, 16)).toImage().convertToFormat(QImage::Format_ARGB32) ==
+           getImage(name).convertToFormat(QImage::Format_ARGB32);
+  };
+  const QList<QAction*> items = menu->actions();
+  ASSERT_EQ(items.size(), 3);
+  menu->setActiveAction(items[1]);
+  EXPECT_TRUE(shows(items[0], "copy.png"));
+  EXPECT_TRUE(shows(items[1], "emotion_hover.png"));
+  EXPECT_TRUE(shows(items[2], "save.png"));
+  menu->hide();
+  EXPECT_TRUE(shows(items[1], "emotion.png"));
 }
 
 TEST_F(LumoraWindowControllerTest, KeysZoomNavigateAndClose) {
