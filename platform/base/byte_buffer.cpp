@@ -1,5 +1,7 @@
 #include "platform/base/byte_buffer.h"
 
+#include <chrono>
+
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -13,6 +15,8 @@ namespace {
 constexpr size_t kMinimumCapacity = 64 * 1024;
 // Reservations from this size on are faulted in ahead of the writer.
 constexpr size_t kPrefaultThreshold = 32 * 1024 * 1024;
+// Beyond this a buffer grows by this much at a time, and each step is prefaulted.
+constexpr size_t kGrowthStep = kPrefaultThreshold;
 // The helper checks for a stop between steps of this size.
 constexpr size_t kPrefaultStep = 16 * 1024 * 1024;
 
@@ -75,8 +79,11 @@ bool ByteBuffer::append(std::string_view bytes) {
   if (needed < size_) {
     return false;  // the length overflowed
   }
-  // Doubling keeps appends amortised; the exact size is tried when double cannot be had.
-  if (needed > capacity_ && !reserve(std::max(needed, capacity_ * 2)) && !reserve(needed)) {
+  // Doubling keeps small appends amortised; a large buffer grows one step ahead of what has
+  // arrived, so that memory is committed only as bytes come. The exact size is tried when the
+  // step cannot be had.
+  const size_t grown = capacity_ < kGrowthStep ? capacity_ * 2 : capacity_ + kGrowthStep;
+  if (needed > capacity_ && !reserve(std::max(needed, grown)) && !reserve(needed)) {
     return false;
   }
   std::memcpy(data_ + size_, bytes.data(), bytes.size());
@@ -94,16 +101,41 @@ void ByteBuffer::release() {
   capacity_ = 0;
 }
 
+namespace {
+
+// Prefault threads of buffers that outlive the process's end (held by objects that are never
+// destroyed) stop when the library is unloaded or the process exits, and are waited for, so
+// that none runs on while the process tears down.
+std::atomic<bool> process_ending{false};
+std::atomic<int> running_prefaults{0};
+
+struct PrefaultsStopAtExit {
+  ~PrefaultsStopAtExit() {
+    process_ending.store(true);
+    while (running_prefaults.load() > 0) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+} prefaults_stop_at_exit;
+
+}  // namespace
+
 void ByteBuffer::startPrefault(size_t from, size_t to) {
+  if (process_ending.load()) {
+    return;
+  }
   prefault_stop_.store(false);
+  running_prefaults.fetch_add(1);
   prefault_thread_ = std::thread([this, base = data_, from, to] {
-    for (size_t at = from; at < to && !prefault_stop_.load(); at += kPrefaultStep) {
+    for (size_t at = from; at < to && !prefault_stop_.load() && !process_ending.load();
+         at += kPrefaultStep) {
       // Changes no byte: pages the writer has filled stay as they are. Kernels without the advice
       // refuse it, and the writer takes the faults itself.
       if (madvise(base + at, std::min(kPrefaultStep, to - at), MADV_POPULATE_WRITE) != 0) {
-        return;
+        break;
       }
     }
+    running_prefaults.fetch_sub(1);
   });
 }
 

@@ -9,19 +9,21 @@
 namespace platform::net {
 namespace {
 
-struct BodySink {
+struct BodyTarget {
   std::string* body;
-  size_t limit;
+  size_t limit;  // 0: none
+  bool exceeded = false;
 };
 
-// Returning less than was offered makes libcurl end the transfer with a write error.
 size_t appendBody(char* data, size_t size, size_t count, void* target) {
-  auto& sink = *static_cast<BodySink*>(target);
-  if (sink.limit > 0 && sink.body->size() + size * count > sink.limit) {
-    return 0;
+  auto& body = *static_cast<BodyTarget*>(target);
+  const size_t length = size * count;
+  if (body.limit > 0 && length > body.limit - std::min(body.limit, body.body->size())) {
+    body.exceeded = true;
+    return 0;  // ends the transfer with a write error
   }
-  sink.body->append(data, size * count);
-  return size * count;
+  body.body->append(data, length);
+  return length;
 }
 
 std::string_view trim(std::string_view text) {
@@ -59,13 +61,14 @@ FetchResult fetch(const FetchRequest& request) {
     return result;
   }
   curl_easy_setopt(curl.handle(), CURLOPT_WRITEFUNCTION, &appendBody);
-  BodySink sink{&result.body, request.max_body_bytes};
-  curl_easy_setopt(curl.handle(), CURLOPT_WRITEDATA, &sink);
+  BodyTarget body{&result.body, request.max_body_bytes};
+  curl_easy_setopt(curl.handle(), CURLOPT_WRITEDATA, &body);
   curl_easy_setopt(curl.handle(), CURLOPT_HEADERFUNCTION, &collectHeader);
   curl_easy_setopt(curl.handle(), CURLOPT_HEADERDATA, &result.headers);
   const CURLcode code = curl_easy_perform(curl.handle());
   if (code != CURLE_OK) {
-    result.transport_error = curl.describe(code);
+    result.transport_error =
+        body.exceeded ? bodyLimitFailure(request.max_body_bytes) : curl.describe(code);
     result.body.clear();
     result.headers.clear();
     return result;

@@ -1,6 +1,5 @@
 #include "trellis/core/host_routes.h"
 
-#include "platform/ui/application.h"
 #include "trellis/bridges/capture_controller.h"
 #include "trellis/bridges/mouse_gesture_controller.h"
 #include "trellis/update/version_controller.h"
@@ -15,9 +14,8 @@ HostRoutes buildRoutes() {
                                              HostCallback callback, void* user_data) {
     VersionController::getInstance().show(&param, extra_param, callback, user_data);
   };
-  // The update window belongs to the main thread, and the host may call from any thread.
   routes.version_update_url = [](const std::string& url) {
-    ui::postUiTask([url] { VersionController::getInstance().setVersionUpdateUrl(url); });
+    VersionController::getInstance().setVersionUpdateUrl(url);
   };
   routes.gesture_config = [](const std::string& config) {
     MouseGestureController::getInstance().updateConfig(config);
