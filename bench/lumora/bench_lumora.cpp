@@ -102,10 +102,16 @@ double showToFirstPaint(const std::string& name) {
     return -1;
   }
   if (std::getenv("BENCH_LUMORA_TRACE")) {
-    std::printf("  window built after %.1f ms, picture loaded after %.1f ms\n",
-                seconds(window_at - started) * 1000, seconds(loaded_at - started) * 1000);
+    const auto painted_at = Clock::now();
+    std::printf("  window built after %.1f ms, picture loaded after %.1f ms, painted %.1f ms\n",
+                seconds(window_at - started) * 1000, seconds(loaded_at - started) * 1000,
+                seconds(painted_at - started) * 1000);
   }
+  const auto before_paint = Clock::now();
   controller.imageViewController()->canvas()->repaint();
+  if (std::getenv("BENCH_LUMORA_TRACE")) {
+    std::printf("  repaint took %.1f ms\n", seconds(Clock::now() - before_paint) * 1000);
+  }
   return seconds(Clock::now() - started);
 }
 

@@ -14,6 +14,7 @@ namespace lumora {
 namespace {
 
 constexpr int kRotationMilliseconds = 300;
+constexpr QColor kWindowColour(34, 34, 34);
 
 void postKeyNotification(const char* name) {
   NotificationCenter::defaultCenter().post(name, nullptr);
@@ -46,6 +47,8 @@ const char* notificationForKey(const QKeyEvent& event) {
 }  // namespace
 
 CanvasView::CanvasView(QWidget* parent) : QWidget(parent) {
+  // The canvas spans the window and paints all of it: nothing behind it needs painting.
+  setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::StrongFocus);
   setMouseTracking(true);
 }
@@ -132,10 +135,24 @@ bool CanvasView::hitTest(const QPointF& content_point) const {
 }
 
 void CanvasView::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), kWindowColour);
   if (frame_.isEmpty()) {
     return;
   }
-  QPainter painter(this);
+  const QImage shown = currentImage();
+  if (transform_.matrix().isIdentity() && rotation_remaining_ == 0) {
+    // Neither zoomed, turned nor panned: the frame on whole pixels, so that a picture decoded at
+    // its shown size is copied, not resampled.
+    const QRect target = toQt(frame_).toRect();
+    painter.fillRect(target, background_);
+    if (!shown.isNull()) {
+      painter.setRenderHint(QPainter::SmoothPixmapTransform,
+                            shown.deviceIndependentSize().toSize() != target.size());
+      painter.drawImage(target, shown);
+    }
+    return;
+  }
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
   painter.setRenderHint(QPainter::Antialiasing);
   // The layer's matrix is in y-up coordinates about the frame's centre: flip it for Qt's.
@@ -147,10 +164,13 @@ void CanvasView::paintEvent(QPaintEvent*) {
                        QTransform::fromTranslate(centre.x(), centre.y()));
   const QRectF target(-frame_.width() / 2, -frame_.height() / 2, frame_.width(), frame_.height());
   painter.fillRect(target, background_);
-  const QImage shown = currentImage();
   if (!shown.isNull()) {
     painter.drawImage(target, shown);
   }
+}
+
+QRectF CanvasView::toQt(const QRectF& frame) const {
+  return {frame.x(), height() - frame.y() - frame.height(), frame.width(), frame.height()};
 }
 
 void CanvasView::mousePressEvent(QMouseEvent* event) {

@@ -71,6 +71,7 @@ class CanvasView : public QWidget {
 
  private:
   QPointF toContent(const QPointF& qt_point) const;
+  QRectF toQt(const QRectF& frame) const;
   void pan(QMouseEvent* event);
 
   QImage image_;
