@@ -84,6 +84,12 @@ QIcon iconOf(const char* name) {
   return QIcon(QPixmap::fromImage(getImage(name)));
 }
 
+// What a record's thumbnail shows: its picture small, the placeholder after a failed fetch, or
+// nothing while it loads.
+QImage thumbnailOf(const ImageRecord& record) {
+  return record.image == ImageContent::kPlaceholder ? getImage("nonexist.png") : record.thumbnail;
+}
+
 // A bottom-left frame inside `parent_height` in Qt's coordinates.
 QRect qtFrame(const QRectF& frame, double parent_height) {
   return QRectF(frame.x(), parent_height - frame.y() - frame.height(), frame.width(),
@@ -160,7 +166,7 @@ void LumoraWindowController::windowDidLoad() {
   // 4. The strip holds the records in model order; its selection is the current image.
   bottomBrowserView->setItemCount(model_->images().size());
   for (size_t i = 0; i < model_->images().size(); ++i) {
-    bottomBrowserView->setItemImage(i, model_->images()[i].thumbnail);
+    bottomBrowserView->setItemImage(i, thumbnailOf(model_->images()[i]));
   }
   connect(bottomBrowserView, &ThumbnailStrip::selectionIndexChanged, this,
           &LumoraWindowController::selectionChanged);
@@ -389,7 +395,7 @@ void LumoraWindowController::setPrecedentImage(size_t index) {
 }
 
 void LumoraWindowController::newImageLoaded(size_t index) {
-  bottomBrowserView->setItemImage(index, model_->images()[index].thumbnail);
+  bottomBrowserView->setItemImage(index, thumbnailOf(model_->images()[index]));
   if (index != selectionIndex()) {
     return;
   }

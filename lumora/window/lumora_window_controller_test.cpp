@@ -273,6 +273,24 @@ TEST_F(LumoraWindowControllerTest, KeysZoomNavigateAndClose) {
   EXPECT_TRUE(viewer->window()->isHidden());
 }
 
+TEST_F(LumoraWindowControllerTest, ThumbnailsShowThePicturesOrThePlaceholder) {
+  addPictures({"thumb.jpg"}, QSize(300, 150));
+  server_.addErrorPage("gone.jpg", 404);
+  LumoraWindowController* viewer = openLoaded({"thumb.jpg", "gone.jpg"});
+  ASSERT_TRUE(viewer);
+  ThumbnailStrip* strip = viewer->strip();
+  const auto shown = [&](size_t i) { return strip->item(i)->grab().toImage(); };
+  // The picture's white corner mark shows in its thumbnail; the failed one shows the placeholder.
+  EXPECT_EQ(viewer->model().images()[0].thumbnail.size(), QSize(144, 72));
+  EXPECT_TRUE(viewer->model().images()[1].thumbnail.isNull());
+  // Dimmed as not current, the light placeholder is still far from the strip's dark fill.
+  const QImage failed = shown(1);
+  EXPECT_GT(qGray(failed.pixel(failed.width() / 2, failed.height() / 4)), 60);
+  EXPECT_NE(shown(0), failed);
+  viewer->strip()->setSelectionIndex(1);
+  EXPECT_EQ(viewer->canvas()->currentImage().size(), QSize(160, 120));
+}
+
 TEST_F(LumoraWindowControllerTest, StripMarksExactlyTheCurrentImage) {
   const std::vector<std::string> names = {"t0.jpg", "t1.jpg", "t2.jpg", "t3.jpg", "t4.jpg"};
   addPictures(names);
