@@ -18,6 +18,8 @@ constexpr int kScrollMilliseconds = 300;
 
 ThumbnailStrip::ThumbnailStrip(QWidget* parent) : QScrollArea(parent), content_(new QWidget) {
   setFrameShape(QFrame::NoFrame);
+  // The arrow keys belong to the canvas (previous, next, zoom), never to the strip's scrolling.
+  setFocusPolicy(Qt::NoFocus);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setWidgetResizable(false);

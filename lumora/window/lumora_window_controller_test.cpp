@@ -269,6 +269,16 @@ TEST_F(LumoraWindowControllerTest, KeysZoomNavigateAndClose) {
   EXPECT_EQ(viewer->selectionIndex(), 1u);
   generator.pressAndReleaseKey(Qt::Key_Left);
   EXPECT_EQ(viewer->selectionIndex(), 0u);
+  // A click on a thumbnail selects it and leaves the keys with the canvas.
+  ui::test::EventGenerator on_strip(viewer->window());
+  viewer->slideBottomView();
+  QWidget* item = viewer->strip()->item(1);
+  const QPointF qt = item->mapTo(viewer->window(), QPointF(item->rect().center()));
+  on_strip.moveMouseTo({qt.x(), viewer->window()->height() - qt.y()});
+  on_strip.clickLeftButton();
+  EXPECT_EQ(viewer->selectionIndex(), 1u);
+  generator.pressAndReleaseKey(Qt::Key_Left);
+  EXPECT_EQ(viewer->selectionIndex(), 0u);
   generator.pressAndReleaseKey(Qt::Key_Escape);
   EXPECT_TRUE(viewer->window()->isHidden());
 }
