@@ -34,7 +34,6 @@ std::shared_ptr<const StoredImage> ImageCacheFolder::store(const QByteArray& byt
       resizedSizeWithMaxDimension(kMaxImageDimension, QSizeF(inspected.pixel_size), "").toSize();
   // A picture over the cap is shown as one redrawn frame.
   stored->animated = inspected.animated && stored->display_size == inspected.pixel_size;
-  stored->byte_count = bytes.size();
   return stored;
 }
 

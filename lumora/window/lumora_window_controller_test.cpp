@@ -102,6 +102,14 @@ TEST_F(LumoraWindowControllerTest, TimedHudHidesAfterTwoSecondsAndDropsWhatComes
   }
   viewer->MsgBubbleSendImageCallBack(7);
   EXPECT_FALSE(viewer->hud().isShown());
+  // A text too long for the field at 18 points is set smaller until it fits.
+  viewer->showMsg(QString("很长的提示").repeated(12), kHudWarning);
+  EXPECT_LT(viewer->hud().fontSize(), 18);
+  EXPECT_GE(viewer->hud().fontSize(), 4);
+  clock.advance(2.1);
+  viewer->showMsg("短", kHudWarning);
+  EXPECT_EQ(viewer->hud().fontSize(), 18);
+  clock.advance(2.1);
 }
 
 TEST_F(LumoraWindowControllerTest, SlideshowWrapsFromTheLastImageToTheFirst) {
