@@ -55,9 +55,10 @@ CanvasView::CanvasView(QWidget* parent) : QWidget(parent) {
 
 CanvasView::~CanvasView() = default;
 
-void CanvasView::setImage(const QImage& image) {
+void CanvasView::setImage(const QImage& image, const QSizeF& size) {
   movie_.reset();
   image_ = image;
+  image_size_ = size.isValid() ? size : image.deviceIndependentSize();
   update();
 }
 
@@ -69,16 +70,15 @@ void CanvasView::setMovie(const QString& path) {
   }
   image_ = QImage();
   movie_ = std::move(movie);
+  movie_->jumpToFrame(0);
+  image_size_ = movie_->currentImage().size();
   connect(movie_.get(), &QMovie::frameChanged, this, [this] { update(); });
   movie_->start();
   update();
 }
 
 QSizeF CanvasView::imageSize() const {
-  if (movie_) {
-    return movie_->currentImage().size();
-  }
-  return image_.deviceIndependentSize();
+  return image_size_;
 }
 
 QImage CanvasView::currentImage() const {

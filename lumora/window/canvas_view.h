@@ -27,10 +27,12 @@ class CanvasView : public QWidget {
   explicit CanvasView(QWidget* parent = nullptr);
   ~CanvasView() override;
 
-  // A still image, or an animated one played from its file.
-  void setImage(const QImage& image);
+  // A still image, or an animated one played from its file. A picture decoded smaller than it
+  // is keeps its own size in points as `size`.
+  void setImage(const QImage& image, const QSizeF& size = QSizeF());
   void setMovie(const QString& path);
-  // The size of what is shown, in points (the first frame of a movie).
+  // The size of what is shown, in points: the picture's own (capped) size, whatever size it was
+  // decoded at; a movie's first frame.
   QSizeF imageSize() const;
   // What is shown now, as a still image (a movie's current frame).
   QImage currentImage() const;
@@ -76,6 +78,7 @@ class CanvasView : public QWidget {
 
   QImage image_;
   std::unique_ptr<QMovie> movie_;
+  QSizeF image_size_;
   QRectF frame_;
   CanvasTransform transform_;
   QColor background_{Qt::black};

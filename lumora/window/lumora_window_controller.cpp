@@ -460,7 +460,7 @@ void LumoraWindowController::showRecordOnCanvas(size_t index) {
     decoded = getImage("nonexist.png");
     shown_size_ = decoded.size();
   }
-  canvasView->setImage(decoded);
+  canvasView->setImage(decoded, shown_size_);
 }
 
 void LumoraWindowController::setCanvasMenuAttached(bool attached) {

@@ -79,6 +79,18 @@ TEST_F(ViewerActionsTest, ForwardSendsTheEntryWithTheShownSize) {
   EXPECT_EQ(callbacks()[0].length, callbacks()[0].data.size());
 }
 
+TEST_F(ViewerActionsTest, ForwardGivesALargePicturesOwnSizeNotTheSizeItIsDecodedAt) {
+  LumoraWindowController* viewer =
+      openOne("large.jpg", test_support::makeJpeg(QSize(5000, 2000), QColor(80, 80, 80), 40));
+  ASSERT_TRUE(viewer);
+  EXPECT_LT(viewer->canvas()->currentImage().width(), 4000);  // decoded to fit the screen
+  viewer->actions().forwardImage();
+  ASSERT_EQ(callbacks().size(), 1u);
+  const auto sent = nlohmann::json::parse(callbacks()[0].data);
+  EXPECT_EQ(sent["width"], 4000);
+  EXPECT_EQ(sent["height"], 1600);
+}
+
 TEST_F(ViewerActionsTest, CopyPutsTheShownImageOnTheClipboard) {
   LumoraWindowController* viewer = openOne("copy.jpg", test_support::makeJpeg(QSize(320, 200)));
   ASSERT_TRUE(viewer);
