@@ -113,7 +113,8 @@ static void measureText(void* unused) {
  * loop runs, the main thread creates the application and measures. */
 static void testDrawingUtilitiesFromAHostThread(void) {
   measured.width = -1;
-  CHECK(e2e_on_host_thread(measureText, NULL, 5000), "getTextSize waited for a main loop that never ran");
+  CHECK(e2e_on_host_thread(measureText, NULL, 5000),
+        "getTextSize waited for a main loop that never ran");
   CHECK(measured.width == 0 && measured.height == 0, "measured %g off the main loop",
         measured.width);
   g_usleep(200000);
@@ -334,9 +335,11 @@ static bool waitForParentDir(const char* expected) {
 }
 
 static void testSecondOnInitReplacesTheFirst(void) {
-  e2e_on_host_thread(onInitWith, "{\"resource_bundle_path\":\"/first/TrellisResources.bundle\"}", 5000);
+  e2e_on_host_thread(onInitWith, "{\"resource_bundle_path\":\"/first/TrellisResources.bundle\"}",
+                     5000);
   CHECK(waitForParentDir("/first"), "first OnInit not applied");
-  e2e_on_host_thread(onInitWith, "{\"resource_bundle_path\":\"/second/TrellisResources.bundle\"}", 5000);
+  e2e_on_host_thread(onInitWith, "{\"resource_bundle_path\":\"/second/TrellisResources.bundle\"}",
+                     5000);
   CHECK(waitForParentDir("/second"), "second OnInit did not replace the first");
 }
 
@@ -353,7 +356,8 @@ static void testBadInputAtEveryEntryPoint(void) {
   nested[2 * depth] = '\0';
   char* inputs[] = {NULL, "\xff\xfe\xc0\xaf", "{\"x\":\"\xed\xa0\x80\"}", huge, nested, ""};
   for (size_t i = 0; i < sizeof inputs / sizeof *inputs; ++i) {
-    CHECK(e2e_on_host_thread(callEveryEntryPoint, inputs[i], 30000), "entry points hung on input %zu", i);
+    CHECK(e2e_on_host_thread(callEveryEntryPoint, inputs[i], 30000),
+          "entry points hung on input %zu", i);
     e2e_iterate_for(50);
   }
   e2e_iterate_for(500);
