@@ -115,11 +115,18 @@ LumoraWindowController::~LumoraWindowController() {
   if (bottomBrowserView) {
     disconnect(bottomBrowserView, nullptr, this, nullptr);
   }
-  if (window_) {
-    window_->removeEventFilter(this);
-  }
   // The actions' queues may still report: they hold only the shared flags and a liveness token.
   actions_.reset();
+  hud_.reset();
+  if (window_) {
+    // The window's views report to this controller; their last events (while the window is torn
+    // down below) must not reach a controller half destroyed.
+    window_->removeEventFilter(this);
+    for (QWidget* child : window_->findChildren<QWidget*>()) {
+      child->removeEventFilter(this);
+    }
+    window_.reset();
+  }
 }
 
 HoverImageButton* LumoraWindowController::button(const char* name) const {
