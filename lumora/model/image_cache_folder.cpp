@@ -1,7 +1,7 @@
 #include "lumora/model/image_cache_folder.h"
 
 #include <QDir>
-#include <QSaveFile>
+#include <QFile>
 
 #include "lumora/model/image_size_cap.h"
 #include "platform/base/log.h"
@@ -22,8 +22,10 @@ std::shared_ptr<const StoredImage> ImageCacheFolder::store(const QByteArray& byt
   }
   auto stored = std::make_shared<StoredImage>();
   stored->path = folder_.filePath(QString::number(next_file_++));
-  QSaveFile file(stored->path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+  // A cache of the folder's own, removed with the model: no need to wait for the disk.
+  QFile file(stored->path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(bytes) != bytes.size() ||
+      !file.flush()) {
     platform::logf("[Lumora]cannot keep a fetched image: %s",
                    file.errorString().toUtf8().constData());
     return nullptr;
