@@ -344,7 +344,7 @@ static void sendBrowserList(void* unused) {
 /* The bookmark import asks for the browser list on the main thread; the list the host sends from
  * its own thread reaches the dialog's buttons on the main thread too. */
 static void testBookmarkImportAsksAndTakesTheListOnTheMainThread(void) {
-  CHECK(onHostThread(showBookmarkImport, NULL, 5000), "showWindow did not return");
+  CHECK(e2e_on_host_thread(showBookmarkImport, NULL, 5000), "showWindow did not return");
   for (int i = 0; i < 1000 && dialog_command != 57; ++i) {
     e2e_iterate_for(10);
   }
@@ -354,7 +354,7 @@ static void testBookmarkImportAsksAndTakesTheListOnTheMainThread(void) {
   CHECK(dialog_user_data == (void*)&dialog_command, "the user data did not come back");
 
   const char* loaded = "[BookmarkImport]onBrowserListLoaded browsers is chrome qq";
-  CHECK(onHostThread(sendBrowserList, NULL, 5000), "onReceiveBrowserMsg did not return");
+  CHECK(e2e_on_host_thread(sendBrowserList, NULL, 5000), "onReceiveBrowserMsg did not return");
   g_usleep(300000);
   CHECK(e2e_log_count(loaded) == 0, "the browser list reached the dialog off the main thread");
   CHECK(iterateUntilLogged(loaded, 1), "the browser list never reached the dialog");
