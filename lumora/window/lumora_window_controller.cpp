@@ -582,6 +582,7 @@ void LumoraWindowController::zoom_in(bool with_sender) {
   if (!window_->isHidden()) {
     canvasView->transform().scale(kZoomInStep);
     canvasView->transformChanged();
+    sharpenZoomedPicture();
   }
 }
 
@@ -608,6 +609,31 @@ void LumoraWindowController::magnifyWithEvent(double magnification) {
   actions_->showOriginImageWhenScaling();
   canvasView->transform().scale(s);
   canvasView->transformChanged();
+  sharpenZoomedPicture();
+}
+
+void LumoraWindowController::sharpenZoomedPicture() {
+  const size_t index = selectionIndex();
+  if (index >= model_->images().size()) {
+    return;
+  }
+  const ImageRecord& record = model_->images()[index];
+  if (record.image != ImageContent::kFetched || record.stored->animated) {
+    return;
+  }
+  // The picture was decoded for the fitted size: zoomed in, it is decoded again, up to its own
+  // size, once the shown size has grown by a quarter over what the pixels hold.
+  const QSizeF drawn =
+      canvasView->frame().size() * canvasView->transform().scaleX() * window_->devicePixelRatioF();
+  const QSize have = canvasView->currentImage().size();
+  if (drawn.width() < have.width() * 1.25 || have.width() >= record.stored->display_size.width()) {
+    return;
+  }
+  const QSize box = drawn.toSize().boundedTo(record.stored->display_size);
+  const QImage sharper = decoded_.image(record.stored, box);
+  if (!sharper.isNull()) {
+    canvasView->setImage(sharper, shown_size_);
+  }
 }
 
 void LumoraWindowController::rightRotate() {

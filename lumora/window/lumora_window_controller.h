@@ -140,6 +140,8 @@ class LumoraWindowController : public QObject {
   void windowDidExitFullScreen();
   void windowClosed();
   void hoverMenuItem(QAction* highlighted);
+  // Decodes the current picture again at the size a zoom draws it, when that is larger.
+  void sharpenZoomedPicture();
   QPointF windowPoint(QObject* watched, const QPointF& local) const;
   QSizeF contentSize() const;
   QSize decodeBox(const QSizeF& display_size) const;

@@ -260,6 +260,20 @@ TEST_F(LumoraWindowControllerTest, ContextMenuHidesTheHudAndHighlightsItsItems) 
   EXPECT_TRUE(shows(items[1], "emotion.png"));
 }
 
+TEST_F(LumoraWindowControllerTest, ZoomingInDecodesALargePictureAgainUpToItsOwnSize) {
+  server_.add("big.jpg", test_support::makeJpeg(QSize(5000, 2000), QColor(70, 70, 70), 40));
+  LumoraWindowController* viewer = openLoaded({"big.jpg"});
+  ASSERT_TRUE(viewer);
+  const int fitted = viewer->canvas()->currentImage().width();
+  EXPECT_LT(fitted, 1000);  // decoded for the fitted size
+  for (int i = 0; i < 24; ++i) {
+    viewer->zoom_in(true);
+  }
+  // Ten times the fitted width is past the picture's own (capped) width: decoded at that.
+  EXPECT_EQ(viewer->canvas()->currentImage().size(), QSize(4000, 1600));
+  EXPECT_EQ(viewer->canvas()->imageSize(), QSizeF(4000, 1600));
+}
+
 TEST_F(LumoraWindowControllerTest, KeysZoomNavigateAndClose) {
   addPictures({"k0.jpg", "k1.jpg"});
   LumoraWindowController* viewer = openLoaded({"k0.jpg", "k1.jpg"});
