@@ -3,15 +3,61 @@
 #include <QDir>
 #include <QFile>
 
+#include <filesystem>
+#include <mutex>
+#include <set>
+#include <string>
+
 #include "lumora/model/image_size_cap.h"
 #include "platform/base/log.h"
 
 namespace lumora {
+namespace {
+
+// The folders in use. The viewer of the last request lives as long as the process, so its model
+// never removes its folder: whatever is still here when the library is unloaded or the process
+// ends is removed then.
+class LiveFolders {
+ public:
+  ~LiveFolders() {
+    for (const std::string& path : paths_) {
+      std::error_code ignored;
+      std::filesystem::remove_all(path, ignored);
+    }
+  }
+  void add(const std::string& path) {
+    std::lock_guard lock(mutex_);
+    paths_.insert(path);
+  }
+  void remove(const std::string& path) {
+    std::lock_guard lock(mutex_);
+    paths_.erase(path);
+  }
+
+ private:
+  std::mutex mutex_;
+  std::set<std::string> paths_;
+};
+
+LiveFolders& liveFolders() {
+  static LiveFolders folders;
+  return folders;
+}
+
+}  // namespace
 
 ImageCacheFolder::ImageCacheFolder() : folder_(QDir::tempPath() + "/lumora-XXXXXX") {
   if (!folder_.isValid()) {
     platform::logf("[Lumora]cannot create the image folder: %s",
                    folder_.errorString().toUtf8().constData());
+    return;
+  }
+  liveFolders().add(folder_.path().toStdString());
+}
+
+ImageCacheFolder::~ImageCacheFolder() {
+  if (folder_.isValid()) {
+    liveFolders().remove(folder_.path().toStdString());
   }
 }
 

@@ -12,10 +12,11 @@
 namespace lumora {
 
 // A private temporary folder (owner-only) that holds the fetched pictures of one model as they
-// came from the network; removed with the model. Any thread.
+// came from the network; removed with the model, or when the process ends. Any thread.
 class ImageCacheFolder {
  public:
   ImageCacheFolder();
+  ~ImageCacheFolder();
   ImageCacheFolder(const ImageCacheFolder&) = delete;
   ImageCacheFolder& operator=(const ImageCacheFolder&) = delete;
 

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include <nlohmann/json.hpp>
 
@@ -22,6 +23,13 @@ TestEnvironment::TestEnvironment() {
   QTemporaryDir folder(QDir::tempPath() + "/lumora-tests-XXXXXX");
   folder.setAutoRemove(false);
   folder_ = folder.path().toStdString();
+  // The environment lives as long as the process; its certificate folder goes with it.
+  static std::string removed_at_exit;
+  removed_at_exit = folder_;
+  std::atexit([] {
+    std::error_code ignored;
+    std::filesystem::remove_all(removed_at_exit, ignored);
+  });
   const auto identity = createSelfSignedIdentity(folder_);
   if (!identity) {
     std::fprintf(stderr, "lumora tests: no certificate could be made in %s\n", folder_.c_str());

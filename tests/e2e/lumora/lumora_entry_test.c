@@ -47,8 +47,10 @@ static void onViewerCallback(int command, const char* data, size_t length) {
 
 /* ---- the picture service ---- */
 
+static char tls_folder[] = "/tmp/lumora_e2e_tls_XXXXXX";
+
 static bool startService(const char* program) {
-  char folder[] = "/tmp/lumora_e2e_tls_XXXXXX";
+  char* folder = tls_folder;
   if (!mkdtemp(folder))
     return false;
   char* argv[] = {(char*)program, folder, NULL};
@@ -83,6 +85,12 @@ static void stopService(void) {
   waitpid(service_pid, &status, 0);
   close(service_out);
   unlink(settings_path);
+  char path[sizeof tls_folder + 16];
+  snprintf(path, sizeof path, "%s/cert.pem", tls_folder);
+  unlink(path);
+  snprintf(path, sizeof path, "%s/key.pem", tls_folder);
+  unlink(path);
+  rmdir(tls_folder);
 }
 
 /* Iterates the main loop until `fragment` has been logged `count` times, or 20 s pass. */
