@@ -92,7 +92,8 @@ int main(int argc, char** argv) {
 
   LoadedLibrary trellis("trellis", options.libdir + "/libTrellis.so");
   LoadedLibrary account("account_agent", options.libdir + "/libaccount_agent.so");
-  for (const LoadedLibrary* lib : {&trellis, &account}) {
+  LoadedLibrary lumora("lumora", options.libdir + "/liblumora.so");
+  for (const LoadedLibrary* lib : {&trellis, &account, &lumora}) {
     output::printLine(
         {{"library", lib->name()}, {"loaded", lib->isLoaded()}, {"error", lib->error()}});
   }
@@ -102,6 +103,7 @@ int main(int argc, char** argv) {
   addUiCommands(table);
   addTrellisCommands(table, trellis);
   addAccountCommands(table, account);
+  addLumoraCommands(table, lumora);
 
   std::unique_ptr<std::istream> input;
   if (options.demo) {
