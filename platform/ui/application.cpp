@@ -5,6 +5,7 @@
 #include <QThread>
 
 #include <cstdlib>
+#include <utility>
 
 #include "platform/base/log.h"
 #include "platform/base/main_thread.h"
@@ -46,6 +47,14 @@ void postUiTask(std::function<void()> task) {
       platform::logf("[ui] no GUI application; UI task dropped");
     }
   });
+}
+
+void runUiTask(std::function<void()> task) {
+  if (platform::isMainThread() && qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+    task();
+    return;
+  }
+  postUiTask(std::move(task));
 }
 
 void terminateApplication() {

@@ -1,6 +1,8 @@
 #include "trellis/host/host_routes.h"
 
 #include "platform/ui/application.h"
+#include "trellis/dialogs/cloud_collection/cloud_collection_manager.h"
+#include "trellis/dialogs/transfer/transfer_manager.h"
 #include "trellis/update/version_controller.h"
 
 namespace trellis {
@@ -12,6 +14,40 @@ HostRoutes buildRoutes() {
   routes.windows[16] = [](WndParam& param, const std::string& extra_param, HostCallback callback,
                           void* user_data) {
     VersionController::getInstance().show(&param, extra_param, callback, user_data);
+  };
+  routes.windows[1] = [](WndParam& param, const std::string& extra_param, HostCallback callback,
+                         void* user_data) {
+    CloudCollectionManager::getInstance().showWnd(param, extra_param, callback, user_data);
+  };
+  routes.windows[2] = [](WndParam& param, const std::string& extra_param, HostCallback callback,
+                         void* user_data) {
+    CloudCollectionManager::getInstance().showDownloadWnd(param, extra_param, callback, user_data);
+  };
+  routes.windows[3] = [](WndParam& param, const std::string& extra_param, HostCallback callback,
+                         void* user_data) {
+    CloudCollectionManager::getInstance().showUploadWnd(param, extra_param, callback, user_data);
+  };
+  routes.windows[4] = [](WndParam& param, const std::string& extra_param, HostCallback callback,
+                         void* user_data) {
+    CloudCollectionManager::getInstance().showResultWnd(param, extra_param, callback, user_data);
+  };
+  routes.windows[12] = [](WndParam& param, const std::string& extra_param, HostCallback callback,
+                          void* user_data) {
+    TransferManager::getInstance().showTransferTipWnd(param, extra_param, callback, user_data);
+  };
+  routes.closes[3] = [] { CloudCollectionManager::getInstance().closeUploadWnd(); };
+  routes.closes[12] = [] { TransferManager::getInstance().closeTransferTipWnd(false); };
+  // Meant to arrive on the main thread; from another thread they hop there instead of touching
+  // windows where they must not.
+  routes.messages[3] = [](const std::string& text) {
+    ui::runUiTask([text] { TransferManager::getInstance().updateTransferTipStatus(text); });
+  };
+  routes.cloud_collection_data = [](const std::string& url, int32_t pic, int32_t video,
+                                    int32_t audio, int32_t custom, int32_t magnet) {
+    ui::runUiTask([=] {
+      CloudCollectionManager::getInstance().updateCloudCollectionData(url, pic, video, audio,
+                                                                      custom, magnet);
+    });
   };
   // The update window belongs to the main thread, and the host may call from any thread.
   routes.version_update_url = [](const std::string& url) {

@@ -1,0 +1,44 @@
+#include "trellis/dialogs/cloud_collection/cloud_collection_bubble.h"
+
+#include "platform/base/log.h"
+#include "trellis/dialogs/cloud_collection/cloud_collection_view.h"
+
+namespace trellis {
+
+CloudCollectionBubble::CloudCollectionBubble(const QRectF& content_rect)
+    : BaseWindow(content_rect) {
+  // The window is found by this title (assistive technology, test hosts).
+  setWindowTitle(QString::fromUtf8("云收藏"));
+}
+
+std::unique_ptr<BaseView> CloudCollectionBubble::getContentView(const QRectF& content_rect) {
+  setIsRegisterKeyState(true);
+  return BaseView::create<CloudCollectionView>(QRectF(QPointF(0, 0), content_rect.size()));
+}
+
+CloudCollectionView* CloudCollectionBubble::cloudCollectionView() const {
+  return static_cast<CloudCollectionView*>(contentView());
+}
+
+void CloudCollectionBubble::updateData(const std::string& url,
+                                       int32_t pic_count,
+                                       int32_t video_count,
+                                       int32_t audio_count,
+                                       int32_t custom_count,
+                                       int32_t magnet_count) {
+  PLATFORM_LOG_HERE("url=%s", url.c_str());
+  CloudCollectionView* view = cloudCollectionView();
+  if (!view) {
+    platform::logf("!!!%s.%d contentView is nil!", __func__, __LINE__);
+    return;
+  }
+  view->updateData(url, pic_count, video_count, audio_count, custom_count, magnet_count);
+}
+
+void CloudCollectionBubble::windowDidResignKey(QWidget*) {
+  if (isVisible()) {
+    close();
+  }
+}
+
+}  // namespace trellis

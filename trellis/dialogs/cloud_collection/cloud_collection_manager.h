@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "trellis/host/wnd_param.h"
+#include "trellis/trellis.h"
+
+namespace trellis {
+
+class CloudCollectionController;
+class CloudCollectionDownloadWndController;
+class CloudCollectionResultWndController;
+class CloudCollectionUploadWndController;
+
+// Owns the cloud collection bubble (window type 1) and its download, upload and result windows
+// (types 2, 3 and 4); each controller is made on first need and kept. Main thread.
+class CloudCollectionManager {
+ public:
+  static CloudCollectionManager& getInstance();
+  CloudCollectionManager(const CloudCollectionManager&) = delete;
+  CloudCollectionManager& operator=(const CloudCollectionManager&) = delete;
+
+  void showWnd(const WndParam& param,
+               const std::string& extra_param,
+               HostCallback callback,
+               void* user_data);
+  // The browser's counts for the page `url`; nothing happens before the bubble was first shown.
+  void updateCloudCollectionData(const std::string& url,
+                                 int32_t pic_count,
+                                 int32_t video_count,
+                                 int32_t audio_count,
+                                 int32_t custom_count,
+                                 int32_t magnet_count);
+  void showUploadWnd(const WndParam& param,
+                     const std::string& extra_param,
+                     HostCallback callback,
+                     void* user_data);
+  void showDownloadWnd(const WndParam& param,
+                       const std::string& extra_param,
+                       HostCallback callback,
+                       void* user_data);
+  void showResultWnd(const WndParam& param,
+                     const std::string& extra_param,
+                     HostCallback callback,
+                     void* user_data);
+  // The host's close request for the upload tip.
+  void closeUploadWnd();
+
+  CloudCollectionController* mainWndController() const { return mainWndController_.get(); }
+  CloudCollectionUploadWndController* uploadController() const { return uploadController_.get(); }
+  CloudCollectionDownloadWndController* downloadController() const {
+    return downloadController_.get();
+  }
+  CloudCollectionResultWndController* resultController() const { return resultController_.get(); }
+
+ private:
+  CloudCollectionManager();
+  ~CloudCollectionManager();
+
+  std::unique_ptr<CloudCollectionController> mainWndController_;
+  std::unique_ptr<CloudCollectionUploadWndController> uploadController_;
+  std::unique_ptr<CloudCollectionDownloadWndController> downloadController_;
+  std::unique_ptr<CloudCollectionResultWndController> resultController_;
+};
+
+}  // namespace trellis

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "trellis/ui/base_view.h"
+
+namespace ui {
+class View;
+}
+
+namespace trellis {
+
+class CloudCollectionButton;
+
+// Content of the cloud collection bubble: a title band, the kinds that can be collected from
+// the page (pictures, audio and videos only once the browser has found some) and a button that
+// opens the user's collection. Every click reports to the host and closes the bubble.
+class CloudCollectionView : public BaseView {
+  Q_OBJECT
+
+ public:
+  static constexpr double kWidth = 220;
+  static constexpr double kTopBandHeight = 40;
+  static constexpr double kBottomBandHeight = 60;
+  static constexpr double kItemHeight = 60;
+
+  explicit CloudCollectionView(const QRectF& frame);
+
+  const std::string& url() const { return url_; }
+  const std::string& customName() const { return custom_name_; }
+
+  // Counts the browser found on the page `url`; other pages' counts are ignored.
+  void updateData(const std::string& url,
+                  int32_t pic_count,
+                  int32_t video_count,
+                  int32_t audio_count,
+                  int32_t custom_count,
+                  int32_t magnet_count);
+
+  // The height of the kinds' band for the current counts.
+  double getMiddleViewHeight() const;
+  // Gives the window the height the counts need (keeping its lower-left corner), then lays out.
+  void resizeWnd();
+  void resizeView();
+
+  void btnInfoClick();
+  void btnPicClick();
+  void btnAudioClick();
+  void btnVideoClick();
+  void btnMagnetLinkClick();
+  void btnCaptureClick();
+  void btnAreaCaptureClick();
+  void btnShowCloudCollectionClick();
+
+ protected:
+  // BaseView:
+  void initView() override;
+  bool parseData(const std::string& extra_param) override;
+  void updateView() override;
+
+  // QWidget:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  CloudCollectionButton* addItem(const char* image, const char* title, void (CloudCollectionView::*click)());
+  // Sends the command, then closes the bubble.
+  void report(int32_t command, const std::string& data = std::string());
+  // Buttons whose count decides whether they are shown, and the always-shown ones.
+  std::vector<CloudCollectionButton*> mediaButtons() const;
+
+  std::string url_;
+  std::string custom_name_;
+  // Children of the view, owned by it.
+  ui::View* topView_ = nullptr;
+  ui::View* middleView_ = nullptr;
+  ui::View* bottomView_ = nullptr;
+  CloudCollectionButton* btnAreaCapture_ = nullptr;
+  CloudCollectionButton* btnCapture_ = nullptr;
+  CloudCollectionButton* btnMagnetLink_ = nullptr;
+  CloudCollectionButton* btnVideo_ = nullptr;
+  CloudCollectionButton* btnAudio_ = nullptr;
+  CloudCollectionButton* btnPic_ = nullptr;
+  CloudCollectionButton* btnInfo_ = nullptr;
+};
+
+}  // namespace trellis

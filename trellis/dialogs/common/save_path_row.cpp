@@ -1,0 +1,59 @@
+#include "trellis/dialogs/common/save_path_row.h"
+
+#include "platform/ui/system_font.h"
+#include "trellis/dialogs/common/field_box.h"
+#include "trellis/dialogs/common/folder_chooser.h"
+#include "trellis/host/resources.h"
+#include "trellis/ui/widgets/custom_fixed_label.h"
+#include "trellis/ui/widgets/image_button.h"
+
+namespace trellis {
+namespace {
+
+constexpr double kFieldWidth = 400;
+constexpr double kFieldHeight = 22;
+constexpr double kBoxHeight = 40;
+
+}  // namespace
+
+SavePathRow::SavePathRow(double width, double y, double box_width, QWidget* parent)
+    : ui::View(QRectF(0, y, width, kHeight), parent) {
+  const QString caption = QString::fromUtf8("保存到:");
+  const double caption_width = getTextSize(caption.toStdString(), 15).width();
+  auto* label = new CustomFixedLabel(QRectF(55 - caption_width, 20, caption_width + 10, 17), this);
+  label->setFont(ui::systemFont(15));
+  label->setAlignment(TextAlignment::kRight);
+  label->setText(caption);
+
+  box_ = new FieldBox(QRectF(80, 9, box_width, kBoxHeight), this);
+  // Centred in the box, as the fields of the dialogs are drawn.
+  field_ = new StaticTextField(
+      QRectF(3, (kBoxHeight - kFieldHeight) / 2, kFieldWidth, kFieldHeight), box_);
+  field_->setFont(ui::systemFont(13));
+  field_->setTextColor(Qt::black);
+  field_->setTruncatesTail(true);
+
+  folderButton_ = new ImageButton(QRectF(413, (kBoxHeight - 20) / 2, 20, 20), box_);
+  folderButton_->setNormalImageName("new_download_open_folder.png");
+  folderButton_->setHoverImageName("new_download_open_folder_blue.png");
+  folderButton_->setPressImageName("new_download_open_folder_blue.png");
+  folderButton_->setBordered(false);
+  connect(folderButton_, &PushButton::clicked, this, &SavePathRow::selectPath);
+}
+
+QString SavePathRow::path() const {
+  return field_->text();
+}
+
+void SavePathRow::setPath(const QString& path) {
+  field_->setText(path);
+}
+
+void SavePathRow::selectPath() {
+  if (std::optional<std::string> chosen = chooseFolder(window(), path().toStdString())) {
+    setPath(QString::fromStdString(*chosen));
+  }
+  emit chooserClosed();
+}
+
+}  // namespace trellis

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+#include "platform/ui/view.h"
+
+namespace trellis {
+
+class FieldBox;
+class ImageButton;
+class StaticTextField;
+
+// The "保存到:" row of the dialogs: a grey box with the folder the download goes to (the user
+// cannot type into it) and a folder button that opens the folder chooser.
+class SavePathRow : public ui::View {
+  Q_OBJECT
+
+ public:
+  static constexpr double kHeight = 60;
+
+  // Spans `width` at the height `y` of the parent; the box is `box_width` wide.
+  SavePathRow(double width, double y, double box_width, QWidget* parent);
+
+  QString path() const;
+  void setPath(const QString& path);
+
+  ImageButton* folderButton() const { return folderButton_; }
+
+  // Lets the user pick the folder; a cancelled chooser keeps the path.
+  void selectPath();
+
+ signals:
+  // The chooser has closed, whatever the user chose.
+  void chooserClosed();
+
+ private:
+  // Children of the row.
+  FieldBox* box_ = nullptr;
+  StaticTextField* field_ = nullptr;
+  ImageButton* folderButton_ = nullptr;
+};
+
+}  // namespace trellis
