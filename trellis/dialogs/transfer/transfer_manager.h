@@ -41,6 +41,7 @@ class TransferManager {
   bool isShowDownloadWnd() const;
   bool isShowUploadWnd() const;
   bool isCloseTimerPending() const;
+  bool isMouseInTransferTipWnd() const { return isMouseInTransferTipWnd_; }
 
   TransferTipWndController* downloadController() const { return download_controller_.get(); }
   TransferTipWndController* uploadController() const { return upload_controller_.get(); }
