@@ -140,7 +140,9 @@ bool CloudCollectionDownloadView::parseData(const std::string& extra_param) {
 void CloudCollectionDownloadView::updateView() {
   labelDownloadCount_->setText(getDownloadLabel(type_, getDownloadCount(url_)));
   const std::string picture = getDownloadPic(type_);
-  imageDownloadPic_->setImage(picture.empty() ? QImage() : getImage(picture));
+  if (picture.empty() || !imageDownloadPic_->loadImageNamed(picture)) {
+    imageDownloadPic_->setImage(QImage());
+  }
   // Backing up needs an account.
   btnSaveToZelk_->setEnableState(Controller::getInstance().islogined_());
 }

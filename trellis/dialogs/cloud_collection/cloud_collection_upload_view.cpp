@@ -84,8 +84,8 @@ void CloudCollectionUploadView::updateView() {
 void CloudCollectionUploadView::setParam(const std::string& picture,
                                          const std::string& animation,
                                          const QString& tip) {
-  loadImage(*imagePic_, picture);
-  loadImage(*imageAnimal_, animation);
+  imagePic_->loadImageNamed(picture);
+  imageAnimal_->loadImageNamed(animation);
   labelTip_->setText(tip);
 }
 
