@@ -1,4 +1,4 @@
-#include "trellis/host/host_routes.h"
+#include "trellis/core/host_routes.h"
 
 #include "platform/ui/application.h"
 #include "trellis/dialogs/cloud_collection/cloud_collection_manager.h"
@@ -11,35 +11,42 @@ namespace {
 HostRoutes buildRoutes() {
   HostRoutes routes;
   // Window types 10, 11, 14 and 15 are reserved and never get a line.
-  routes.windows[16] = [](WndParam& param, const std::string& extra_param, HostCallback callback,
-                          void* user_data) {
+  routes.windows[kTrellisWindowVersion] = [](WndParam& param, const std::string& extra_param,
+                                             HostCallback callback, void* user_data) {
     VersionController::getInstance().show(&param, extra_param, callback, user_data);
   };
-  routes.windows[1] = [](WndParam& param, const std::string& extra_param, HostCallback callback,
-                         void* user_data) {
-    CloudCollectionManager::getInstance().showWnd(param, extra_param, callback, user_data);
-  };
-  routes.windows[2] = [](WndParam& param, const std::string& extra_param, HostCallback callback,
-                         void* user_data) {
-    CloudCollectionManager::getInstance().showDownloadWnd(param, extra_param, callback, user_data);
-  };
-  routes.windows[3] = [](WndParam& param, const std::string& extra_param, HostCallback callback,
-                         void* user_data) {
+  routes.windows[kTrellisWindowCloudCollection] =
+      [](WndParam& param, const std::string& extra_param, HostCallback callback, void* user_data) {
+        CloudCollectionManager::getInstance().showWnd(param, extra_param, callback, user_data);
+      };
+  routes.windows[kTrellisWindowCloudCollectionDownload] =
+      [](WndParam& param, const std::string& extra_param, HostCallback callback, void* user_data) {
+        CloudCollectionManager::getInstance().showDownloadWnd(param, extra_param, callback,
+                                                              user_data);
+      };
+  routes.windows[kTrellisWindowCloudCollectionUpload] = [](WndParam& param,
+                                                           const std::string& extra_param,
+                                                           HostCallback callback, void* user_data) {
     CloudCollectionManager::getInstance().showUploadWnd(param, extra_param, callback, user_data);
   };
-  routes.windows[4] = [](WndParam& param, const std::string& extra_param, HostCallback callback,
-                         void* user_data) {
+  routes.windows[kTrellisWindowCloudCollectionResult] = [](WndParam& param,
+                                                           const std::string& extra_param,
+                                                           HostCallback callback, void* user_data) {
     CloudCollectionManager::getInstance().showResultWnd(param, extra_param, callback, user_data);
   };
-  routes.windows[12] = [](WndParam& param, const std::string& extra_param, HostCallback callback,
-                          void* user_data) {
+  routes.windows[kTrellisWindowTransferTip] = [](WndParam& param, const std::string& extra_param,
+                                                 HostCallback callback, void* user_data) {
     TransferManager::getInstance().showTransferTipWnd(param, extra_param, callback, user_data);
   };
-  routes.closes[3] = [] { CloudCollectionManager::getInstance().closeUploadWnd(); };
-  routes.closes[12] = [] { TransferManager::getInstance().closeTransferTipWnd(false); };
+  routes.closes[kTrellisCloseCloudCollectionUpload] = [] {
+    CloudCollectionManager::getInstance().closeUploadWnd();
+  };
+  routes.closes[kTrellisCloseTransferTip] = [] {
+    TransferManager::getInstance().closeTransferTipWnd(false);
+  };
   // Meant to arrive on the main thread; from another thread they hop there instead of touching
   // windows where they must not.
-  routes.messages[3] = [](const std::string& text) {
+  routes.messages[kTrellisMessageTransferStatus] = [](const std::string& text) {
     ui::runUiTask([text] { TransferManager::getInstance().updateTransferTipStatus(text); });
   };
   routes.cloud_collection_data = [](const std::string& url, int32_t pic, int32_t video,

@@ -4,7 +4,7 @@
 
 #include "platform/ui/canvas.h"
 #include "platform/ui/system_font.h"
-#include "trellis/host/resources.h"
+#include "trellis/base/resources.h"
 
 namespace trellis {
 namespace {
@@ -79,10 +79,10 @@ void CloudCollectionButton::paintEvent(QPaintEvent*) {
 
   if (!title().isEmpty()) {
     const QSizeF text_size = getTextSize(title().toStdString(), 14);
-    canvas.drawText(title(),
-                    QRectF(kTitleX, (h - text_size.height()) / 2, text_size.width(),
-                           text_size.height()),
-                    ui::systemFont(14), kTitleColor, Qt::AlignLeft | Qt::AlignTop);
+    canvas.drawText(
+        title(),
+        QRectF(kTitleX, (h - text_size.height()) / 2, text_size.width(), text_size.height()),
+        ui::systemFont(14), kTitleColor, Qt::AlignLeft | Qt::AlignTop);
   }
 }
 

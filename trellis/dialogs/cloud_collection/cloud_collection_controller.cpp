@@ -7,8 +7,8 @@ namespace trellis {
 
 void CloudCollectionController::initWindow() {
   if (!window()) {
-    setWindow(BaseWindow::create<CloudCollectionBubble>(
-        QRectF(0, 0, CloudCollectionView::kWidth, 340)));
+    setWindow(
+        BaseWindow::create<CloudCollectionBubble>(QRectF(0, 0, CloudCollectionView::kWidth, 340)));
   }
   setLocation(4);
 }

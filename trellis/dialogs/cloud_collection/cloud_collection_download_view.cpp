@@ -3,10 +3,10 @@
 #include "platform/base/json_reader.h"
 #include "platform/base/log.h"
 #include "platform/ui/system_font.h"
+#include "trellis/base/resources.h"
+#include "trellis/core/controller.h"
 #include "trellis/dialogs/common/dialog_title_row.h"
 #include "trellis/dialogs/common/save_path_row.h"
-#include "trellis/host/controller.h"
-#include "trellis/host/resources.h"
 #include "trellis/ui/widgets/check_button.h"
 #include "trellis/ui/widgets/custom_fixed_label.h"
 #include "trellis/ui/widgets/image_button.h"
@@ -18,10 +18,9 @@ namespace {
 
 constexpr double W = CloudCollectionDownloadView::kWidth;
 constexpr double H = CloudCollectionDownloadView::kHeight;
-constexpr int32_t kDownloadCommand = 50;
 constexpr int32_t kUnsetType = 43;
-const QColor kCountGrey = QColor::fromRgbF(0.6705882352941176f, 0.6705882352941176f,
-                                           0.6823529411764706f);
+const QColor kCountGrey =
+    QColor::fromRgbF(0.6705882352941176f, 0.6705882352941176f, 0.6823529411764706f);
 
 }  // namespace
 
@@ -164,7 +163,7 @@ void CloudCollectionDownloadView::download() {
   platform::logf("[CloudCollectionDownload]would download. NSJSONSerialization data is %s",
                  text.c_str());
   platform::logf("[CloudCollectionDownload]download data is %s", text.c_str());
-  DoCallBack(kDownloadCommand, text);
+  DoCallBack(kTrellisCommandCloudCollectionDownload, text);
   close();
 }
 

@@ -4,7 +4,8 @@
 
 namespace trellis {
 
-CloudCollectionDownloadWnd::CloudCollectionDownloadWnd(const QRectF& content_rect) : BaseWindow(content_rect) {
+CloudCollectionDownloadWnd::CloudCollectionDownloadWnd(const QRectF& content_rect)
+    : BaseWindow(content_rect) {
   // The window is found by this title (assistive technology, test hosts).
   setWindowTitle(QString::fromUtf8("云收藏下载"));
 }

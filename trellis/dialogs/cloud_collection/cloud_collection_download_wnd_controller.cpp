@@ -7,8 +7,8 @@ namespace trellis {
 
 void CloudCollectionDownloadWndController::initWindow() {
   if (!window()) {
-    setWindow(BaseWindow::create<CloudCollectionDownloadWnd>(QRectF(
-        0, 0, CloudCollectionDownloadView::kWidth, CloudCollectionDownloadView::kHeight)));
+    setWindow(BaseWindow::create<CloudCollectionDownloadWnd>(
+        QRectF(0, 0, CloudCollectionDownloadView::kWidth, CloudCollectionDownloadView::kHeight)));
   }
   setLocation(0);
 }

@@ -4,8 +4,8 @@
 #include "platform/base/log.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/system_font.h"
+#include "trellis/base/resources.h"
 #include "trellis/dialogs/cloud_collection/tip_close_button.h"
-#include "trellis/host/resources.h"
 #include "trellis/ui/widgets/custom_fixed_label.h"
 #include "trellis/ui/widgets/custom_url_label.h"
 #include "trellis/ui/widgets/image_view.h"
@@ -14,7 +14,6 @@ namespace trellis {
 namespace {
 
 constexpr double H = CloudCollectionResultView::kHeight;
-constexpr int32_t kLookCommand = 53;
 constexpr double kTipWidthBesideLink = 80;
 constexpr int32_t kBookmarkBackup = 5;
 // The service's answer when the user saves too often.
@@ -111,9 +110,9 @@ void CloudCollectionResultView::labelLookClick() {
   data["url"] = look_target_;
   data["cloud_type"] = cloud_type_;
   const std::string text = platform::dumpJson(data);
-  platform::logf("[CloudCollectionDownload]labelLookClick:jsonData is %s, data is %s",
-                 text.c_str(), text.c_str());
-  DoCallBack(kLookCommand, text);
+  platform::logf("[CloudCollectionDownload]labelLookClick:jsonData is %s, data is %s", text.c_str(),
+                 text.c_str());
+  DoCallBack(kTrellisCommandCloudCollectionLook, text);
   close();
 }
 

@@ -4,7 +4,8 @@
 
 namespace trellis {
 
-CloudCollectionResultWnd::CloudCollectionResultWnd(const QRectF& content_rect) : BaseWindow(content_rect) {
+CloudCollectionResultWnd::CloudCollectionResultWnd(const QRectF& content_rect)
+    : BaseWindow(content_rect) {
   // The window is found by this title (assistive technology, test hosts).
   setWindowTitle(QString::fromUtf8("云收藏结果"));
 }

@@ -4,8 +4,8 @@
 #include "platform/base/log.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/system_font.h"
+#include "trellis/base/resources.h"
 #include "trellis/dialogs/cloud_collection/tip_close_button.h"
-#include "trellis/host/resources.h"
 #include "trellis/ui/widgets/animation_image_view.h"
 #include "trellis/ui/widgets/custom_fixed_label.h"
 #include "trellis/ui/widgets/image_view.h"
@@ -48,16 +48,16 @@ CloudCollectionUploadView::CloudCollectionUploadView(const QRectF& frame) : Base
 void CloudCollectionUploadView::initView() {
   addTipCloseButton(this);
   const QSizeF spinner = imageSizeOr("cloud_collection_picknews_loading.png", QSizeF(48, 48));
-  imageAnimal_ = new AnimationImageView(
-      QRectF(QPointF(20, (H - spinner.height()) / 2), spinner), this);
+  imageAnimal_ =
+      new AnimationImageView(QRectF(QPointF(20, (H - spinner.height()) / 2), spinner), this);
   const QSizeF picture = imageSizeOr("cloud_collection_news.png", QSizeF(40, 40));
-  imagePic_ = new ImageView(QRectF(QPointF((spinner.width() - picture.width()) / 2 + 20,
-                                           (H - picture.height()) / 2),
-                                   picture),
-                            this);
+  imagePic_ = new ImageView(
+      QRectF(QPointF((spinner.width() - picture.width()) / 2 + 20, (H - picture.height()) / 2),
+             picture),
+      this);
   const double line15 = getTextSize("正在保存资讯...", 15).height();
-  labelTip_ = new CustomFixedLabel(
-      QRectF(20 + spinner.width() + 15, (H - line15) / 2, 150, line15), this);
+  labelTip_ =
+      new CustomFixedLabel(QRectF(20 + spinner.width() + 15, (H - line15) / 2, 150, line15), this);
   labelTip_->setFont(ui::systemFont(15));
   labelTip_->setAlignment(TextAlignment::kLeft);
 }

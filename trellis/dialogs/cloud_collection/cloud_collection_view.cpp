@@ -5,8 +5,8 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/system_font.h"
 #include "platform/ui/window_geometry.h"
+#include "trellis/base/resources.h"
 #include "trellis/dialogs/cloud_collection/cloud_collection_button.h"
-#include "trellis/host/resources.h"
 #include "trellis/ui/widgets/custom_fixed_label.h"
 #include "trellis/ui/widgets/custom_sep.h"
 #include "trellis/ui/widgets/custom_view.h"
@@ -22,17 +22,6 @@ const QColor kOpenCollectionBlue =
 const QColor kBackgroundGrey(245, 245, 245);
 const QColor kLineGrey(229, 229, 229);
 constexpr double kBackgroundRadius = 8;
-
-// Commands of the bubble.
-constexpr int32_t kCollectArticle = 42;
-constexpr int32_t kCollectPictures = 43;
-constexpr int32_t kCollectVideos = 44;
-constexpr int32_t kCollectAudio = 45;
-constexpr int32_t kFullPageScreenshot = 46;
-constexpr int32_t kOpenCollection = 47;
-constexpr int32_t kCloudDownload = 48;
-constexpr int32_t kBubbleFilled = 49;
-constexpr int32_t kAreaScreenshot = 74;
 
 }  // namespace
 
@@ -53,8 +42,8 @@ void CloudCollectionView::initView() {
 
   topView_ = new CustomView(QRectF(0, 0, W, kTopBandHeight), this);
   const double line14 = getTextSize("把以下内容收藏到云端", 14).height();
-  auto* headline = new CustomFixedLabel(
-      QRectF(20, (kTopBandHeight - line14) / 2, W - 20, line14), topView_);
+  auto* headline =
+      new CustomFixedLabel(QRectF(20, (kTopBandHeight - line14) / 2, W - 20, line14), topView_);
   headline->setText(QString::fromUtf8("把以下内容收藏到云端"));
   headline->setFont(ui::systemFont(14));
   headline->setAlignment(TextAlignment::kLeft);
@@ -66,8 +55,8 @@ void CloudCollectionView::initView() {
   btnPic_ = addItem("cloud_collection_picture.png", "图片", &CloudCollectionView::btnPicClick);
   btnAudio_ = addItem("cloud_collection_audio.png", "音频", &CloudCollectionView::btnAudioClick);
   btnVideo_ = addItem("cloud_collection_vedio.png", "视频", &CloudCollectionView::btnVideoClick);
-  btnMagnetLink_ = addItem("cloud_collection_download.png", "云下载",
-                           &CloudCollectionView::btnMagnetLinkClick);
+  btnMagnetLink_ =
+      addItem("cloud_collection_download.png", "云下载", &CloudCollectionView::btnMagnetLinkClick);
   btnCapture_ = addItem("cloud_collection_web_page_pic.png", "整页截屏",
                         &CloudCollectionView::btnCaptureClick);
   btnAreaCapture_ = addItem("cloud_collection_area_capture_pic.png", "区域截图",
@@ -108,7 +97,7 @@ bool CloudCollectionView::parseData(const std::string& extra_param) {
 void CloudCollectionView::updateView() {
   PLATFORM_LOG_HERE("");
   resizeWnd();
-  DoCallBack(kBubbleFilled);
+  DoCallBack(kTrellisCommandCloudCollectionFilled);
 }
 
 void CloudCollectionView::updateData(const std::string& url,
@@ -122,9 +111,10 @@ void CloudCollectionView::updateData(const std::string& url,
     return;
   }
   bool changed = false;
-  const std::pair<CloudCollectionButton*, int32_t> counts[] = {
-      {btnPic_, pic_count}, {btnVideo_, video_count}, {btnAudio_, audio_count},
-      {btnMagnetLink_, magnet_count}};
+  const std::pair<CloudCollectionButton*, int32_t> counts[] = {{btnPic_, pic_count},
+                                                               {btnVideo_, video_count},
+                                                               {btnAudio_, audio_count},
+                                                               {btnMagnetLink_, magnet_count}};
   for (const auto& [button, count] : counts) {
     if (button->count() != count) {
       button->setCount(count);
@@ -193,35 +183,35 @@ void CloudCollectionView::report(int32_t command, const std::string& data) {
 }
 
 void CloudCollectionView::btnInfoClick() {
-  report(kCollectArticle, url_);
+  report(kTrellisCommandCollectArticle, url_);
 }
 
 void CloudCollectionView::btnPicClick() {
-  report(kCollectPictures);
+  report(kTrellisCommandCollectPictures);
 }
 
 void CloudCollectionView::btnAudioClick() {
-  report(kCollectAudio);
+  report(kTrellisCommandCollectAudio);
 }
 
 void CloudCollectionView::btnVideoClick() {
-  report(kCollectVideos);
+  report(kTrellisCommandCollectVideos);
 }
 
 void CloudCollectionView::btnMagnetLinkClick() {
-  report(kCloudDownload, url_);
+  report(kTrellisCommandCloudDownloadLinks, url_);
 }
 
 void CloudCollectionView::btnCaptureClick() {
-  report(kFullPageScreenshot);
+  report(kTrellisCommandCollectPageShot);
 }
 
 void CloudCollectionView::btnAreaCaptureClick() {
-  report(kAreaScreenshot);
+  report(kTrellisCommandCollectAreaShot);
 }
 
 void CloudCollectionView::btnShowCloudCollectionClick() {
-  report(kOpenCollection);
+  report(kTrellisCommandOpenCloudCollection);
 }
 
 void CloudCollectionView::paintEvent(QPaintEvent*) {

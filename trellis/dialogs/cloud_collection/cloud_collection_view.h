@@ -64,7 +64,9 @@ class CloudCollectionView : public BaseView {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  CloudCollectionButton* addItem(const char* image, const char* title, void (CloudCollectionView::*click)());
+  CloudCollectionButton* addItem(const char* image,
+                                 const char* title,
+                                 void (CloudCollectionView::*click)());
   // Sends the command, then closes the bubble.
   void report(int32_t command, const std::string& data = std::string());
   // Buttons whose count decides whether they are shown, and the always-shown ones.

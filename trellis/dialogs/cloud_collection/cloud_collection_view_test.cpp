@@ -6,6 +6,7 @@
 
 #include "platform/ui/test_support/window_exposure.h"
 #include "platform/ui/window_geometry.h"
+#include "trellis/core/test_support/browser_settings.h"
 #include "trellis/dialogs/cloud_collection/cloud_collection_bubble.h"
 #include "trellis/dialogs/cloud_collection/cloud_collection_button.h"
 #include "trellis/dialogs/cloud_collection/cloud_collection_controller.h"
@@ -25,7 +26,7 @@ const QPointF kAnchor(700, 800);
 
 class CloudCollectionBubbleTest : public testing::Test {
  protected:
-  static void SetUpTestSuite() { WindowDriver::useBrowserVersion("125.0.6422.61"); }
+  static void SetUpTestSuite() { test::useBrowserVersion("125.0.6422.61"); }
   void TearDown() override {
     if (QWidget* wnd = bubble()) {
       wnd->close();
@@ -37,14 +38,17 @@ class CloudCollectionBubbleTest : public testing::Test {
     WndParam param{};
     param.x = static_cast<int64_t>(kAnchor.x());
     param.y = static_cast<int64_t>(kAnchor.y());
-    CloudCollectionManager::getInstance().showWnd(param, extra_param, &HostCalls::record,
-                                                  nullptr);
+    CloudCollectionManager::getInstance().showWnd(param, extra_param, &HostCalls::record, nullptr);
   }
   static void showPage() { show(std::string(R"({"url":")") + kPage + R"(","custom_name":"n"})"); }
-  static void counts(const std::string& url, int pic, int video, int audio, int custom,
+  static void counts(const std::string& url,
+                     int pic,
+                     int video,
+                     int audio,
+                     int custom,
                      int magnet) {
-    CloudCollectionManager::getInstance().updateCloudCollectionData(url, pic, video, audio,
-                                                                    custom, magnet);
+    CloudCollectionManager::getInstance().updateCloudCollectionData(url, pic, video, audio, custom,
+                                                                    magnet);
   }
   static CloudCollectionBubble* bubble() {
     CloudCollectionController* controller =
@@ -83,8 +87,7 @@ TEST_F(CloudCollectionBubbleTest, OpensWithTheAlwaysShownKindsAndAsksForCounts) 
   EXPECT_DOUBLE_EQ(frame().height(), 340);
   EXPECT_DOUBLE_EQ(frame().width(), 220);
   expectTopRightOnAnchor();
-  EXPECT_EQ(shownKinds(),
-            (std::vector<std::string>{"资讯", "云下载", "整页截屏", "区域截图"}));
+  EXPECT_EQ(shownKinds(), (std::vector<std::string>{"资讯", "云下载", "整页截屏", "区域截图"}));
   EXPECT_TRUE(WindowDriver::shows(bubble(), "把以下内容收藏到云端"));
   EXPECT_NE(WindowDriver::control(bubble(), QString::fromUtf8("查看我的云收藏")), nullptr);
   EXPECT_EQ(HostCalls::calls(), (Calls{{49, ""}}));
@@ -95,8 +98,8 @@ TEST_F(CloudCollectionBubbleTest, CountsOfThePageShowTheirKindsWithBadges) {
   counts(kPage, 3, 0, 12, 5, 0);
   EXPECT_DOUBLE_EQ(frame().height(), 460);
   expectTopRightOnAnchor();
-  EXPECT_EQ(shownKinds(), (std::vector<std::string>{"资讯", "图片", "音频", "云下载", "整页截屏",
-                                                    "区域截图"}));
+  EXPECT_EQ(shownKinds(),
+            (std::vector<std::string>{"资讯", "图片", "音频", "云下载", "整页截屏", "区域截图"}));
   EXPECT_EQ(item("图片")->count(), 3);
   EXPECT_EQ(item("音频")->count(), 12);
   EXPECT_EQ(item("云下载")->count(), 0);
@@ -183,10 +186,10 @@ TEST_F(CloudCollectionBubbleTest, EveryClickReportsItsCommandAndCloses) {
     int command;
     std::string data;
   };
-  for (const Case& c : {Case{"资讯", 42, kPage}, Case{"图片", 43, ""}, Case{"视频", 44, ""},
-                        Case{"音频", 45, ""}, Case{"整页截屏", 46, ""},
-                        Case{"查看我的云收藏", 47, ""}, Case{"云下载", 48, kPage},
-                        Case{"区域截图", 74, ""}}) {
+  for (const Case& c :
+       {Case{"资讯", 42, kPage}, Case{"图片", 43, ""}, Case{"视频", 44, ""}, Case{"音频", 45, ""},
+        Case{"整页截屏", 46, ""}, Case{"查看我的云收藏", 47, ""}, Case{"云下载", 48, kPage},
+        Case{"区域截图", 74, ""}}) {
     showPage();
     counts(kPage, 1, 1, 1, 0, 0);
     HostCalls::calls().clear();

@@ -5,6 +5,8 @@
 #include "platform/base/json_reader.h"
 #include "platform/base/log_capture.h"
 #include "platform/ui/window_geometry.h"
+#include "trellis/core/controller.h"
+#include "trellis/core/test_support/browser_settings.h"
 #include "trellis/dialogs/cloud_collection/cloud_collection_download_view.h"
 #include "trellis/dialogs/cloud_collection/cloud_collection_download_wnd.h"
 #include "trellis/dialogs/cloud_collection/cloud_collection_download_wnd_controller.h"
@@ -15,7 +17,6 @@
 #include "trellis/dialogs/cloud_collection/cloud_collection_upload_view.h"
 #include "trellis/dialogs/cloud_collection/cloud_collection_upload_wnd.h"
 #include "trellis/dialogs/cloud_collection/cloud_collection_upload_wnd_controller.h"
-#include "trellis/host/controller.h"
 #include "trellis/ui/test_support/window_driver.h"
 #include "trellis/ui/widgets/animation_image_view.h"
 #include "trellis/ui/widgets/check_button.h"
@@ -32,7 +33,7 @@ const QPointF kAnchor(1000, 700);
 
 class CloudCollectionWindowsTest : public testing::Test {
  protected:
-  static void SetUpTestSuite() { WindowDriver::useBrowserVersion("125.0.6422.61"); }
+  static void SetUpTestSuite() { test::useBrowserVersion("125.0.6422.61"); }
   void TearDown() override {
     for (QWidget* wnd : std::initializer_list<QWidget*>{download(), upload(), result()}) {
       if (wnd) {
@@ -51,8 +52,7 @@ class CloudCollectionWindowsTest : public testing::Test {
   }
   static CloudCollectionManager& manager() { return CloudCollectionManager::getInstance(); }
   static CloudCollectionDownloadWnd* download() {
-    return manager().downloadController() ? manager().downloadController()->downloadWnd()
-                                          : nullptr;
+    return manager().downloadController() ? manager().downloadController()->downloadWnd() : nullptr;
   }
   static CloudCollectionUploadWnd* upload() {
     return manager().uploadController() ? manager().uploadController()->uploadWnd() : nullptr;
@@ -115,7 +115,8 @@ TEST_F(CloudCollectionWindowsTest, DownloadShowsTheCountAndPictureOfItsKind) {
     showDownload(c.extra);
     ASSERT_TRUE(download()->isVisible()) << c.extra;
     Texts texts = WindowDriver::texts(download());
-    const Texts expected = *c.label ? Texts{"云收藏", c.label, "保存到:"} : Texts{"云收藏", "保存到:"};
+    const Texts expected =
+        *c.label ? Texts{"云收藏", c.label, "保存到:"} : Texts{"云收藏", "保存到:"};
     texts.erase(std::remove(texts.begin(), texts.end(), "备份到Zelk生活"), texts.end());
     EXPECT_EQ(texts, expected) << c.extra;
     EXPECT_EQ(picture(download()), c.picture) << c.extra;
@@ -132,21 +133,30 @@ TEST_F(CloudCollectionWindowsTest, DownloadReportsTheChoiceAsJson) {
     platform::Json sent;
   };
   const Case cases[] = {
-      {true, R"({"type":0,"url":"https://p.example/1.jpg https://p.example/2.jpg",)"
-             R"("auto_upload":true,"path":"/home/u/Pictures"})",
+      {true,
+       R"({"type":0,"url":"https://p.example/1.jpg https://p.example/2.jpg",)"
+       R"("auto_upload":true,"path":"/home/u/Pictures"})",
        false,
        {{"type", 0},
         {"url", "https://p.example/1.jpg https://p.example/2.jpg"},
         {"auto_upload", true},
         {"path", "/home/u/Pictures"}}},
-      {true, R"({"type":1,"url":"magnet:?xt=1","auto_upload":0,"path":"/tmp"})", true,
+      {true,
+       R"({"type":1,"url":"magnet:?xt=1","auto_upload":0,"path":"/tmp"})",
+       true,
        {{"type", 1}, {"url", "magnet:?xt=1"}, {"auto_upload", true}, {"path", "/tmp"}}},
-      {true, R"({"type":2,"url":"v","auto_upload":1})", true,
+      {true,
+       R"({"type":2,"url":"v","auto_upload":1})",
+       true,
        {{"type", 2}, {"url", "v"}, {"auto_upload", false}, {"path", ""}}},
       // Signed out: the box cannot be changed and its state goes out as given.
-      {false, R"({"type":7,"url":"l","auto_upload":true,"path":"/d"})", true,
+      {false,
+       R"({"type":7,"url":"l","auto_upload":true,"path":"/d"})",
+       true,
        {{"type", 7}, {"url", "l"}, {"auto_upload", true}, {"path", "/d"}}},
-      {false, R"({"type":"0","url":5,"auto_upload":"yes","path":null})", true,
+      {false,
+       R"({"type":"0","url":5,"auto_upload":"yes","path":null})",
+       true,
        {{"type", 0}, {"url", ""}, {"auto_upload", false}, {"path", ""}}},
   };
   for (const Case& c : cases) {
@@ -183,17 +193,17 @@ TEST_F(CloudCollectionWindowsTest, UploadTipShowsWhatIsSavedUntilTheHostClosesIt
     const char* tip;
     const char* picture;
   };
-  for (const Case& c : {Case{R"({"type":0})", "正在添加图片...", "cloud_collection_picture.png"},
-                        Case{R"({"type":1})", "正在添加音频...", "cloud_collection_audio.png"},
-                        Case{R"({"type":2})", "正在添加视频...", "cloud_collection_vedio.png"},
-                        Case{R"({"type":3})", "正在保存整页截屏...",
-                             "cloud_collection_web_page_pic.png"},
-                        Case{R"({"type":4})", "正在保存资讯...", "cloud_collection_news.png"},
-                        Case{R"({"type":5})", "正备份至Zelk生活...", "cloud_collection_bookmark.png"},
-                        Case{R"({"type":6})", "正在添加图片...", "cloud_collection_web_page_pic.png"},
-                        // Other kinds keep what the tip showed last.
-                        Case{R"({"type":9})", "正在添加图片...", "cloud_collection_web_page_pic.png"},
-                        Case{R"({})", "正在添加图片...", "cloud_collection_web_page_pic.png"}}) {
+  for (const Case& c :
+       {Case{R"({"type":0})", "正在添加图片...", "cloud_collection_picture.png"},
+        Case{R"({"type":1})", "正在添加音频...", "cloud_collection_audio.png"},
+        Case{R"({"type":2})", "正在添加视频...", "cloud_collection_vedio.png"},
+        Case{R"({"type":3})", "正在保存整页截屏...", "cloud_collection_web_page_pic.png"},
+        Case{R"({"type":4})", "正在保存资讯...", "cloud_collection_news.png"},
+        Case{R"({"type":5})", "正备份至Zelk生活...", "cloud_collection_bookmark.png"},
+        Case{R"({"type":6})", "正在添加图片...", "cloud_collection_web_page_pic.png"},
+        // Other kinds keep what the tip showed last.
+        Case{R"({"type":9})", "正在添加图片...", "cloud_collection_web_page_pic.png"},
+        Case{R"({})", "正在添加图片...", "cloud_collection_web_page_pic.png"}}) {
     showUpload(c.extra);
     ASSERT_TRUE(upload()->isVisible()) << c.extra;
     expectTopRightOnAnchor(upload());
@@ -274,9 +284,9 @@ TEST_F(CloudCollectionWindowsTest, ResultTipClosesItselfOnceThePointerIsAway) {
 }
 
 TEST_F(CloudCollectionWindowsTest, TextsThatAreNotJsonAreLogged) {
-  for (const auto& show : {&CloudCollectionWindowsTest::showDownload,
-                           &CloudCollectionWindowsTest::showUpload,
-                           &CloudCollectionWindowsTest::showResult}) {
+  for (const auto& show :
+       {&CloudCollectionWindowsTest::showDownload, &CloudCollectionWindowsTest::showUpload,
+        &CloudCollectionWindowsTest::showResult}) {
     platform::LogCapture log;
     show("not json");
     EXPECT_TRUE(log.contains("[cloudCollectionDownload] parse data(not json) failed!"));

@@ -5,8 +5,7 @@
 namespace trellis {
 
 ImageButton* addTipCloseButton(QWidget* view) {
-  auto* button =
-      new ImageButton(QRectF(view->width() - 20, view->height() - 20, 15, 15), view);
+  auto* button = new ImageButton(QRectF(view->width() - 20, view->height() - 20, 15, 15), view);
   button->setNormalImageName("close_dialog.png");
   button->setHoverImageName("close_dialog_hover.png");
   button->setPressImageName("close_dialog_pressed.png");

@@ -1,9 +1,9 @@
 #include "trellis/dialogs/common/save_path_row.h"
 
 #include "platform/ui/system_font.h"
+#include "trellis/base/resources.h"
 #include "trellis/dialogs/common/field_box.h"
 #include "trellis/dialogs/common/folder_chooser.h"
-#include "trellis/host/resources.h"
 #include "trellis/ui/widgets/custom_fixed_label.h"
 #include "trellis/ui/widgets/image_button.h"
 

@@ -50,8 +50,8 @@ void TransferManager::showTransferTipWnd(const WndParam& param,
   isCloseTransferTipWnd_ = false;
   updateCloseTimer();
   if (isShowDownloadWnd()) {
-    showTip(download_controller_, TransferTipView::kDownload, *download_data_, param,
-            extra_param, callback, user_data);
+    showTip(download_controller_, TransferTipView::kDownload, *download_data_, param, extra_param,
+            callback, user_data);
   }
   if (isShowUploadWnd()) {
     showTip(upload_controller_, TransferTipView::kUpload, *upload_data_, param, extra_param,

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "trellis/host/wnd_param.h"
+#include "trellis/base/wnd_param.h"
 #include "trellis/trellis.h"
 
 namespace ui {

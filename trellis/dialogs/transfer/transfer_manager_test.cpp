@@ -6,6 +6,7 @@
 #include "platform/ui/test_support/virtual_time.h"
 #include "platform/ui/test_support/window_exposure.h"
 #include "platform/ui/window_geometry.h"
+#include "trellis/core/test_support/browser_settings.h"
 #include "trellis/dialogs/transfer/transfer_progress_view.h"
 #include "trellis/dialogs/transfer/transfer_tip_view.h"
 #include "trellis/dialogs/transfer/transfer_tip_wnd.h"
@@ -44,7 +45,7 @@ int paintedPixels(QWidget& view) {
 
 class TransferTipTest : public testing::Test {
  protected:
-  static void SetUpTestSuite() { WindowDriver::useBrowserVersion("125.0.6422.61"); }
+  static void SetUpTestSuite() { test::useBrowserVersion("125.0.6422.61"); }
   void TearDown() override {
     // No tasks of either kind, no tip, nothing pending.
     manager().updateTransferTipStatus(R"({"task_count":0})");
@@ -90,32 +91,40 @@ TEST_F(TransferTipTest, StatusMessagesSetTheTextsAndTheRing) {
   const Case cases[] = {
       {R"({"upload":true,"verify":false,"task_count":3,"file_name":"a.zip","progress":42.5,)"
        R"("network_speed":1048576,"remaining_time":"1分钟"})",
-       {"a.zip(共3个)", "1.00MB/s   ", "剩余1分钟"}, 0.425},
+       {"a.zip(共3个)", "1.00MB/s   ", "剩余1分钟"},
+       0.425},
       // A single task: the bare name.
       {R"({"upload":true,"task_count":1,"file_name":"a.zip","progress":50,)"
        R"("network_speed":1536,"remaining_time":"3秒"})",
-       {"a.zip", "1.50KB/s   ", "剩余3秒"}, 0.5},
+       {"a.zip", "1.50KB/s   ", "剩余3秒"},
+       0.5},
       // Still gathering: no speed and no time, whatever the figures say.
       {R"({"upload":true,"verify":true,"task_count":2,"file_name":"b","progress":60,)"
        R"("network_speed":5000,"remaining_time":"1分钟"})",
-       {"b(共2个)", "正在获取文件信息..."}, 0.6},
+       {"b(共2个)", "正在获取文件信息..."},
+       0.6},
       // Done: the ring stays where it was.
       {R"({"upload":true,"task_count":1,"file_name":"b","progress":100,)"
        R"("network_speed":10,"remaining_time":"0秒"})",
-       {"b", "10.00B/s   ", "剩余0秒"}, 0.6},
+       {"b", "10.00B/s   ", "剩余0秒"},
+       0.6},
       // No speed, or no time text: no time line.
       {R"({"upload":true,"task_count":1,"file_name":"b","progress":70,"remaining_time":"1秒"})",
-       {"b", "0.00B/s   "}, 0.7},
+       {"b", "0.00B/s   "},
+       0.7},
       {R"({"upload":true,"task_count":1,"file_name":"b","progress":71,"network_speed":1})",
-       {"b", "1.00B/s   "}, 0.71},
+       {"b", "1.00B/s   "},
+       0.71},
       // Values of the wrong kind keep their defaults; numbers stand for booleans and fractions
       // are cut.
       {R"({"upload":1,"task_count":2.9,"file_name":5,"progress":"80","network_speed":"fast",)"
        R"("remaining_time":60})",
-       {"(共2个)", "0.00B/s   "}, 0.0},
+       {"(共2个)", "0.00B/s   "},
+       0.0},
       {R"({"upload":true,"verify":0,"task_count":true,"file_name":"c","progress":true,)"
        R"("network_speed":2048.9,"remaining_time":"9秒"})",
-       {"c", "2.00KB/s   ", "剩余9秒"}, 0.01},
+       {"c", "2.00KB/s   ", "剩余9秒"},
+       0.01},
   };
   for (const Case& c : cases) {
     message(c.message);
@@ -133,10 +142,10 @@ TEST_F(TransferTipTest, MalformedMessagesChangeNothing) {
     const char* text;
     const char* log;
   };
-  for (const Case& c : {Case{"", "!!!parse TransferTipData value is nil"},
-                        Case{"{", "ParseUserInfo failed!"}, Case{"[1]", "ParseUserInfo failed!"},
-                        Case{"null", "ParseUserInfo failed!"},
-                        Case{"\"upload\"", "ParseUserInfo failed!"}}) {
+  for (const Case& c :
+       {Case{"", "!!!parse TransferTipData value is nil"}, Case{"{", "ParseUserInfo failed!"},
+        Case{"[1]", "ParseUserInfo failed!"}, Case{"null", "ParseUserInfo failed!"},
+        Case{"\"upload\"", "ParseUserInfo failed!"}}) {
     platform::LogCapture log;
     message(c.text);
     EXPECT_TRUE(log.contains(c.log)) << c.text;

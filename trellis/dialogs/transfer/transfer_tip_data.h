@@ -15,9 +15,9 @@ class TransferTipData {
   // text. Values of the wrong kind keep their defaults.
   static std::unique_ptr<TransferTipData> parseData(const std::string& text);
 
-  bool verify_ = false;  // still gathering file information, no speed yet
-  bool upload_ = false;  // the upload tip's record; the download tip's otherwise
-  double progress_ = 0;  // percent
+  bool verify_ = false;        // still gathering file information, no speed yet
+  bool upload_ = false;        // the upload tip's record; the download tip's otherwise
+  double progress_ = 0;        // percent
   int64_t network_speed_ = 0;  // bytes per second
   int64_t task_count_ = 0;
 

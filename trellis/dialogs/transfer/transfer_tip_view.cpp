@@ -2,18 +2,17 @@
 
 #include "platform/base/log.h"
 #include "platform/ui/system_font.h"
+#include "trellis/base/resources.h"
+#include "trellis/base/text_utilities.h"
 #include "trellis/dialogs/transfer/transfer_manager.h"
 #include "trellis/dialogs/transfer/transfer_progress_view.h"
 #include "trellis/dialogs/transfer/transfer_tip_data.h"
-#include "trellis/host/resources.h"
-#include "trellis/host/text_utilities.h"
 #include "trellis/ui/widgets/custom_fixed_label.h"
 #include "trellis/ui/widgets/image_view.h"
 
 namespace trellis {
 namespace {
 
-constexpr int32_t kOpenTransferList = 70;
 constexpr double kTextX = 75;  // icon x 20 + icon width 40 + 15
 constexpr const char* kGatheringText = "正在获取文件信息...";
 constexpr const char* kSpeedSample = "0KB/s   ";
@@ -22,8 +21,11 @@ const QColor kSpeedGrey = QColor::fromRgbF(0.4f, 0.4f, 0.4f);
 const QColor kTimeGrey = QColor::fromRgbF(0.6f, 0.6f, 0.6f);
 const QColor kLabelColor(79, 79, 79);
 
-CustomFixedLabel* addLine(const QRectF& frame, double font_size, const QColor& color,
-                          const char* text, QWidget* parent) {
+CustomFixedLabel* addLine(const QRectF& frame,
+                          double font_size,
+                          const QColor& color,
+                          const char* text,
+                          QWidget* parent) {
   auto* label = new CustomFixedLabel(frame, parent);
   label->setFont(ui::systemFont(font_size));
   label->setAlignment(TextAlignment::kLeft);
@@ -46,8 +48,8 @@ void TransferTipView::initView() {
   labelName_ = addLine(QRectF(kTextX, h / 2 + 3, w - 85, getTextSize(kGatheringText, 15).height()),
                        14, kLabelColor, kGatheringText, this);
   const QSizeF speed = getTextSize(kSpeedSample, 12);
-  labelSpeed_ = addLine(QRectF(kTextX, 14, w - 85, speed.height()), 12, kSpeedGrey, kSpeedSample,
-                        this);
+  labelSpeed_ =
+      addLine(QRectF(kTextX, 14, w - 85, speed.height()), 12, kSpeedGrey, kSpeedSample, this);
   const QSizeF time = getTextSize(kTimeSample, 14);
   labelTime_ = addLine(QRectF(kTextX + speed.width() + 40, 14, time.width(), time.height()), 12,
                        kTimeGrey, kTimeSample, this);
@@ -117,9 +119,9 @@ void TransferTipView::doClickAction(const QPointF&) {
   platform::logf("%s.%d type = %d", __func__, 142, type_);
   // The host numbers its lists the other way round.
   if (type_ == kDownload) {
-    DoCallBack(kOpenTransferList, "2");
+    DoCallBack(kTrellisCommandTransferTip, "2");
   } else if (type_ == kUpload) {
-    DoCallBack(kOpenTransferList, "1");
+    DoCallBack(kTrellisCommandTransferTip, "1");
   }
   TransferManager::getInstance().closeTransferTipWnd(true);
 }

@@ -8,22 +8,16 @@
 #include <QWidget>
 
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "platform/base/main_thread.h"
 #include "platform/ui/test_support/event_generator.h"
-#include "trellis/host/controller.h"
 #include "platform/ui/view.h"
 #include "trellis/ui/widgets/accessible_control.h"
 #include "trellis/ui/widgets/static_text_field.h"
 
 namespace trellis::test {
-
-inline constexpr int kDeadlineMs = 20000;
-
 
 // Every call the library made to the host: (command, data).
 class HostCalls {
@@ -42,20 +36,6 @@ class HostCalls {
 // they read, and clicks and keys through the pointer and keyboard.
 class WindowDriver {
  public:
-  // Resources from the bundle the test binary was given, and the browser version.
-  static void useBrowserVersion(const std::string& version) {
-    const char* bundle = std::getenv("TRELLIS_RESOURCES");
-    ASSERT_TRUE(bundle) << "TRELLIS_RESOURCES names no bundle (ctest sets it)";
-    Controller::getInstance().OnInit(R"({"resource_bundle_path":")" + std::string(bundle) +
-                                     R"(","browser_version":")" + version + "\"}");
-    ASSERT_TRUE(platform::runMainLoopUntil(
-        [&] {
-          const GlobalInfo* info = Controller::getInstance().global_info_();
-          return info && info->browser_version_() == version;
-        },
-        kDeadlineMs));
-  }
-
   // The visible control of `window` with this title, or null.
   static QWidget* control(QWidget* window, const QString& title) {
     for (QWidget* child : window->findChildren<QWidget*>()) {

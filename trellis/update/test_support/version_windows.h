@@ -14,6 +14,7 @@
 
 #include "platform/ui/test_support/event_generator.h"
 #include "platform/ui/view.h"
+#include "trellis/core/test_support/browser_settings.h"
 #include "trellis/ui/test_support/window_driver.h"
 #include "trellis/update/about_wnd_controller.h"
 #include "trellis/update/update_view.h"
@@ -68,7 +69,6 @@ class VersionWindows : public WindowDriver {
     generator.pressAndReleaseKey(Qt::Key_C, Qt::ControlModifier);
     return QGuiApplication::clipboard()->text().toStdString();
   }
-
 };
 
 }  // namespace trellis::test
