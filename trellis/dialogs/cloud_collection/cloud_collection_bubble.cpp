@@ -1,7 +1,11 @@
 #include "trellis/dialogs/cloud_collection/cloud_collection_bubble.h"
 
+#include <QEvent>
+
 #include "platform/base/log.h"
+#include "platform/ui/local_event_monitor.h"
 #include "trellis/dialogs/cloud_collection/cloud_collection_view.h"
+#include "trellis/ui/deactivation_watch.h"
 
 namespace trellis {
 
@@ -35,10 +39,34 @@ void CloudCollectionBubble::updateData(const std::string& url,
   view->updateData(url, pic_count, video_count, audio_count, custom_count, magnet_count);
 }
 
+CloudCollectionBubble::~CloudCollectionBubble() = default;
+
 void CloudCollectionBubble::windowDidResignKey(QWidget*) {
-  if (isVisible()) {
+  if (isVisible() && was_key_since_show_) {
     close();
   }
+}
+
+void CloudCollectionBubble::showEvent(QShowEvent* event) {
+  BaseWindow::showEvent(event);
+  was_key_since_show_ = isActiveWindow();
+  outside_clicks_ = monitorOutsideClicks(this, [this] {
+    if (isVisible()) {
+      close();
+    }
+  });
+}
+
+void CloudCollectionBubble::hideEvent(QHideEvent* event) {
+  outside_clicks_.reset();
+  BaseWindow::hideEvent(event);
+}
+
+void CloudCollectionBubble::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+    was_key_since_show_ = true;
+  }
+  BaseWindow::changeEvent(event);
 }
 
 }  // namespace trellis

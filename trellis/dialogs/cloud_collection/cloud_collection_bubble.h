@@ -5,17 +5,23 @@
 
 #include "trellis/ui/base_window.h"
 
+namespace ui {
+class LocalEventMonitor;
+}
+
 namespace trellis {
 
 class CloudCollectionView;
 
 // The cloud collection bubble's window: borderless, 220 points wide, closed as soon as the user
-// turns to something else.
+// turns to something else: a click in another window, or the focus going elsewhere after the
+// bubble had it. Both hold for every showing, the first and the later ones.
 class CloudCollectionBubble : public BaseWindow {
   Q_OBJECT
 
  public:
   explicit CloudCollectionBubble(const QRectF& content_rect);
+  ~CloudCollectionBubble() override;
 
   CloudCollectionView* cloudCollectionView() const;
 
@@ -32,6 +38,17 @@ class CloudCollectionBubble : public BaseWindow {
  protected:
   // BaseWindow:
   std::unique_ptr<BaseView> getContentView(const QRectF& content_rect) override;
+
+  // QWidget:
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  std::unique_ptr<ui::LocalEventMonitor> outside_clicks_;
+  // Only a bubble that has had the focus since it was shown can lose it: a focus change still
+  // on its way from an earlier showing must not close a new one.
+  bool was_key_since_show_ = false;
 };
 
 }  // namespace trellis

@@ -215,17 +215,18 @@ TEST_F(CloudCollectionBubbleTest, HoveringAKindHighlightsIt) {
   EXPECT_EQ(capture->buttonState(), 0);
 }
 
+// Also when the bubble is shown again and never had the focus.
 TEST_F(CloudCollectionBubbleTest, AClickInAnotherWindowClosesWithoutACommand) {
   ui::View other(QRectF(100, 100, 200, 200));
   other.show();
+  showPage();
+  bubble()->close();
   showPage();
   HostCalls::calls().clear();
   ui::test::EventGenerator generator(&other);
   generator.moveMouseTo(QPointF(100, 100));
   generator.clickLeftButton();
-  // The window system gives the focus to the window clicked into.
-  other.activateWindow();
-  EXPECT_TRUE(platform::runMainLoopUntil([] { return !bubble()->isVisible(); }, 5000));
+  EXPECT_FALSE(bubble()->isVisible());
   EXPECT_TRUE(HostCalls::calls().empty());
 }
 
