@@ -51,9 +51,8 @@ HostRoutes buildRoutes() {
   };
   routes.cloud_collection_data = [](const std::string& url, int32_t pic, int32_t video,
                                     int32_t audio, int32_t custom, int32_t magnet) {
-    ui::runUiTask([=] {
-      CloudCollectionManager::getInstance().updateCloudCollectionData(url, pic, video, audio,
-                                                                      custom, magnet);
+    ui::runUiTask([url, counts = CloudCollectionCounts{pic, video, audio, custom, magnet}] {
+      CloudCollectionManager::getInstance().updateCloudCollectionData(url, counts);
     });
   };
   // The update window belongs to the main thread, and the host may call from any thread.

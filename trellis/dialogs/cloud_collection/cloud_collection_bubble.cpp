@@ -25,18 +25,14 @@ CloudCollectionView* CloudCollectionBubble::cloudCollectionView() const {
 }
 
 void CloudCollectionBubble::updateData(const std::string& url,
-                                       int32_t pic_count,
-                                       int32_t video_count,
-                                       int32_t audio_count,
-                                       int32_t custom_count,
-                                       int32_t magnet_count) {
+                                       const CloudCollectionCounts& counts) {
   PLATFORM_LOG_HERE("url=%s", url.c_str());
   CloudCollectionView* view = cloudCollectionView();
   if (!view) {
     platform::logf("!!!%s.%d contentView is nil!", __func__, __LINE__);
     return;
   }
-  view->updateData(url, pic_count, video_count, audio_count, custom_count, magnet_count);
+  view->updateData(url, counts);
 }
 
 CloudCollectionBubble::~CloudCollectionBubble() = default;

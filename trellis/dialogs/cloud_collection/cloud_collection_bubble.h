@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "trellis/dialogs/cloud_collection/cloud_collection_counts.h"
 #include "trellis/ui/base_window.h"
 
 namespace ui {
@@ -25,12 +26,7 @@ class CloudCollectionBubble : public BaseWindow {
 
   CloudCollectionView* cloudCollectionView() const;
 
-  void updateData(const std::string& url,
-                  int32_t pic_count,
-                  int32_t video_count,
-                  int32_t audio_count,
-                  int32_t custom_count,
-                  int32_t magnet_count);
+  void updateData(const std::string& url, const CloudCollectionCounts& counts);
 
   // BaseWindow:
   void windowDidResignKey(QWidget* window) override;

@@ -18,13 +18,9 @@ CloudCollectionBubble* CloudCollectionController::bubble() const {
 }
 
 void CloudCollectionController::updateData(const std::string& url,
-                                           int32_t pic_count,
-                                           int32_t video_count,
-                                           int32_t audio_count,
-                                           int32_t custom_count,
-                                           int32_t magnet_count) {
+                                           const CloudCollectionCounts& counts) {
   if (CloudCollectionBubble* wnd = bubble()) {
-    wnd->updateData(url, pic_count, video_count, audio_count, custom_count, magnet_count);
+    wnd->updateData(url, counts);
   }
   // The height may have changed: the top-right corner goes back onto the host's point.
   setWndFrameOrigin();

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "trellis/dialogs/cloud_collection/cloud_collection_counts.h"
 #include "trellis/ui/base_wnd_controller.h"
 
 namespace trellis {
@@ -17,12 +18,7 @@ class CloudCollectionController : public BaseWndController {
  public:
   CloudCollectionBubble* bubble() const;
 
-  void updateData(const std::string& url,
-                  int32_t pic_count,
-                  int32_t video_count,
-                  int32_t audio_count,
-                  int32_t custom_count,
-                  int32_t magnet_count);
+  void updateData(const std::string& url, const CloudCollectionCounts& counts);
 
  protected:
   // BaseWndController:

@@ -38,14 +38,9 @@ void CloudCollectionManager::showWnd(const WndParam& param,
 }
 
 void CloudCollectionManager::updateCloudCollectionData(const std::string& url,
-                                                       int32_t pic_count,
-                                                       int32_t video_count,
-                                                       int32_t audio_count,
-                                                       int32_t custom_count,
-                                                       int32_t magnet_count) {
+                                                       const CloudCollectionCounts& counts) {
   if (mainWndController_) {
-    mainWndController_->updateData(url, pic_count, video_count, audio_count, custom_count,
-                                   magnet_count);
+    mainWndController_->updateData(url, counts);
   }
 }
 

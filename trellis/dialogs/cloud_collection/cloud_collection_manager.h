@@ -5,6 +5,7 @@
 #include <string>
 
 #include "trellis/base/wnd_param.h"
+#include "trellis/dialogs/cloud_collection/cloud_collection_counts.h"
 #include "trellis/trellis.h"
 
 namespace trellis {
@@ -27,12 +28,7 @@ class CloudCollectionManager {
                HostCallback callback,
                void* user_data);
   // The browser's counts for the page `url`; nothing happens before the bubble was first shown.
-  void updateCloudCollectionData(const std::string& url,
-                                 int32_t pic_count,
-                                 int32_t video_count,
-                                 int32_t audio_count,
-                                 int32_t custom_count,
-                                 int32_t magnet_count);
+  void updateCloudCollectionData(const std::string& url, const CloudCollectionCounts& counts);
   void showUploadWnd(const WndParam& param,
                      const std::string& extra_param,
                      HostCallback callback,

@@ -100,22 +100,18 @@ void CloudCollectionView::updateView() {
   DoCallBack(kTrellisCommandCloudCollectionFilled);
 }
 
-void CloudCollectionView::updateData(const std::string& url,
-                                     int32_t pic_count,
-                                     int32_t video_count,
-                                     int32_t audio_count,
-                                     int32_t /*custom_count: not shown*/,
-                                     int32_t magnet_count) {
+void CloudCollectionView::updateData(const std::string& url, const CloudCollectionCounts& counts) {
   PLATFORM_LOG_HERE("url=%s", url.c_str());
   if (url != url_) {
     return;
   }
   bool changed = false;
-  const std::pair<CloudCollectionButton*, int32_t> counts[] = {{btnPic_, pic_count},
-                                                               {btnVideo_, video_count},
-                                                               {btnAudio_, audio_count},
-                                                               {btnMagnetLink_, magnet_count}};
-  for (const auto& [button, count] : counts) {
+  // The custom count has no kind of its own.
+  const std::pair<CloudCollectionButton*, int32_t> shown[] = {{btnPic_, counts.pic},
+                                                              {btnVideo_, counts.video},
+                                                              {btnAudio_, counts.audio},
+                                                              {btnMagnetLink_, counts.magnet}};
+  for (const auto& [button, count] : shown) {
     if (button->count() != count) {
       button->setCount(count);
       changed = true;

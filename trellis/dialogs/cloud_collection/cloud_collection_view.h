@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "trellis/dialogs/cloud_collection/cloud_collection_counts.h"
 #include "trellis/ui/base_view.h"
 
 namespace ui {
@@ -32,12 +33,7 @@ class CloudCollectionView : public BaseView {
   const std::string& customName() const { return custom_name_; }
 
   // Counts the browser found on the page `url`; other pages' counts are ignored.
-  void updateData(const std::string& url,
-                  int32_t pic_count,
-                  int32_t video_count,
-                  int32_t audio_count,
-                  int32_t custom_count,
-                  int32_t magnet_count);
+  void updateData(const std::string& url, const CloudCollectionCounts& counts);
 
   // The height of the kinds' band for the current counts.
   double getMiddleViewHeight() const;

@@ -47,8 +47,8 @@ class CloudCollectionBubbleTest : public testing::Test {
                      int audio,
                      int custom,
                      int magnet) {
-    CloudCollectionManager::getInstance().updateCloudCollectionData(url, pic, video, audio, custom,
-                                                                    magnet);
+    CloudCollectionManager::getInstance().updateCloudCollectionData(
+        url, CloudCollectionCounts{pic, video, audio, custom, magnet});
   }
   static CloudCollectionBubble* bubble() {
     CloudCollectionController* controller =
