@@ -32,17 +32,23 @@ function(trellis_share_display_if_x11 test)
   endif()
 endfunction()
 
-# trellis_add_gtest(<target> SOURCES ... LIBS ... [LABELS ...] [ENV ...])
+# trellis_add_gtest(<target> SOURCES ... LIBS ... [LABELS ...] [ENV ...] [PRIVATE_BUS])
 # One GoogleTest binary registered with CTest as a single test; the binary's own main
 # (tests/support) prepares Qt's offscreen platform unless the environment names another.
+# PRIVATE_BUS runs it on a session bus of its own, for tests of well-known bus names that
+# other test binaries' programs (the real agent) also claim.
 function(trellis_add_gtest target)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
+  cmake_parse_arguments(ARG "PRIVATE_BUS" "" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
   if(NOT ARG_SOURCES)
     return()
   endif()
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
-  add_test(NAME ${target} COMMAND ${target})
+  if(ARG_PRIVATE_BUS)
+    add_test(NAME ${target} COMMAND dbus-run-session -- $<TARGET_FILE:${target}>)
+  else()
+    add_test(NAME ${target} COMMAND ${target})
+  endif()
   set_tests_properties(${target} PROPERTIES
     LABELS "${ARG_LABELS}"
     TIMEOUT 600

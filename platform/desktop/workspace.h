@@ -29,6 +29,9 @@ class Workspace {
   // Starts the entry's program detached, without a shell; false (logged) when there is no such
   // application or it cannot be started.
   bool launchApplication(const std::string& identifier);
+  // Starts the program at `path` with `arguments` the same way; false (logged) when it cannot
+  // be started.
+  bool launchApplicationAtPath(const std::string& path, const std::vector<std::string>& arguments);
 
   // The user's processes that run an application, by ascending pid.
   std::vector<RunningApplication> runningApplications();

@@ -1,6 +1,7 @@
 #include "trellis/core/host_routes.h"
 
 #include "platform/ui/application.h"
+#include "trellis/bridges/mouse_gesture_controller.h"
 #include "trellis/dialogs/cloud_collection/cloud_collection_manager.h"
 #include "trellis/dialogs/transfer/transfer_manager.h"
 #include "trellis/update/version_controller.h"
@@ -58,6 +59,9 @@ HostRoutes buildRoutes() {
   // The update window belongs to the main thread, and the host may call from any thread.
   routes.version_update_url = [](const std::string& url) {
     ui::postUiTask([url] { VersionController::getInstance().setVersionUpdateUrl(url); });
+  };
+  routes.gesture_config = [](const std::string& config) {
+    MouseGestureController::getInstance().updateConfig(config);
   };
   return routes;
 }
