@@ -146,10 +146,6 @@ void CloudCollectionDownloadView::updateView() {
   btnSaveToZelk_->setEnableState(Controller::getInstance().islogined_());
 }
 
-void CloudCollectionDownloadView::selectPath() {
-  textPath_->selectPath();
-}
-
 void CloudCollectionDownloadView::download() {
   const std::string path = textPath_->path().toStdString();
   platform::logf("[CloudCollectionDownload]would download. type=%d, url=%s, path = %s", type_,

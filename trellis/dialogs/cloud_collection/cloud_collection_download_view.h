@@ -27,6 +27,7 @@ class CloudCollectionDownloadView : public BaseView {
   explicit CloudCollectionDownloadView(const QRectF& frame);
 
   int32_t type() const { return type_; }
+  SavePathRow* savePathRow() const { return textPath_; }
   const std::string& url() const { return url_; }
 
   // The number of addresses in `url`, separated by single spaces (an empty text counts 1).
@@ -35,7 +36,6 @@ class CloudCollectionDownloadView : public BaseView {
   static QString getDownloadLabel(int32_t type, size_t count);
   static std::string getDownloadPic(int32_t type);
 
-  void selectPath();
   void download();
   void cancel();
   void close();

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFileDialog>
+
 #include "platform/base/json_reader.h"
 #include "platform/base/log_capture.h"
 #include "platform/ui/window_geometry.h"
@@ -17,6 +20,8 @@
 #include "trellis/dialogs/cloud_collection/cloud_collection_upload_view.h"
 #include "trellis/dialogs/cloud_collection/cloud_collection_upload_wnd.h"
 #include "trellis/dialogs/cloud_collection/cloud_collection_upload_wnd_controller.h"
+#include "trellis/dialogs/common/save_path_row.h"
+#include "trellis/dialogs/new_download/folder_chooser.h"
 #include "trellis/ui/test_support/window_driver.h"
 #include "trellis/ui/widgets/animation_image_view.h"
 #include "trellis/ui/widgets/check_button.h"
@@ -171,6 +176,28 @@ TEST_F(CloudCollectionWindowsTest, DownloadReportsTheChoiceAsJson) {
     EXPECT_FALSE(download()->isVisible()) << c.extra;
     HostCalls::calls().clear();
   }
+}
+
+TEST_F(CloudCollectionWindowsTest, TheFolderButtonChoosesWhereTheDownloadGoes) {
+  const QString folder = QDir(QString::fromStdString(testing::TempDir())).filePath("chosen");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  showDownload(R"({"type":0,"url":"a","path":"/nowhere"})");
+  const FolderChooser& chooser = download()->downloadView()->savePathRow()->folderChooser();
+
+  // Cancelled: the path stays.
+  WindowDriver::click(download(), "new_download_open_folder.png");
+  ASSERT_NE(chooser.dialog(), nullptr);
+  EXPECT_EQ(chooser.dialog()->windowTitle().toStdString(), "选择要保存的路径");
+  chooser.dialog()->reject();
+  EXPECT_TRUE(WindowDriver::shows(download(), "/nowhere"));
+
+  WindowDriver::click(download(), "new_download_open_folder.png");
+  ASSERT_NE(chooser.dialog(), nullptr);
+  chooser.dialog()->setDirectory(folder);
+  static_cast<QDialog*>(chooser.dialog())->accept();  // as the chooser's own button does
+  EXPECT_TRUE(WindowDriver::shows(download(), folder.toStdString()));
+  WindowDriver::click(download(), QString::fromUtf8("下载"));
+  EXPECT_EQ(lastCallJson(50)["path"], folder.toStdString());
 }
 
 TEST_F(CloudCollectionWindowsTest, DownloadClosesWithoutACommandOnCancelCloseAndEscape) {

@@ -3,7 +3,7 @@
 #include "platform/ui/system_font.h"
 #include "trellis/base/resources.h"
 #include "trellis/dialogs/common/field_box.h"
-#include "trellis/dialogs/common/folder_chooser.h"
+#include "trellis/dialogs/new_download/folder_chooser.h"
 #include "trellis/ui/widgets/custom_fixed_label.h"
 #include "trellis/ui/widgets/image_button.h"
 
@@ -39,6 +39,7 @@ SavePathRow::SavePathRow(double width, double y, double box_width, QWidget* pare
   folderButton_->setPressImageName("new_download_open_folder_blue.png");
   folderButton_->setBordered(false);
   connect(folderButton_, &PushButton::clicked, this, &SavePathRow::selectPath);
+  folder_chooser_ = new FolderChooser(this);
 }
 
 QString SavePathRow::path() const {
@@ -50,10 +51,11 @@ void SavePathRow::setPath(const QString& path) {
 }
 
 void SavePathRow::selectPath() {
-  if (std::optional<std::string> chosen = chooseFolder(window(), path().toStdString())) {
-    setPath(QString::fromStdString(*chosen));
-  }
-  emit chooserClosed();
+  folder_chooser_->open(window(), path(), [this](const QString& chosen) {
+    if (!chosen.isEmpty()) {
+      setPath(chosen);
+    }
+  });
 }
 
 }  // namespace trellis

@@ -7,6 +7,7 @@
 namespace trellis {
 
 class FieldBox;
+class FolderChooser;
 class ImageButton;
 class StaticTextField;
 
@@ -25,19 +26,18 @@ class SavePathRow : public ui::View {
   void setPath(const QString& path);
 
   ImageButton* folderButton() const { return folderButton_; }
+  const FolderChooser& folderChooser() const { return *folder_chooser_; }
 
-  // Lets the user pick the folder; a cancelled chooser keeps the path.
+  // Opens the folder chooser at the path; a confirmed choice replaces it, a cancelled one keeps
+  // it.
   void selectPath();
-
- signals:
-  // The chooser has closed, whatever the user chose.
-  void chooserClosed();
 
  private:
   // Children of the row.
   FieldBox* box_ = nullptr;
   StaticTextField* field_ = nullptr;
   ImageButton* folderButton_ = nullptr;
+  FolderChooser* folder_chooser_ = nullptr;
 };
 
 }  // namespace trellis
