@@ -78,7 +78,7 @@ bool CloudCollectionView::parseData(const std::string& extra_param) {
   custom_name_.clear();
   bool parsed = false;
   if (extra_param.empty()) {
-    PLATFORM_LOG_HERE("data length is 0!");
+    platform::logf("!!!%s.%d data length is 0!", __func__, __LINE__);
   } else if (std::optional<platform::Json> json = platform::parseJson(extra_param)) {
     const platform::JsonReader reader(*json);
     reader.readString("url", url_);
@@ -95,7 +95,7 @@ bool CloudCollectionView::parseData(const std::string& extra_param) {
 }
 
 void CloudCollectionView::updateView() {
-  PLATFORM_LOG_HERE("");
+  platform::logf("%s.%d", __func__, __LINE__);
   resizeWnd();
   DoCallBack(kTrellisCommandCloudCollectionFilled);
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/base/log_capture.h"
 #include "platform/ui/test_support/window_exposure.h"
 #include "platform/ui/window_geometry.h"
 #include "trellis/core/test_support/browser_settings.h"
@@ -167,6 +168,19 @@ TEST_F(CloudCollectionBubbleTest, BadExtraParamStillShowsTheBubble) {
     counts("", 2, 0, 0, 0, 0);
     EXPECT_DOUBLE_EQ(frame().height(), 400) << extra;
     bubble()->close();
+  }
+}
+
+TEST_F(CloudCollectionBubbleTest, BadExtraParamsAreLogged) {
+  struct Case {
+    const char* extra;
+    const char* log;
+  };
+  for (const Case& c : {Case{"", "data length is 0!"}, Case{"{", "failed"},
+                        Case{R"({"url":"u","custom_name":"c"})", "url_ = u, custom_name_ = c"}}) {
+    platform::LogCapture log;
+    show(c.extra);
+    EXPECT_TRUE(log.contains(c.log)) << c.extra;
   }
 }
 
