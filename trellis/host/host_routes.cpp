@@ -1,6 +1,7 @@
 #include "trellis/core/host_routes.h"
 
 #include "platform/ui/application.h"
+#include "trellis/bridges/capture_controller.h"
 #include "trellis/bridges/mouse_gesture_controller.h"
 #include "trellis/dialogs/cloud_collection/cloud_collection_manager.h"
 #include "trellis/dialogs/transfer/transfer_manager.h"
@@ -62,6 +63,16 @@ HostRoutes buildRoutes() {
   };
   routes.gesture_config = [](const std::string& config) {
     MouseGestureController::getInstance().updateConfig(config);
+  };
+  routes.capture_init = [](HostCallback callback) {
+    CaptureController::getInstance().initCapture(callback);
+  };
+  routes.capture_show = [](bool is_area) {
+    CaptureController::getInstance().showCaptureWindow(is_area);
+  };
+  routes.capture_close = [] { CaptureController::getInstance().closeCaptureWindow(); };
+  routes.capture_setting = [](const std::string& setting) {
+    CaptureController::getInstance().updateCaptureSetting(setting);
   };
   return routes;
 }
