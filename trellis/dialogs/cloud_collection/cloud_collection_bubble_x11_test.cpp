@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QMap>
+#include <QProcess>
+
 #include "platform/base/main_thread.h"
+#include "platform/ui/screen_geometry.h"
 #include "platform/ui/test_support/real_pointer.h"
 #include "platform/ui/test_support/window_exposure.h"
 #include "platform/ui/window_geometry.h"
@@ -15,6 +19,21 @@ namespace {
 
 using test::HostCalls;
 using Calls = std::vector<std::pair<int, std::string>>;
+
+// Where the X server has a window, in Qt's global coordinates.
+QRect serverGeometry(WId window) {
+  QProcess xdotool;
+  xdotool.start("xdotool", {"getwindowgeometry", "--shell", QString::number(window)});
+  xdotool.waitForFinished();
+  QMap<QString, int> values;
+  for (const QString& line : QString::fromUtf8(xdotool.readAllStandardOutput()).split('\n')) {
+    const QStringList pair = line.split('=');
+    if (pair.size() == 2) {
+      values[pair[0]] = pair[1].toInt();
+    }
+  }
+  return QRect(values["X"], values["Y"], values["WIDTH"], values["HEIGHT"]);
+}
 
 // Under a window manager, with the X server's pointer: a click anywhere else closes the bubble
 // without a word to the host, the first time and every time it is shown again.
@@ -45,6 +64,31 @@ TEST(CloudCollectionBubbleX11Test, AClickElsewhereClosesItWithoutACommand) {
     EXPECT_TRUE(platform::runMainLoopUntil([&] { return !bubble->isVisible(); }, 5000)) << round;
     EXPECT_TRUE(HostCalls::calls().empty()) << round;
   }
+}
+
+// The window manager keeps the bubble where the library puts it: its top-right corner stays on
+// the host's point through every change of height.
+TEST(CloudCollectionBubbleX11Test, TheTopRightCornerStaysOnThePointThroughResizes) {
+  test::useBrowserVersion("125.0.6422.61");
+  WndParam param{};
+  param.x = 900;
+  param.y = 800;
+  CloudCollectionManager& manager = CloudCollectionManager::getInstance();
+  manager.showWnd(param, R"({"url":"https://news.example/b"})", &HostCalls::record, nullptr);
+  QWidget* bubble = manager.mainWndController()->bubble();
+  ASSERT_TRUE(ui::test::waitUntilExposed(*bubble));
+  for (const auto& [counts, height] : {std::pair{CloudCollectionCounts{3, 0, 12, 5, 0}, 460.0},
+                                       std::pair{CloudCollectionCounts{3, 1, 12, 0, 0}, 520.0},
+                                       std::pair{CloudCollectionCounts{0, 0, 0, 0, 9}, 340.0}}) {
+    manager.updateCloudCollectionData("https://news.example/b", counts);
+    // As the X server has the window, not only as Qt asked for it.
+    const QRect expected = ui::toQtGlobal(QRectF(900 - 220, 800 - height, 220, height)).toRect();
+    EXPECT_TRUE(platform::runMainLoopUntil(
+        [&] { return serverGeometry(bubble->winId()) == expected; }, 5000))
+        << height << ": " << serverGeometry(bubble->winId()).y();
+  }
+  bubble->close();
+  HostCalls::calls().clear();
 }
 
 }  // namespace
