@@ -27,7 +27,7 @@ class AboutViewTest : public testing::Test {
  protected:
   void TearDown() override {
     VersionWindows::reset();
-    test::useBrowserVersion(test::kBrowserVersion);
+    VersionWindows::useBrowserVersion(test::kBrowserVersion);
   }
   static QWidget* about() { return VersionWindows::aboutWindow(); }
 };
@@ -40,7 +40,7 @@ TEST_F(AboutViewTest, ShowsTheRunningVersion) {
   };
   for (const Case& c :
        {Case{"125.0.6422.61", "125.0", "版本：125.0.6422.61"}, Case{"125", "125", "版本：125"}}) {
-    test::useBrowserVersion(c.version);
+    VersionWindows::useBrowserVersion(c.version);
     VersionWindows::show(R"({"has_new_version":false})");
     ASSERT_TRUE(VersionWindows::isVisible(about()));
     EXPECT_EQ(about()->windowTitle().toStdString(), "关于");
@@ -53,7 +53,7 @@ TEST_F(AboutViewTest, ShowsTheRunningVersion) {
 // The row "版本：…", "进入官网", "在线帮助" is centred with 8-point gaps whatever the version's
 // length.
 TEST_F(AboutViewTest, VersionRowIsCentred) {
-  test::useBrowserVersion("125.0.6422.61");
+  VersionWindows::useBrowserVersion("125.0.6422.61");
   VersionWindows::show("");
   auto* full = dynamic_cast<ui::View*>(VersionWindows::control(about(), "版本：125.0.6422.61"));
   auto* help = dynamic_cast<ui::View*>(VersionWindows::control(about(), "在线帮助"));
@@ -65,7 +65,7 @@ TEST_F(AboutViewTest, VersionRowIsCentred) {
 }
 
 TEST_F(AboutViewTest, VersionsCanBeSelectedAndCopied) {
-  test::useBrowserVersion("125.0.6422.61");
+  VersionWindows::useBrowserVersion("125.0.6422.61");
   VersionWindows::show("");
   for (const char* version : {"125.0", "版本：125.0.6422.61"}) {
     EXPECT_EQ(VersionWindows::copyFrom(about(), version), version);

@@ -38,7 +38,7 @@ class UpdateViewTest : public testing::Test {
     std::filesystem::create_directories(home_);
     saved_home_ = std::getenv("HOME") ? std::getenv("HOME") : "";
     setenv("HOME", home_.c_str(), 1);
-    test::useBrowserVersion(test::kBrowserVersion);
+    VersionWindows::useBrowserVersion(test::kBrowserVersion);
   }
   void TearDown() override {
     VersionWindows::reset();

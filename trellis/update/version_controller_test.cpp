@@ -12,7 +12,7 @@ using test::VersionWindows;
 
 class VersionControllerTest : public testing::Test {
  protected:
-  void SetUp() override { test::useBrowserVersion(test::kBrowserVersion); }
+  void SetUp() override { VersionWindows::useBrowserVersion(test::kBrowserVersion); }
   void TearDown() override { VersionWindows::reset(); }
 };
 

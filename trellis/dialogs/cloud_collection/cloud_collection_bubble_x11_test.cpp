@@ -8,16 +8,15 @@
 #include "platform/ui/test_support/real_pointer.h"
 #include "platform/ui/test_support/window_exposure.h"
 #include "platform/ui/window_geometry.h"
-#include "trellis/core/test_support/browser_settings.h"
 #include "trellis/dialogs/cloud_collection/cloud_collection_bubble.h"
 #include "trellis/dialogs/cloud_collection/cloud_collection_controller.h"
 #include "trellis/dialogs/cloud_collection/cloud_collection_manager.h"
-#include "trellis/ui/test_support/window_driver.h"
+#include "trellis/dialogs/test_support/browser_dialog_driver.h"
 
 namespace trellis {
 namespace {
 
-using test::HostCalls;
+using Driver = test::BrowserDialogDriver;
 using Calls = std::vector<std::pair<int, std::string>>;
 
 // Where the X server has a window, in Qt's global coordinates.
@@ -38,7 +37,7 @@ QRect serverGeometry(WId window) {
 // Under a window manager, with the X server's pointer: a click anywhere else closes the bubble
 // without a word to the host, the first time and every time it is shown again.
 TEST(CloudCollectionBubbleX11Test, AClickElsewhereClosesItWithoutACommand) {
-  test::useBrowserVersion("125.0.6422.61");
+  Driver::useBundle();
   ui::View other(QRectF(100, 100, 300, 200));
   other.setWindowTitle("other");
   other.show();
@@ -49,32 +48,32 @@ TEST(CloudCollectionBubbleX11Test, AClickElsewhereClosesItWithoutACommand) {
     param.x = 800;
     param.y = 700;
     CloudCollectionManager::getInstance().showWnd(param, R"({"url":"https://news.example/a"})",
-                                                  &HostCalls::record, nullptr);
+                                                  &Driver::record, nullptr);
     QWidget* bubble = CloudCollectionManager::getInstance().mainWndController()->bubble();
     ASSERT_TRUE(ui::test::waitUntilExposed(*bubble)) << round;
     ASSERT_TRUE(platform::runMainLoopUntil([&] { return bubble->isActiveWindow(); }, 5000))
         << round;
-    EXPECT_EQ(HostCalls::calls(), (Calls{{49, ""}})) << round;
-    HostCalls::calls().clear();
+    EXPECT_EQ(Driver::calls(), (Calls{{49, ""}})) << round;
+    Driver::calls().clear();
 
     // Into the other window, then onto the bare desktop.
     const QPointF elsewhere = round == 2 ? QPointF(1000, 100) : QPointF(250, 200);
     ASSERT_TRUE(ui::test::moveRealPointerTo(elsewhere));
     ASSERT_TRUE(ui::test::clickRealPointer());
     EXPECT_TRUE(platform::runMainLoopUntil([&] { return !bubble->isVisible(); }, 5000)) << round;
-    EXPECT_TRUE(HostCalls::calls().empty()) << round;
+    EXPECT_TRUE(Driver::calls().empty()) << round;
   }
 }
 
 // The window manager keeps the bubble where the library puts it: its top-right corner stays on
 // the host's point through every change of height.
 TEST(CloudCollectionBubbleX11Test, TheTopRightCornerStaysOnThePointThroughResizes) {
-  test::useBrowserVersion("125.0.6422.61");
+  Driver::useBundle();
   WndParam param{};
   param.x = 900;
   param.y = 800;
   CloudCollectionManager& manager = CloudCollectionManager::getInstance();
-  manager.showWnd(param, R"({"url":"https://news.example/b"})", &HostCalls::record, nullptr);
+  manager.showWnd(param, R"({"url":"https://news.example/b"})", &Driver::record, nullptr);
   QWidget* bubble = manager.mainWndController()->bubble();
   ASSERT_TRUE(ui::test::waitUntilExposed(*bubble));
   for (const auto& [counts, height] : {std::pair{CloudCollectionCounts{3, 0, 12, 5, 0}, 460.0},
@@ -88,7 +87,7 @@ TEST(CloudCollectionBubbleX11Test, TheTopRightCornerStaysOnThePointThroughResize
         << height << ": " << serverGeometry(bubble->winId()).y();
   }
   bubble->close();
-  HostCalls::calls().clear();
+  Driver::calls().clear();
 }
 
 }  // namespace

@@ -7,18 +7,16 @@
 #include "platform/base/log_capture.h"
 #include "platform/ui/test_support/window_exposure.h"
 #include "platform/ui/window_geometry.h"
-#include "trellis/core/test_support/browser_settings.h"
 #include "trellis/dialogs/cloud_collection/cloud_collection_bubble.h"
 #include "trellis/dialogs/cloud_collection/cloud_collection_button.h"
 #include "trellis/dialogs/cloud_collection/cloud_collection_controller.h"
 #include "trellis/dialogs/cloud_collection/cloud_collection_manager.h"
-#include "trellis/ui/test_support/window_driver.h"
+#include "trellis/dialogs/test_support/browser_dialog_driver.h"
 
 namespace trellis {
 namespace {
 
-using test::HostCalls;
-using test::WindowDriver;
+using Driver = test::BrowserDialogDriver;
 using Calls = std::vector<std::pair<int, std::string>>;
 
 constexpr const char* kPage = "https://news.example/today";
@@ -27,19 +25,19 @@ const QPointF kAnchor(700, 800);
 
 class CloudCollectionBubbleTest : public testing::Test {
  protected:
-  static void SetUpTestSuite() { test::useBrowserVersion("125.0.6422.61"); }
+  static void SetUpTestSuite() { Driver::useBundle(); }
   void TearDown() override {
     if (QWidget* wnd = bubble()) {
       wnd->close();
     }
-    HostCalls::calls().clear();
+    Driver::calls().clear();
   }
 
   static void show(const std::string& extra_param) {
     WndParam param{};
     param.x = static_cast<int64_t>(kAnchor.x());
     param.y = static_cast<int64_t>(kAnchor.y());
-    CloudCollectionManager::getInstance().showWnd(param, extra_param, &HostCalls::record, nullptr);
+    CloudCollectionManager::getInstance().showWnd(param, extra_param, &Driver::record, nullptr);
   }
   static void showPage() { show(std::string(R"({"url":")") + kPage + R"(","custom_name":"n"})"); }
   static void counts(const std::string& url,
@@ -58,7 +56,7 @@ class CloudCollectionBubbleTest : public testing::Test {
   }
   static CloudCollectionButton* item(const char* title) {
     return dynamic_cast<CloudCollectionButton*>(
-        WindowDriver::control(bubble(), QString::fromUtf8(title)));
+        Driver::control(bubble(), QString::fromUtf8(title)));
   }
   // Titles of the visible kinds from the top of the list down.
   static std::vector<std::string> shownKinds() {
@@ -89,9 +87,9 @@ TEST_F(CloudCollectionBubbleTest, OpensWithTheAlwaysShownKindsAndAsksForCounts) 
   EXPECT_DOUBLE_EQ(frame().width(), 220);
   expectTopRightOnAnchor();
   EXPECT_EQ(shownKinds(), (std::vector<std::string>{"资讯", "云下载", "整页截屏", "区域截图"}));
-  EXPECT_TRUE(WindowDriver::shows(bubble(), "把以下内容收藏到云端"));
-  EXPECT_NE(WindowDriver::control(bubble(), QString::fromUtf8("查看我的云收藏")), nullptr);
-  EXPECT_EQ(HostCalls::calls(), (Calls{{49, ""}}));
+  EXPECT_TRUE(Driver::shows(bubble(), "把以下内容收藏到云端"));
+  EXPECT_NE(Driver::control(bubble(), QString::fromUtf8("查看我的云收藏")), nullptr);
+  EXPECT_EQ(Driver::calls(), (Calls{{49, ""}}));
 }
 
 TEST_F(CloudCollectionBubbleTest, CountsOfThePageShowTheirKindsWithBadges) {
@@ -162,8 +160,8 @@ TEST_F(CloudCollectionBubbleTest, BadExtraParamStillShowsTheBubble) {
     ASSERT_TRUE(bubble()->isVisible()) << extra;
     EXPECT_DOUBLE_EQ(frame().height(), 340) << extra;
     EXPECT_EQ(bubble()->cloudCollectionView()->url(), "") << extra;
-    EXPECT_EQ(HostCalls::calls(), (Calls{{49, ""}})) << extra;
-    HostCalls::calls().clear();
+    EXPECT_EQ(Driver::calls(), (Calls{{49, ""}})) << extra;
+    Driver::calls().clear();
     // Only the empty address matches now.
     counts("", 2, 0, 0, 0, 0);
     EXPECT_DOUBLE_EQ(frame().height(), 400) << extra;
@@ -206,11 +204,11 @@ TEST_F(CloudCollectionBubbleTest, EveryClickReportsItsCommandAndCloses) {
         Case{"区域截图", 74, ""}}) {
     showPage();
     counts(kPage, 1, 1, 1, 0, 0);
-    HostCalls::calls().clear();
-    WindowDriver::click(bubble(), QString::fromUtf8(c.title));
-    EXPECT_EQ(HostCalls::calls(), (Calls{{c.command, c.data}})) << c.title;
+    Driver::calls().clear();
+    Driver::click(bubble(), QString::fromUtf8(c.title));
+    EXPECT_EQ(Driver::calls(), (Calls{{c.command, c.data}})) << c.title;
     EXPECT_FALSE(bubble()->isVisible()) << c.title;
-    HostCalls::calls().clear();
+    Driver::calls().clear();
   }
 }
 
@@ -236,12 +234,12 @@ TEST_F(CloudCollectionBubbleTest, AClickInAnotherWindowClosesWithoutACommand) {
   showPage();
   bubble()->close();
   showPage();
-  HostCalls::calls().clear();
+  Driver::calls().clear();
   ui::test::EventGenerator generator(&other);
   generator.moveMouseTo(QPointF(100, 100));
   generator.clickLeftButton();
   EXPECT_FALSE(bubble()->isVisible());
-  EXPECT_TRUE(HostCalls::calls().empty());
+  EXPECT_TRUE(Driver::calls().empty());
 }
 
 }  // namespace

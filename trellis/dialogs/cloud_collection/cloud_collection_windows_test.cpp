@@ -9,7 +9,6 @@
 #include "platform/base/log_capture.h"
 #include "platform/ui/window_geometry.h"
 #include "trellis/core/controller.h"
-#include "trellis/core/test_support/browser_settings.h"
 #include "trellis/dialogs/cloud_collection/cloud_collection_download_view.h"
 #include "trellis/dialogs/cloud_collection/cloud_collection_download_wnd.h"
 #include "trellis/dialogs/cloud_collection/cloud_collection_download_wnd_controller.h"
@@ -22,7 +21,7 @@
 #include "trellis/dialogs/cloud_collection/cloud_collection_upload_wnd_controller.h"
 #include "trellis/dialogs/common/save_path_row.h"
 #include "trellis/dialogs/new_download/folder_chooser.h"
-#include "trellis/ui/test_support/window_driver.h"
+#include "trellis/dialogs/test_support/browser_dialog_driver.h"
 #include "trellis/ui/widgets/animation_image_view.h"
 #include "trellis/ui/widgets/check_button.h"
 #include "trellis/ui/widgets/image_view.h"
@@ -30,15 +29,14 @@
 namespace trellis {
 namespace {
 
-using test::HostCalls;
-using test::WindowDriver;
+using Driver = test::BrowserDialogDriver;
 using Texts = std::vector<std::string>;
 
 const QPointF kAnchor(1000, 700);
 
 class CloudCollectionWindowsTest : public testing::Test {
  protected:
-  static void SetUpTestSuite() { test::useBrowserVersion("125.0.6422.61"); }
+  static void SetUpTestSuite() { Driver::useBundle(); }
   void TearDown() override {
     for (QWidget* wnd : std::initializer_list<QWidget*>{download(), upload(), result()}) {
       if (wnd) {
@@ -46,7 +44,7 @@ class CloudCollectionWindowsTest : public testing::Test {
       }
     }
     Controller::getInstance().set_islogined_(false);
-    HostCalls::calls().clear();
+    Driver::calls().clear();
   }
 
   static WndParam anchor() {
@@ -66,17 +64,17 @@ class CloudCollectionWindowsTest : public testing::Test {
     return manager().resultController() ? manager().resultController()->resultWnd() : nullptr;
   }
   static void showDownload(const std::string& extra) {
-    manager().showDownloadWnd(anchor(), extra, &HostCalls::record, nullptr);
+    manager().showDownloadWnd(anchor(), extra, &Driver::record, nullptr);
   }
   static void showUpload(const std::string& extra) {
-    manager().showUploadWnd(anchor(), extra, &HostCalls::record, nullptr);
+    manager().showUploadWnd(anchor(), extra, &Driver::record, nullptr);
   }
   static void showResult(const std::string& extra) {
-    manager().showResultWnd(anchor(), extra, &HostCalls::record, nullptr);
+    manager().showResultWnd(anchor(), extra, &Driver::record, nullptr);
   }
   static CheckButton* backup() {
     return dynamic_cast<CheckButton*>(
-        WindowDriver::control(download(), QString::fromUtf8("备份到Zelk生活")));
+        Driver::control(download(), QString::fromUtf8("备份到Zelk生活")));
   }
   // The picture the window shows (not its spinner), by its bundle name; empty for none.
   static std::string picture(QWidget* wnd) {
@@ -94,12 +92,12 @@ class CloudCollectionWindowsTest : public testing::Test {
     EXPECT_DOUBLE_EQ(frame.bottom(), kAnchor.y());  // bottom() of a y-up rectangle is its top
   }
   static platform::Json lastCallJson(int command) {
-    EXPECT_EQ(HostCalls::calls().size(), 1u);
-    if (HostCalls::calls().empty()) {
+    EXPECT_EQ(Driver::calls().size(), 1u);
+    if (Driver::calls().empty()) {
       return {};
     }
-    EXPECT_EQ(HostCalls::calls().back().first, command);
-    return platform::parseJson(HostCalls::calls().back().second).value_or(platform::Json());
+    EXPECT_EQ(Driver::calls().back().first, command);
+    return platform::parseJson(Driver::calls().back().second).value_or(platform::Json());
   }
 };
 
@@ -119,7 +117,7 @@ TEST_F(CloudCollectionWindowsTest, DownloadShowsTheCountAndPictureOfItsKind) {
         Case{R"({"type":42,"url":"a"})", "", ""}, Case{"{", "", ""}}) {
     showDownload(c.extra);
     ASSERT_TRUE(download()->isVisible()) << c.extra;
-    Texts texts = WindowDriver::texts(download());
+    Texts texts = Driver::texts(download());
     const Texts expected =
         *c.label ? Texts{"云收藏", c.label, "保存到:"} : Texts{"云收藏", "保存到:"};
     texts.erase(std::remove(texts.begin(), texts.end(), "备份到Zelk生活"), texts.end());
@@ -169,12 +167,12 @@ TEST_F(CloudCollectionWindowsTest, DownloadReportsTheChoiceAsJson) {
     showDownload(c.extra);
     EXPECT_EQ(backup()->isEnabled(), c.signed_in) << c.extra;
     if (c.toggle) {
-      WindowDriver::click(download(), QString::fromUtf8("备份到Zelk生活"));
+      Driver::click(download(), QString::fromUtf8("备份到Zelk生活"));
     }
-    WindowDriver::click(download(), QString::fromUtf8("下载"));
+    Driver::click(download(), QString::fromUtf8("下载"));
     EXPECT_EQ(lastCallJson(50), c.sent) << c.extra;
     EXPECT_FALSE(download()->isVisible()) << c.extra;
-    HostCalls::calls().clear();
+    Driver::calls().clear();
   }
 }
 
@@ -185,18 +183,18 @@ TEST_F(CloudCollectionWindowsTest, TheFolderButtonChoosesWhereTheDownloadGoes) {
   const FolderChooser& chooser = download()->downloadView()->savePathRow()->folderChooser();
 
   // Cancelled: the path stays.
-  WindowDriver::click(download(), "new_download_open_folder.png");
+  Driver::click(download(), "new_download_open_folder.png");
   ASSERT_NE(chooser.dialog(), nullptr);
   EXPECT_EQ(chooser.dialog()->windowTitle().toStdString(), "选择要保存的路径");
   chooser.dialog()->reject();
-  EXPECT_TRUE(WindowDriver::shows(download(), "/nowhere"));
+  EXPECT_TRUE(Driver::shows(download(), "/nowhere"));
 
-  WindowDriver::click(download(), "new_download_open_folder.png");
+  Driver::click(download(), "new_download_open_folder.png");
   ASSERT_NE(chooser.dialog(), nullptr);
   chooser.dialog()->setDirectory(folder);
   static_cast<QDialog*>(chooser.dialog())->accept();  // as the chooser's own button does
-  EXPECT_TRUE(WindowDriver::shows(download(), folder.toStdString()));
-  WindowDriver::click(download(), QString::fromUtf8("下载"));
+  EXPECT_TRUE(Driver::shows(download(), folder.toStdString()));
+  Driver::click(download(), QString::fromUtf8("下载"));
   EXPECT_EQ(lastCallJson(50)["path"], folder.toStdString());
 }
 
@@ -207,11 +205,11 @@ TEST_F(CloudCollectionWindowsTest, DownloadClosesWithoutACommandOnCancelCloseAnd
       download()->activateWindow();
       ui::test::EventGenerator(download()).pressAndReleaseKey(Qt::Key_Escape);
     } else {
-      WindowDriver::click(download(), QString::fromUtf8(how));
+      Driver::click(download(), QString::fromUtf8(how));
     }
     EXPECT_FALSE(download()->isVisible()) << how;
   }
-  EXPECT_TRUE(HostCalls::calls().empty());
+  EXPECT_TRUE(Driver::calls().empty());
 }
 
 TEST_F(CloudCollectionWindowsTest, UploadTipShowsWhatIsSavedUntilTheHostClosesIt) {
@@ -234,7 +232,7 @@ TEST_F(CloudCollectionWindowsTest, UploadTipShowsWhatIsSavedUntilTheHostClosesIt
     showUpload(c.extra);
     ASSERT_TRUE(upload()->isVisible()) << c.extra;
     expectTopRightOnAnchor(upload());
-    EXPECT_EQ(WindowDriver::texts(upload()), Texts{c.tip}) << c.extra;
+    EXPECT_EQ(Driver::texts(upload()), Texts{c.tip}) << c.extra;
     EXPECT_EQ(picture(upload()), c.picture) << c.extra;
   }
   EXPECT_EQ(ui::windowFrame(upload()).size(), QSizeF(250, 70));
@@ -242,7 +240,7 @@ TEST_F(CloudCollectionWindowsTest, UploadTipShowsWhatIsSavedUntilTheHostClosesIt
   EXPECT_FALSE(upload()->isVisible());
   // A second close request finds nothing to close.
   manager().closeUploadWnd();
-  EXPECT_TRUE(HostCalls::calls().empty());
+  EXPECT_TRUE(Driver::calls().empty());
 }
 
 TEST_F(CloudCollectionWindowsTest, ResultTipTellsTheOutcome) {
@@ -281,21 +279,21 @@ TEST_F(CloudCollectionWindowsTest, ResultTipTellsTheOutcome) {
     if (c.link) {
       expected.push_back("点击查看");
     }
-    EXPECT_EQ(WindowDriver::texts(result()), expected) << c.extra;
+    EXPECT_EQ(Driver::texts(result()), expected) << c.extra;
     EXPECT_EQ(picture(result()), c.picture) << c.extra;
   }
 }
 
 TEST_F(CloudCollectionWindowsTest, ResultLinkReportsTheTargetAndCloses) {
   showResult(R"({"type":0,"cloud_type":2,"is_success":true,"look_target":"https://c.example/x"})");
-  WindowDriver::click(result(), QString::fromUtf8("点击查看"));
+  Driver::click(result(), QString::fromUtf8("点击查看"));
   EXPECT_EQ(lastCallJson(53),
             (platform::Json{{"type", 0}, {"url", "https://c.example/x"}, {"cloud_type", 2}}));
   EXPECT_FALSE(result()->isVisible());
-  HostCalls::calls().clear();
+  Driver::calls().clear();
 
   showResult(R"({"is_success":true})");
-  WindowDriver::click(result(), QString::fromUtf8("点击查看"));
+  Driver::click(result(), QString::fromUtf8("点击查看"));
   EXPECT_EQ(lastCallJson(53), (platform::Json{{"type", 0}, {"url", ""}, {"cloud_type", 5}}));
 }
 
@@ -307,7 +305,7 @@ TEST_F(CloudCollectionWindowsTest, ResultTipClosesItselfOnceThePointerIsAway) {
   view->runAutoCloseEvent();
   EXPECT_FALSE(result()->isVisible());
   EXPECT_FALSE(view->isCloseTimerPending());
-  EXPECT_TRUE(HostCalls::calls().empty());
+  EXPECT_TRUE(Driver::calls().empty());
 }
 
 TEST_F(CloudCollectionWindowsTest, TextsThatAreNotJsonAreLogged) {

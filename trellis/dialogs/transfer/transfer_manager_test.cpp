@@ -6,18 +6,16 @@
 #include "platform/ui/test_support/virtual_time.h"
 #include "platform/ui/test_support/window_exposure.h"
 #include "platform/ui/window_geometry.h"
-#include "trellis/core/test_support/browser_settings.h"
+#include "trellis/dialogs/test_support/browser_dialog_driver.h"
 #include "trellis/dialogs/transfer/transfer_progress_view.h"
 #include "trellis/dialogs/transfer/transfer_tip_view.h"
 #include "trellis/dialogs/transfer/transfer_tip_wnd.h"
 #include "trellis/dialogs/transfer/transfer_tip_wnd_controller.h"
-#include "trellis/ui/test_support/window_driver.h"
 
 namespace trellis {
 namespace {
 
-using test::HostCalls;
-using test::WindowDriver;
+using Driver = test::BrowserDialogDriver;
 using Texts = std::vector<std::string>;
 using Calls = std::vector<std::pair<int, std::string>>;
 
@@ -45,13 +43,13 @@ int paintedPixels(QWidget& view) {
 
 class TransferTipTest : public testing::Test {
  protected:
-  static void SetUpTestSuite() { test::useBrowserVersion("125.0.6422.61"); }
+  static void SetUpTestSuite() { Driver::useBundle(); }
   void TearDown() override {
     // No tasks of either kind, no tip, nothing pending.
     manager().updateTransferTipStatus(R"({"task_count":0})");
     manager().updateTransferTipStatus(R"({"upload":true,"task_count":0})");
     manager().closeTransferTipWnd(true);
-    HostCalls::calls().clear();
+    Driver::calls().clear();
   }
 
   static TransferManager& manager() { return TransferManager::getInstance(); }
@@ -60,7 +58,7 @@ class TransferTipTest : public testing::Test {
     WndParam param{};
     param.x = kX;
     param.y = kY;
-    manager().showTransferTipWnd(param, "{}", &HostCalls::record, nullptr);
+    manager().showTransferTipWnd(param, "{}", &Driver::record, nullptr);
   }
   static TransferTipWnd* tip(bool upload) {
     TransferTipWndController* controller =
@@ -128,7 +126,7 @@ TEST_F(TransferTipTest, StatusMessagesSetTheTextsAndTheRing) {
   };
   for (const Case& c : cases) {
     message(c.message);
-    EXPECT_EQ(WindowDriver::texts(tip(true)), c.texts) << c.message;
+    EXPECT_EQ(Driver::texts(tip(true)), c.texts) << c.message;
     EXPECT_DOUBLE_EQ(ring(true), c.ring) << c.message;
     EXPECT_TRUE(isShown(true)) << c.message;
   }
@@ -137,7 +135,7 @@ TEST_F(TransferTipTest, StatusMessagesSetTheTextsAndTheRing) {
 TEST_F(TransferTipTest, MalformedMessagesChangeNothing) {
   message(kUploads);
   show();
-  const Texts before = WindowDriver::texts(tip(true));
+  const Texts before = Driver::texts(tip(true));
   struct Case {
     const char* text;
     const char* log;
@@ -149,7 +147,7 @@ TEST_F(TransferTipTest, MalformedMessagesChangeNothing) {
     platform::LogCapture log;
     message(c.text);
     EXPECT_TRUE(log.contains(c.log)) << c.text;
-    EXPECT_EQ(WindowDriver::texts(tip(true)), before) << c.text;
+    EXPECT_EQ(Driver::texts(tip(true)), before) << c.text;
     EXPECT_TRUE(isShown(true)) << c.text;
     EXPECT_TRUE(manager().isShowUploadWnd()) << c.text;
   }
@@ -174,8 +172,8 @@ TEST_F(TransferTipTest, MessagesNeverShowATip) {
   // The first show builds each tip from its record.
   show();
   ASSERT_TRUE(isShown(false) && isShown(true));
-  EXPECT_EQ(WindowDriver::texts(tip(false)), (Texts{"d.iso(共2个)", "2.00KB/s   ", "剩余5分钟"}));
-  EXPECT_EQ(WindowDriver::texts(tip(true)), (Texts{"u.txt", "1.00KB/s   ", "剩余2秒"}));
+  EXPECT_EQ(Driver::texts(tip(false)), (Texts{"d.iso(共2个)", "2.00KB/s   ", "剩余5分钟"}));
+  EXPECT_EQ(Driver::texts(tip(true)), (Texts{"u.txt", "1.00KB/s   ", "剩余2秒"}));
 }
 
 TEST_F(TransferTipTest, ShowWithoutTasksShowsNothing) {
@@ -260,7 +258,7 @@ TEST_F(TransferTipTest, ThePointerOnATipHoldsTheClose) {
   time.advance(0.1);
   EXPECT_FALSE(isShown(false));
   EXPECT_FALSE(isShown(true));
-  EXPECT_TRUE(HostCalls::calls().empty());
+  EXPECT_TRUE(Driver::calls().empty());
 }
 
 TEST_F(TransferTipTest, AClickOpensTheListOfItsKindAndClosesBothTips) {
@@ -275,11 +273,11 @@ TEST_F(TransferTipTest, AClickOpensTheListOfItsKindAndClosesBothTips) {
     ui::test::EventGenerator generator;
     pointerOnto(generator, c.upload);
     generator.clickLeftButton();
-    EXPECT_EQ(HostCalls::calls(), (Calls{{70, c.data}})) << c.upload;
+    EXPECT_EQ(Driver::calls(), (Calls{{70, c.data}})) << c.upload;
     // At once, with the pointer still over the tip.
     EXPECT_FALSE(isShown(false)) << c.upload;
     EXPECT_FALSE(isShown(true)) << c.upload;
-    HostCalls::calls().clear();
+    Driver::calls().clear();
 
     // The next show and close behave as before: the click left no pointer behind.
     ui::test::VirtualTime time;

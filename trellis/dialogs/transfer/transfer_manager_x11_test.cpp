@@ -4,16 +4,15 @@
 #include "platform/ui/test_support/real_pointer.h"
 #include "platform/ui/test_support/window_exposure.h"
 #include "platform/ui/window_geometry.h"
-#include "trellis/core/test_support/browser_settings.h"
+#include "trellis/dialogs/test_support/browser_dialog_driver.h"
 #include "trellis/dialogs/transfer/transfer_manager.h"
 #include "trellis/dialogs/transfer/transfer_tip_wnd.h"
 #include "trellis/dialogs/transfer/transfer_tip_wnd_controller.h"
-#include "trellis/ui/test_support/window_driver.h"
 
 namespace trellis {
 namespace {
 
-using test::HostCalls;
+using Driver = test::BrowserDialogDriver;
 using Calls = std::vector<std::pair<int, std::string>>;
 
 void wait(int ms) {
@@ -23,7 +22,7 @@ void wait(int ms) {
 // The tips under a window manager, with the X server's pointer.
 class TransferTipX11Test : public testing::Test {
  protected:
-  static void SetUpTestSuite() { test::useBrowserVersion("125.0.6422.61"); }
+  static void SetUpTestSuite() { Driver::useBundle(); }
   void SetUp() override {
     manager().updateTransferTipStatus(R"({"task_count":1,"file_name":"d.iso","progress":40})");
     manager().updateTransferTipStatus(
@@ -32,7 +31,7 @@ class TransferTipX11Test : public testing::Test {
   }
   void TearDown() override {
     manager().closeTransferTipWnd(true);
-    HostCalls::calls().clear();
+    Driver::calls().clear();
   }
 
   static constexpr QPointF kAway{20, 20};
@@ -41,7 +40,7 @@ class TransferTipX11Test : public testing::Test {
     WndParam param{};
     param.x = 900;
     param.y = 700;
-    manager().showTransferTipWnd(param, "{}", &HostCalls::record, nullptr);
+    manager().showTransferTipWnd(param, "{}", &Driver::record, nullptr);
     ASSERT_TRUE(ui::test::waitUntilExposed(*tip(false)));
     ASSERT_TRUE(ui::test::waitUntilExposed(*tip(true)));
   }
@@ -72,7 +71,7 @@ TEST_F(TransferTipX11Test, ThePointerRestingOnATipHoldsTheHostsClose) {
 
   ASSERT_TRUE(ui::test::moveRealPointerTo(kAway));
   EXPECT_TRUE(closes());
-  EXPECT_TRUE(HostCalls::calls().empty());
+  EXPECT_TRUE(Driver::calls().empty());
 }
 
 TEST_F(TransferTipX11Test, AClickClosesBothAndTheTipsComeBackUnderThePointer) {
@@ -81,7 +80,7 @@ TEST_F(TransferTipX11Test, AClickClosesBothAndTheTipsComeBackUnderThePointer) {
   ASSERT_TRUE(platform::runMainLoopUntil([] { return manager().isMouseInTransferTipWnd(); }, 5000));
   ASSERT_TRUE(ui::test::clickRealPointer());
   EXPECT_TRUE(closes());
-  EXPECT_EQ(HostCalls::calls(), (Calls{{70, "2"}}));
+  EXPECT_EQ(Driver::calls(), (Calls{{70, "2"}}));
 
   // Shown again under the resting pointer: the close waits for the pointer to leave.
   show();

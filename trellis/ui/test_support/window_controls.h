@@ -2,14 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QString>
 #include <QWidget>
 
-#include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "platform/ui/test_support/event_generator.h"
@@ -19,24 +15,11 @@
 
 namespace trellis::test {
 
-// Every call the library made to the host: (command, data).
-class HostCalls {
+// A user's eyes and hands on a dialog window: the controls it shows, by title, and clicks on
+// them through the pointer.
+class WindowControls {
  public:
-  static std::vector<std::pair<int, std::string>>& calls() {
-    static std::vector<std::pair<int, std::string>> recorded;
-    return recorded;
-  }
-  static int record(int32_t command, const char* data, int32_t length, void*) {
-    calls().emplace_back(command, std::string(data, static_cast<size_t>(length)));
-    return 0;
-  }
-};
-
-// A user's eyes and hands on the library's windows: the controls they see by title, the texts
-// they read, and clicks and keys through the pointer and keyboard.
-class WindowDriver {
- public:
-  // The visible control of `window` with this title, or null.
+  // The visible control of `window` with this title (or image name), or null.
   static QWidget* control(QWidget* window, const QString& title) {
     for (QWidget* child : window->findChildren<QWidget*>()) {
       auto* accessible = dynamic_cast<AccessibleControl*>(child);
@@ -75,12 +58,6 @@ class WindowDriver {
     ui::test::EventGenerator generator(window);
     generator.moveMouseTo(view->convertToWindow(view->bounds().center()));
     generator.clickLeftButton();
-  }
-
-  static void pressEscape(QWidget* window) {
-    window->activateWindow();
-    ui::test::EventGenerator generator(window);
-    generator.pressAndReleaseKey(Qt::Key_Escape);
   }
 };
 
