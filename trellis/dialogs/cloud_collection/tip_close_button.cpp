@@ -1,15 +1,14 @@
 #include "trellis/dialogs/cloud_collection/tip_close_button.h"
 
+#include "platform/ui/view.h"
+#include "trellis/dialogs/close_dialog_button.h"
 #include "trellis/ui/widgets/image_button.h"
 
 namespace trellis {
 
-ImageButton* addTipCloseButton(QWidget* view) {
-  auto* button = new ImageButton(QRectF(view->width() - 20, view->height() - 20, 15, 15), view);
-  button->setNormalImageName("close_dialog.png");
-  button->setHoverImageName("close_dialog_hover.png");
-  button->setPressImageName("close_dialog_pressed.png");
-  button->setBordered(false);
+ImageButton* addTipCloseButton(ui::View* view) {
+  ImageButton* button =
+      makeCloseDialogButton(QRectF(view->width() - 20, view->height() - 20, 15, 15), view);
   QObject::connect(button, &PushButton::clicked, view, [view] { view->window()->close(); });
   return button;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
-class QWidget;
+namespace ui {
+class View;
+}
 
 namespace trellis {
 
@@ -8,6 +10,6 @@ class ImageButton;
 
 // The close cross in the top-right corner of the cloud collection tips; it closes the tip's
 // window.
-ImageButton* addTipCloseButton(QWidget* view);
+ImageButton* addTipCloseButton(ui::View* view);
 
 }  // namespace trellis

@@ -2,6 +2,7 @@
 
 #include "platform/ui/system_font.h"
 #include "trellis/base/resources.h"
+#include "trellis/dialogs/close_dialog_button.h"
 #include "trellis/ui/widgets/custom_fixed_label.h"
 #include "trellis/ui/widgets/image_button.h"
 
@@ -15,11 +16,7 @@ DialogTitleRow::DialogTitleRow(double width, double y, const QString& title, QWi
   label->setFont(ui::systemFont(16));
   label->setText(title);
 
-  closeButton_ = new ImageButton(QRectF(20, 25, 15, 15), this);
-  closeButton_->setNormalImageName("close_dialog.png");
-  closeButton_->setHoverImageName("close_dialog_hover.png");
-  closeButton_->setPressImageName("close_dialog_pressed.png");
-  closeButton_->setBordered(false);
+  closeButton_ = makeCloseDialogButton(QRectF(20, 25, 15, 15), this);
 }
 
 }  // namespace trellis

@@ -2,8 +2,8 @@
 
 #include "platform/ui/system_font.h"
 #include "trellis/base/resources.h"
-#include "trellis/dialogs/common/field_box.h"
 #include "trellis/dialogs/new_download/folder_chooser.h"
+#include "trellis/dialogs/new_download/new_download_field_box.h"
 #include "trellis/ui/widgets/custom_fixed_label.h"
 #include "trellis/ui/widgets/image_button.h"
 
@@ -11,8 +11,6 @@ namespace trellis {
 namespace {
 
 constexpr double kFieldWidth = 400;
-constexpr double kFieldHeight = 22;
-constexpr double kBoxHeight = 40;
 
 }  // namespace
 
@@ -25,15 +23,14 @@ SavePathRow::SavePathRow(double width, double y, double box_width, QWidget* pare
   label->setAlignment(TextAlignment::kRight);
   label->setText(caption);
 
-  box_ = new FieldBox(QRectF(80, 9, box_width, kBoxHeight), this);
-  // Centred in the box, as the fields of the dialogs are drawn.
-  field_ = new StaticTextField(
-      QRectF(3, (kBoxHeight - kFieldHeight) / 2, kFieldWidth, kFieldHeight), box_);
+  box_ = new NewDownloadFieldBox(QRectF(80, 9, box_width, NewDownloadFieldBox::kHeight), this);
+  field_ =
+      new StaticTextField(NewDownloadFieldBox::contentFrame(QRectF(3, 0, kFieldWidth, 22)), box_);
   field_->setFont(ui::systemFont(13));
   field_->setTextColor(Qt::black);
   field_->setTruncatesTail(true);
 
-  folderButton_ = new ImageButton(QRectF(413, (kBoxHeight - 20) / 2, 20, 20), box_);
+  folderButton_ = new ImageButton(NewDownloadFieldBox::contentFrame(QRectF(413, 5, 20, 20)), box_);
   folderButton_->setNormalImageName("new_download_open_folder.png");
   folderButton_->setHoverImageName("new_download_open_folder_blue.png");
   folderButton_->setPressImageName("new_download_open_folder_blue.png");

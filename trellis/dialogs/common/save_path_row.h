@@ -6,9 +6,9 @@
 
 namespace trellis {
 
-class FieldBox;
 class FolderChooser;
 class ImageButton;
+class NewDownloadFieldBox;
 class StaticTextField;
 
 // The "保存到:" row of the dialogs: a grey box with the folder the download goes to (the user
@@ -34,7 +34,7 @@ class SavePathRow : public ui::View {
 
  private:
   // Children of the row.
-  FieldBox* box_ = nullptr;
+  NewDownloadFieldBox* box_ = nullptr;
   StaticTextField* field_ = nullptr;
   ImageButton* folderButton_ = nullptr;
   FolderChooser* folder_chooser_ = nullptr;
