@@ -41,6 +41,8 @@ Json defaults() {
       // Folder from which helper programs (the gesture agent) are found; empty means the folder
       // of the UI library itself, where the agent is installed beside it.
       {"mainBundlePath", ""},
+      // Window class (WM_CLASS) of the library's windows; empty means the host program's name.
+      {"windowClassName", ""},
   };
 }
 

@@ -33,8 +33,8 @@
 namespace trellis {
 namespace {
 
-constexpr double W = UpdateView::kWidth;
-constexpr double H = UpdateView::kHeight;
+constexpr double W = UpdateView::kLayout.width;
+constexpr double H = UpdateView::kLayout.height;
 constexpr double kRadius = 10;
 constexpr double kRowGap = 8;
 const QColor kSoftWhite(255, 255, 255, 204);

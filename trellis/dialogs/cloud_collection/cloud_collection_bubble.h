@@ -1,10 +1,11 @@
 #pragma once
 
-#include <cstdint>
+#include <memory>
 #include <string>
 
 #include "trellis/dialogs/cloud_collection/cloud_collection_counts.h"
-#include "trellis/ui/base_window.h"
+#include "trellis/dialogs/cloud_collection/cloud_collection_view.h"
+#include "trellis/ui/dialog_window.h"
 
 namespace ui {
 class LocalEventMonitor;
@@ -12,19 +13,14 @@ class LocalEventMonitor;
 
 namespace trellis {
 
-class CloudCollectionView;
-
-// The cloud collection bubble's window: borderless, 220 points wide, closed as soon as the user
-// turns to something else: a click in another window, or the focus going elsewhere after the
-// bubble had it. Both hold for every showing, the first and the later ones.
-class CloudCollectionBubble : public BaseWindow {
+// The cloud collection bubble's window, closed as soon as the user turns to something else: a
+// click in another window, or the focus going elsewhere after the bubble had it. Both hold for
+// every showing, the first and the later ones.
+class CloudCollectionBubble : public DialogWindow<CloudCollectionView> {
   Q_OBJECT
 
  public:
-  explicit CloudCollectionBubble(const QRectF& content_rect);
   ~CloudCollectionBubble() override;
-
-  CloudCollectionView* cloudCollectionView() const;
 
   void updateData(const std::string& url, const CloudCollectionCounts& counts);
 
@@ -32,8 +28,7 @@ class CloudCollectionBubble : public BaseWindow {
   void windowDidResignKey(QWidget* window) override;
 
  protected:
-  // BaseWindow:
-  std::unique_ptr<BaseView> getContentView(const QRectF& content_rect) override;
+  explicit CloudCollectionBubble(const QRectF& content_rect);
 
   // QWidget:
   void showEvent(QShowEvent* event) override;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "trellis/ui/base_view.h"
+#include "trellis/ui/dialog_layout.h"
 
 namespace trellis {
 
@@ -23,8 +24,11 @@ class CloudCollectionDownloadView : public BaseView {
  public:
   static constexpr double kWidth = 540;
   static constexpr double kHeight = 328;
-
-  explicit CloudCollectionDownloadView(const QRectF& frame);
+  // Centred on the screen.
+  static constexpr DialogLayout kLayout{.width = kWidth,
+                                        .height = kHeight,
+                                        .title = "云收藏下载",
+                                        .location = 0};
 
   int32_t type() const { return type_; }
   SavePathRow* savePathRow() const { return textPath_; }
@@ -41,6 +45,8 @@ class CloudCollectionDownloadView : public BaseView {
   void close();
 
  protected:
+  explicit CloudCollectionDownloadView(const QRectF& frame);
+
   // BaseView:
   void initView() override;
   bool parseData(const std::string& extra_param) override;

@@ -2,9 +2,10 @@
 
 #include "platform/base/log.h"
 #include "trellis/dialogs/cloud_collection/cloud_collection_controller.h"
-#include "trellis/dialogs/cloud_collection/cloud_collection_download_wnd_controller.h"
-#include "trellis/dialogs/cloud_collection/cloud_collection_result_wnd_controller.h"
-#include "trellis/dialogs/cloud_collection/cloud_collection_upload_wnd_controller.h"
+#include "trellis/dialogs/cloud_collection/cloud_collection_download_view.h"
+#include "trellis/dialogs/cloud_collection/cloud_collection_result_view.h"
+#include "trellis/dialogs/cloud_collection/cloud_collection_upload_view.h"
+#include "trellis/ui/dialog_controller.h"
 
 namespace trellis {
 namespace {

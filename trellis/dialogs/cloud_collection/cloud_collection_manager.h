@@ -11,9 +11,19 @@
 namespace trellis {
 
 class CloudCollectionController;
-class CloudCollectionDownloadWndController;
-class CloudCollectionResultWndController;
-class CloudCollectionUploadWndController;
+class CloudCollectionDownloadView;
+class CloudCollectionResultView;
+class CloudCollectionUploadView;
+template <typename ContentView, typename Window>
+class DialogController;
+template <typename ContentView>
+class DialogWindow;
+using CloudCollectionDownloadWndController =
+    DialogController<CloudCollectionDownloadView, DialogWindow<CloudCollectionDownloadView>>;
+using CloudCollectionUploadWndController =
+    DialogController<CloudCollectionUploadView, DialogWindow<CloudCollectionUploadView>>;
+using CloudCollectionResultWndController =
+    DialogController<CloudCollectionResultView, DialogWindow<CloudCollectionResultView>>;
 
 // Owns the cloud collection bubble (window type 1) and its download, upload and result windows
 // (types 2, 3 and 4); each controller is made on first need and kept. Main thread.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "trellis/ui/base_view.h"
+#include "trellis/ui/dialog_layout.h"
 
 namespace trellis {
 
@@ -21,8 +22,13 @@ class CloudCollectionResultView : public BaseView {
  public:
   static constexpr double kWidth = 250;
   static constexpr double kHeight = 70;
-
-  explicit CloudCollectionResultView(const QRectF& frame);
+  // Hung from the host's point by its top-right corner, where it stays.
+  static constexpr DialogLayout kLayout{.width = kWidth,
+                                        .height = kHeight,
+                                        .title = "云收藏结果",
+                                        .location = 4,
+                                        .can_move = false,
+                                        .role = ui::WindowRole::kTip};
 
   // The tip's text for an outcome; empty for the kinds that have none.
   static QString tipText(int32_t op_type,
@@ -35,6 +41,8 @@ class CloudCollectionResultView : public BaseView {
   void close();
 
  protected:
+  explicit CloudCollectionResultView(const QRectF& frame);
+
   // BaseView:
   void initView() override;
   bool parseData(const std::string& extra_param) override;

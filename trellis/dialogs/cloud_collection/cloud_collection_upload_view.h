@@ -6,6 +6,7 @@
 #include <string>
 
 #include "trellis/ui/base_view.h"
+#include "trellis/ui/dialog_layout.h"
 
 namespace trellis {
 
@@ -21,13 +22,19 @@ class CloudCollectionUploadView : public BaseView {
  public:
   static constexpr double kWidth = 250;
   static constexpr double kHeight = 70;
-
-  explicit CloudCollectionUploadView(const QRectF& frame);
+  // Hung from the host's point by its top-right corner; the user may drag it away.
+  static constexpr DialogLayout kLayout{.width = kWidth,
+                                        .height = kHeight,
+                                        .title = "云收藏上传",
+                                        .location = 4,
+                                        .role = ui::WindowRole::kTip};
 
   int32_t type() const { return type_; }
   void setParam(const std::string& picture, const std::string& animation, const QString& tip);
 
  protected:
+  explicit CloudCollectionUploadView(const QRectF& frame);
+
   // BaseView:
   void initView() override;
   bool parseData(const std::string& extra_param) override;

@@ -4,7 +4,6 @@
 #include "platform/base/log.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/system_font.h"
-#include "platform/ui/window_geometry.h"
 #include "trellis/base/resources.h"
 #include "trellis/dialogs/cloud_collection/cloud_collection_button.h"
 #include "trellis/ui/widgets/custom_fixed_label.h"
@@ -140,9 +139,9 @@ double CloudCollectionView::getMiddleViewHeight() const {
 
 void CloudCollectionView::resizeWnd() {
   const double height = getMiddleViewHeight() + kBottomBandHeight + kTopBandHeight;
-  if (QWidget* wnd = window(); wnd && wnd != this) {
-    const QRectF frame = ui::windowFrame(wnd);
-    ui::setWindowFrame(wnd, QRectF(frame.x(), frame.y(), frame.width(), height));
+  if (auto* wnd = qobject_cast<ui::View*>(window()); wnd && wnd != this) {
+    const QRectF frame = wnd->frame();
+    wnd->setFrame(QRectF(frame.x(), frame.y(), frame.width(), height));
   }
   setFrame(QRectF(0, 0, W, height));
   resizeView();

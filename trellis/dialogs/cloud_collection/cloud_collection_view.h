@@ -6,6 +6,7 @@
 
 #include "trellis/dialogs/cloud_collection/cloud_collection_counts.h"
 #include "trellis/ui/base_view.h"
+#include "trellis/ui/dialog_layout.h"
 
 namespace ui {
 class View;
@@ -26,8 +27,13 @@ class CloudCollectionView : public BaseView {
   static constexpr double kTopBandHeight = 40;
   static constexpr double kBottomBandHeight = 60;
   static constexpr double kItemHeight = 60;
-
-  explicit CloudCollectionView(const QRectF& frame);
+  // Hung from the host's point by its top-right corner; 340 points high before any counts.
+  static constexpr DialogLayout kLayout{.width = kWidth,
+                                        .height = 340,
+                                        .title = "云收藏",
+                                        .location = 4,
+                                        .close_on_deactivate = true,
+                                        .role = ui::WindowRole::kPopupMenu};
 
   const std::string& url() const { return url_; }
   const std::string& customName() const { return custom_name_; }
@@ -51,6 +57,8 @@ class CloudCollectionView : public BaseView {
   void btnShowCloudCollectionClick();
 
  protected:
+  explicit CloudCollectionView(const QRectF& frame);
+
   // BaseView:
   void initView() override;
   bool parseData(const std::string& extra_param) override;

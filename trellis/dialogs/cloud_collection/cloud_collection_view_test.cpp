@@ -159,7 +159,7 @@ TEST_F(CloudCollectionBubbleTest, BadExtraParamStillShowsTheBubble) {
     show(extra);
     ASSERT_TRUE(bubble()->isVisible()) << extra;
     EXPECT_DOUBLE_EQ(frame().height(), 340) << extra;
-    EXPECT_EQ(bubble()->cloudCollectionView()->url(), "") << extra;
+    EXPECT_EQ(bubble()->view()->url(), "") << extra;
     EXPECT_EQ(Driver::calls(), (Calls{{49, ""}})) << extra;
     Driver::calls().clear();
     // Only the empty address matches now.

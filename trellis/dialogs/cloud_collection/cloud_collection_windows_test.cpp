@@ -10,18 +10,13 @@
 #include "platform/ui/window_geometry.h"
 #include "trellis/core/controller.h"
 #include "trellis/dialogs/cloud_collection/cloud_collection_download_view.h"
-#include "trellis/dialogs/cloud_collection/cloud_collection_download_wnd.h"
-#include "trellis/dialogs/cloud_collection/cloud_collection_download_wnd_controller.h"
 #include "trellis/dialogs/cloud_collection/cloud_collection_manager.h"
 #include "trellis/dialogs/cloud_collection/cloud_collection_result_view.h"
-#include "trellis/dialogs/cloud_collection/cloud_collection_result_wnd.h"
-#include "trellis/dialogs/cloud_collection/cloud_collection_result_wnd_controller.h"
 #include "trellis/dialogs/cloud_collection/cloud_collection_upload_view.h"
-#include "trellis/dialogs/cloud_collection/cloud_collection_upload_wnd.h"
-#include "trellis/dialogs/cloud_collection/cloud_collection_upload_wnd_controller.h"
 #include "trellis/dialogs/common/save_path_row.h"
 #include "trellis/dialogs/new_download/folder_chooser.h"
 #include "trellis/dialogs/test_support/browser_dialog_driver.h"
+#include "trellis/ui/dialog_controller.h"
 #include "trellis/ui/widgets/animation_image_view.h"
 #include "trellis/ui/widgets/check_button.h"
 #include "trellis/ui/widgets/image_view.h"
@@ -54,14 +49,14 @@ class CloudCollectionWindowsTest : public testing::Test {
     return param;
   }
   static CloudCollectionManager& manager() { return CloudCollectionManager::getInstance(); }
-  static CloudCollectionDownloadWnd* download() {
-    return manager().downloadController() ? manager().downloadController()->downloadWnd() : nullptr;
+  static QWidget* download() {
+    return manager().downloadController() ? manager().downloadController()->window() : nullptr;
   }
-  static CloudCollectionUploadWnd* upload() {
-    return manager().uploadController() ? manager().uploadController()->uploadWnd() : nullptr;
+  static QWidget* upload() {
+    return manager().uploadController() ? manager().uploadController()->window() : nullptr;
   }
-  static CloudCollectionResultWnd* result() {
-    return manager().resultController() ? manager().resultController()->resultWnd() : nullptr;
+  static QWidget* result() {
+    return manager().resultController() ? manager().resultController()->window() : nullptr;
   }
   static void showDownload(const std::string& extra) {
     manager().showDownloadWnd(anchor(), extra, &Driver::record, nullptr);
@@ -180,7 +175,8 @@ TEST_F(CloudCollectionWindowsTest, TheFolderButtonChoosesWhereTheDownloadGoes) {
   const QString folder = QDir(QString::fromStdString(testing::TempDir())).filePath("chosen");
   ASSERT_TRUE(QDir().mkpath(folder));
   showDownload(R"({"type":0,"url":"a","path":"/nowhere"})");
-  const FolderChooser& chooser = download()->downloadView()->savePathRow()->folderChooser();
+  const FolderChooser& chooser =
+      manager().downloadController()->view()->savePathRow()->folderChooser();
 
   // Cancelled: the path stays.
   Driver::click(download(), "new_download_open_folder.png");
@@ -299,7 +295,7 @@ TEST_F(CloudCollectionWindowsTest, ResultLinkReportsTheTargetAndCloses) {
 
 TEST_F(CloudCollectionWindowsTest, ResultTipClosesItselfOnceThePointerIsAway) {
   showResult(R"({"type":0,"is_success":true})");
-  CloudCollectionResultView* view = result()->resultView();
+  CloudCollectionResultView* view = manager().resultController()->view();
   EXPECT_TRUE(view->isCloseTimerPending());
   EXPECT_DOUBLE_EQ(view->delayTime(), 6.0);
   view->runAutoCloseEvent();

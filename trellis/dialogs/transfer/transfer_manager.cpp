@@ -3,7 +3,6 @@
 #include "platform/base/log.h"
 #include "platform/ui/one_shot_timer.h"
 #include "trellis/dialogs/transfer/transfer_tip_data.h"
-#include "trellis/dialogs/transfer/transfer_tip_view.h"
 #include "trellis/dialogs/transfer/transfer_tip_wnd_controller.h"
 
 namespace trellis {

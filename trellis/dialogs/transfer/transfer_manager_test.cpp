@@ -9,7 +9,6 @@
 #include "trellis/dialogs/test_support/browser_dialog_driver.h"
 #include "trellis/dialogs/transfer/transfer_progress_view.h"
 #include "trellis/dialogs/transfer/transfer_tip_view.h"
-#include "trellis/dialogs/transfer/transfer_tip_wnd.h"
 #include "trellis/dialogs/transfer/transfer_tip_wnd_controller.h"
 
 namespace trellis {
@@ -60,13 +59,14 @@ class TransferTipTest : public testing::Test {
     param.y = kY;
     manager().showTransferTipWnd(param, "{}", &Driver::record, nullptr);
   }
-  static TransferTipWnd* tip(bool upload) {
-    TransferTipWndController* controller =
-        upload ? manager().uploadController() : manager().downloadController();
-    return controller ? controller->tipWnd() : nullptr;
+  static TransferTipWndController* controller(bool upload) {
+    return upload ? manager().uploadController() : manager().downloadController();
+  }
+  static QWidget* tip(bool upload) {
+    return controller(upload) ? controller(upload)->window() : nullptr;
   }
   static bool isShown(bool upload) { return tip(upload) && tip(upload)->isVisible(); }
-  static double ring(bool upload) { return tip(upload)->tipView()->progressView()->process(); }
+  static double ring(bool upload) { return controller(upload)->view()->progressView()->process(); }
   static QRectF frame(bool upload) { return ui::windowFrame(tip(upload)); }
   static void pointerOnto(ui::test::EventGenerator& generator, bool upload) {
     ASSERT_TRUE(ui::test::waitUntilExposed(*tip(upload)));
@@ -157,7 +157,7 @@ TEST_F(TransferTipTest, AFreshTipWithoutProgressDrawsNoRing) {
   message(R"({"upload":true,"task_count":1,"file_name":"z","progress":0})");
   show();
   EXPECT_DOUBLE_EQ(ring(true), 0);
-  TransferProgressView* ring_view = tip(true)->tipView()->progressView();
+  TransferProgressView* ring_view = controller(true)->view()->progressView();
   EXPECT_EQ(paintedPixels(*ring_view), 0);
   // Any progress draws the disc and the ring.
   message(R"({"upload":true,"task_count":1,"file_name":"z","progress":1})");

@@ -6,7 +6,6 @@
 #include "platform/ui/window_geometry.h"
 #include "trellis/dialogs/test_support/browser_dialog_driver.h"
 #include "trellis/dialogs/transfer/transfer_manager.h"
-#include "trellis/dialogs/transfer/transfer_tip_wnd.h"
 #include "trellis/dialogs/transfer/transfer_tip_wnd_controller.h"
 
 namespace trellis {

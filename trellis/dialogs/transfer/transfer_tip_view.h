@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "trellis/ui/base_view.h"
+#include "trellis/ui/dialog_layout.h"
 
 namespace trellis {
 
@@ -22,8 +23,14 @@ class TransferTipView : public BaseView {
  public:
   static constexpr int32_t kDownload = 1;
   static constexpr int32_t kUpload = 2;
-
-  explicit TransferTipView(const QRectF& frame);
+  // Hung from the host's point by its top-right corner, where it stays; other programs (the
+  // gesture agent) know it by its title.
+  static constexpr DialogLayout kLayout{.width = 300,
+                                        .height = 70,
+                                        .title = "传输管理",
+                                        .location = 4,
+                                        .can_move = false,
+                                        .role = ui::WindowRole::kTip};
 
   int32_t type() const { return type_; }
   void setType(int32_t type);
@@ -38,6 +45,8 @@ class TransferTipView : public BaseView {
   static QString timeLine(const TransferTipData& data);
 
  protected:
+  explicit TransferTipView(const QRectF& frame);
+
   // BaseView:
   void initView() override;
   void doMouseEntered(const QPointF& point) override;

@@ -2,20 +2,18 @@
 
 #include <cstdint>
 
-#include "trellis/ui/base_wnd_controller.h"
+#include "trellis/dialogs/transfer/transfer_tip_view.h"
+#include "trellis/ui/dialog_controller.h"
 
 namespace trellis {
 
 class TransferTipData;
-class TransferTipWnd;
 
-// Keeps one transfer tip, hung from the host's point by its top-right corner; it cannot be
-// dragged away.
-class TransferTipWndController : public BaseWndController {
+// Keeps one transfer tip.
+class TransferTipWndController : public DialogController<TransferTipView> {
   Q_OBJECT
 
  public:
-  TransferTipWnd* tipWnd() const;
   // The height by which the upload tip sits under the download tip.
   int64_t height() const { return height_; }
 
@@ -23,6 +21,8 @@ class TransferTipWndController : public BaseWndController {
   void updateStatus(const TransferTipData& data);
 
  protected:
+  TransferTipWndController() = default;
+
   // BaseWndController:
   void initWindow() override;
 

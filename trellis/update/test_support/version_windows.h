@@ -18,10 +18,8 @@
 #include "platform/ui/view.h"
 #include "trellis/core/controller.h"
 #include "trellis/ui/test_support/window_controls.h"
-#include "trellis/update/about_wnd_controller.h"
+#include "trellis/update/about_view.h"
 #include "trellis/update/update_view.h"
-#include "trellis/update/update_wnd.h"
-#include "trellis/update/update_wnd_controller.h"
 #include "trellis/update/version_controller.h"
 
 namespace trellis::test {
@@ -66,7 +64,7 @@ class VersionWindows : public WindowControls {
 
   static UpdateView* updateView() {
     auto* controller = VersionController::getInstance().updateController();
-    return controller && controller->updateWnd() ? controller->updateWnd()->updateView() : nullptr;
+    return controller ? controller->view() : nullptr;
   }
   static QWidget* updateWindow() {
     auto* controller = VersionController::getInstance().updateController();
