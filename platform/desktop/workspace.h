@@ -26,9 +26,9 @@ class Workspace {
   Workspace(const Workspace&) = delete;
   Workspace& operator=(const Workspace&) = delete;
 
-  // Starts the entry's program detached, without a shell; false (logged) when there is no such
-  // application or it cannot be started.
-  bool launchApplication(const std::string& identifier);
+  // Starts the entry's program detached, without a shell, and gives its process id; none
+  // (logged) when there is no such application or it cannot be started.
+  std::optional<int> launchApplication(const std::string& identifier);
   // Starts the program at `path` with `arguments` the same way; false (logged) when it cannot
   // be started.
   bool launchApplicationAtPath(const std::string& path, const std::vector<std::string>& arguments);

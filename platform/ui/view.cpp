@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "platform/base/main_thread.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/screen_geometry.h"
 #include "platform/ui/window_geometry.h"
@@ -14,6 +15,7 @@
 namespace ui {
 
 View::View(const QRectF& frame, QWidget* parent) : QWidget(parent), frame_(frame) {
+  TRELLIS_ASSERT_MAIN_THREAD();  // every view and window of the system is built here
   watchParent();
   applyFrame();
 }

@@ -26,6 +26,8 @@ HostSession::Json parseLine(const std::string& line) {
 HostSession::HostSession(const std::filesystem::path& root, const Json& settings) : root_(root) {
   std::filesystem::create_directories(root_ / "home");
   std::filesystem::create_directories(root_ / "config");
+  // A Chinese desktop names its download folder in the user's language.
+  std::ofstream(root_ / "config" / "user-dirs.dirs") << "XDG_DOWNLOAD_DIR=\"$HOME/下载\"\n";
   std::ofstream(root_ / "settings.json") << settings.dump();
   host_ = std::make_unique<ChildProcess>(
       buildDir() + "/tools/host/trellis-host", std::vector<std::string>{"--libdir", buildDir()},

@@ -1,6 +1,5 @@
 #include "trellis/core/host_routes.h"
 
-#include "platform/ui/application.h"
 #include "trellis/bridges/capture_controller.h"
 #include "trellis/bridges/mouse_gesture_controller.h"
 #include "trellis/dialogs/cloud_collection/cloud_collection_manager.h"
@@ -46,20 +45,21 @@ HostRoutes buildRoutes() {
   routes.closes[kTrellisCloseTransferTip] = [] {
     TransferManager::getInstance().closeTransferTipWnd(false);
   };
-  // Meant to arrive on the main thread; from another thread they hop there instead of touching
-  // windows where they must not.
-  routes.messages[kTrellisMessageTransferStatus] = [](const std::string& text) {
-    ui::runUiTask([text] { TransferManager::getInstance().updateTransferTipStatus(text); });
-  };
-  routes.cloud_collection_data = [](const std::string& url, int32_t pic, int32_t video,
-                                    int32_t audio, int32_t custom, int32_t magnet) {
-    ui::runUiTask([url, counts = CloudCollectionCounts{pic, video, audio, custom, magnet}] {
-      CloudCollectionManager::getInstance().updateCloudCollectionData(url, counts);
-    });
-  };
-  // The update window belongs to the main thread, and the host may call from any thread.
+  // Both touch windows: a host that calls them off the main thread has them carried there.
+  routes.messages[kTrellisMessageTransferStatus] =
+      [status = MainThreadRoute<const std::string&>([](const std::string& text) {
+         TransferManager::getInstance().updateTransferTipStatus(text);
+       })](const std::string& text) { status(text); };
+  routes.cloud_collection_data =
+      [counts = MainThreadRoute<const std::string&, CloudCollectionCounts>(
+           [](const std::string& url, CloudCollectionCounts counts) {
+             CloudCollectionManager::getInstance().updateCloudCollectionData(url, counts);
+           })](const std::string& url, int32_t pic, int32_t video, int32_t audio, int32_t custom,
+               int32_t magnet) {
+        counts(url, {pic, video, audio, custom, magnet});
+      };
   routes.version_update_url = [](const std::string& url) {
-    ui::postUiTask([url] { VersionController::getInstance().setVersionUpdateUrl(url); });
+    VersionController::getInstance().setVersionUpdateUrl(url);
   };
   routes.gesture_config = [](const std::string& config) {
     MouseGestureController::getInstance().updateConfig(config);

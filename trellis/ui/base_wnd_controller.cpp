@@ -3,6 +3,7 @@
 #include <QEvent>
 
 #include "platform/base/log.h"
+#include "platform/base/main_thread.h"
 #include "platform/ui/window_background_mover.h"
 #include "platform/ui/window_geometry.h"
 #include "platform/ui/window_level.h"
@@ -56,6 +57,7 @@ void BaseWndController::show(const WndParam* param,
                              const std::string& extra_param,
                              HostCallback callback,
                              void* user_data) {
+  TRELLIS_ASSERT_MAIN_THREAD();
   setData(extra_param, callback, user_data);
   setWindowFrame(param);
   if (window_) {

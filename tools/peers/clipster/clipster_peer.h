@@ -14,7 +14,7 @@ class QSocketNotifier;
 namespace platform {
 class NamedConnection;
 class SessionBusNameWatcher;
-}
+}  // namespace platform
 
 // The capture tool's side of the protocol: answers the library's calls, takes screenshots into
 // a folder and reports their paths, and sends any of its own calls on a command from standard
