@@ -5,6 +5,7 @@
 #include "trellis/dialogs/cloud_collection/cloud_collection_download_view.h"
 #include "trellis/dialogs/cloud_collection/cloud_collection_result_view.h"
 #include "trellis/dialogs/cloud_collection/cloud_collection_upload_view.h"
+#include "trellis/dialogs/keyboard_free_window.h"
 #include "trellis/ui/dialog_controller.h"
 
 namespace trellis {

@@ -18,12 +18,15 @@ template <typename ContentView, typename Window>
 class DialogController;
 template <typename ContentView>
 class DialogWindow;
+template <typename ContentView>
+class KeyboardFreeWindow;
 using CloudCollectionDownloadWndController =
     DialogController<CloudCollectionDownloadView, DialogWindow<CloudCollectionDownloadView>>;
 using CloudCollectionUploadWndController =
     DialogController<CloudCollectionUploadView, DialogWindow<CloudCollectionUploadView>>;
+// The result tip appears when the host's work ends, while the user may be typing elsewhere.
 using CloudCollectionResultWndController =
-    DialogController<CloudCollectionResultView, DialogWindow<CloudCollectionResultView>>;
+    DialogController<CloudCollectionResultView, KeyboardFreeWindow<CloudCollectionResultView>>;
 
 // Owns the cloud collection bubble (window type 1) and its download, upload and result windows
 // (types 2, 3 and 4); each controller is made on first need and kept. Main thread.

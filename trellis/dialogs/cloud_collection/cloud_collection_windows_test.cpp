@@ -14,6 +14,7 @@
 #include "trellis/dialogs/cloud_collection/cloud_collection_result_view.h"
 #include "trellis/dialogs/cloud_collection/cloud_collection_upload_view.h"
 #include "trellis/dialogs/common/save_path_row.h"
+#include "trellis/dialogs/keyboard_free_window.h"
 #include "trellis/dialogs/new_download/folder_chooser.h"
 #include "trellis/dialogs/test_support/browser_dialog_driver.h"
 #include "trellis/ui/dialog_controller.h"

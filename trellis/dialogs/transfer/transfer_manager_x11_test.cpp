@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+#include <QProcess>
+
 #include "platform/base/main_thread.h"
 #include "platform/ui/test_support/real_pointer.h"
 #include "platform/ui/test_support/window_exposure.h"
@@ -89,6 +92,21 @@ TEST_F(TransferTipX11Test, AClickClosesBothAndTheTipsComeBackUnderThePointer) {
   EXPECT_TRUE(tip(false)->isVisible());
   ASSERT_TRUE(ui::test::moveRealPointerTo(kAway));
   EXPECT_TRUE(closes());
+}
+
+// Tips that appear while the user types in another window leave the keyboard where it was.
+TEST_F(TransferTipX11Test, TipsLeaveTheKeyboardWithTheWindowInUse) {
+  QLineEdit typing;
+  typing.setGeometry(100, 100, 300, 40);
+  typing.show();
+  ASSERT_TRUE(ui::test::waitUntilExposed(typing));
+  typing.activateWindow();
+  ASSERT_TRUE(platform::runMainLoopUntil([&] { return typing.isActiveWindow(); }, 5000));
+  show();
+  wait(300);
+  ASSERT_EQ(QProcess::execute("xdotool", {"type", "abc"}), 0);
+  EXPECT_TRUE(platform::runMainLoopUntil([&] { return typing.text() == "abc"; }, 5000));
+  EXPECT_TRUE(typing.isActiveWindow());
 }
 
 }  // namespace

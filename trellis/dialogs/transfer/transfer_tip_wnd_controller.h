@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "trellis/dialogs/keyboard_free_window.h"
 #include "trellis/dialogs/transfer/transfer_tip_view.h"
 #include "trellis/ui/dialog_controller.h"
 
@@ -9,8 +10,10 @@ namespace trellis {
 
 class TransferTipData;
 
-// Keeps one transfer tip.
-class TransferTipWndController : public DialogController<TransferTipView> {
+// Keeps one transfer tip. Tips come and go with the transfers while the user works elsewhere:
+// they never take the keyboard.
+class TransferTipWndController
+    : public DialogController<TransferTipView, KeyboardFreeWindow<TransferTipView>> {
   Q_OBJECT
 
  public:
