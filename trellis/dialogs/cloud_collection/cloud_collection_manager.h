@@ -6,7 +6,6 @@
 
 #include "trellis/base/wnd_param.h"
 #include "trellis/dialogs/cloud_collection/cloud_collection_counts.h"
-#include "trellis/dialogs/cloud_collection/cloud_collection_counts.h"
 #include "trellis/trellis.h"
 
 namespace trellis {
