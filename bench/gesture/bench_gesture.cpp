@@ -51,7 +51,7 @@ class BrowserInFront : public gesture::GestureStateMachine::Delegate {
 
   // gesture::GestureStateMachine::Delegate:
   bool enabled() const override { return true; }
-  bool IsFrontApp() override { return platform_.frontApplicationIdentifier() == kBrowser; }
+  bool IsFrontApp() override { return platform_.frontApplication().identifier == kBrowser; }
 
  private:
   gesture::GesturePlatform& platform_;

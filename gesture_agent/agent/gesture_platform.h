@@ -26,6 +26,12 @@ enum class TapDisposition {
   kSwallow,  // no application sees it
 };
 
+// The application whose window is active.
+struct FrontApplication {
+  int64_t pid = 0;         // 0 when the window does not say
+  std::string identifier;  // empty when no application of the desktop is known to run it
+};
+
 // One on-screen window of the system's window list.
 struct WindowInfo {
   std::string owner_name;  // empty when unknown
@@ -43,9 +49,9 @@ struct WindowInfo {
 class GesturePlatform {
  public:
   using TapCallback = std::function<TapDisposition(const MouseEvent&)>;
-  // Whether events are of interest while the application with this identifier is in front. The
-  // tap may leave every event alone while the answer is no: the callback then sees none.
-  using FrontFilter = std::function<bool(const std::string& front_identifier)>;
+  // Whether events are of interest while this application is in front. The tap may leave every
+  // event alone while the answer is no: the callback then sees none.
+  using FrontFilter = std::function<bool(const FrontApplication& front)>;
 
   virtual ~GesturePlatform() = default;
 
@@ -55,8 +61,7 @@ class GesturePlatform {
   // The filter's answers may have changed (new settings).
   virtual void frontFilterChanged() = 0;
 
-  // Identifier of the front application; empty when it has none.
-  virtual std::string frontApplicationIdentifier() = 0;
+  virtual FrontApplication frontApplication() = 0;
   // On-screen windows, front to back, desktop elements left out; no value when the list cannot
   // be had.
   virtual std::optional<std::vector<WindowInfo>> onScreenWindows() = 0;

@@ -54,9 +54,8 @@ bool GesturePlatformX11::installTap(TapCallback callback, FrontFilter filter) {
   if (!connection) {
     return false;
   }
-  auto grab = platform::RightButtonGrab::create(*connection, [this](
-                                                                 const platform::RightButtonGrab::
-                                                                     Event& event) {
+  auto grab = platform::RightButtonGrab::create([this](
+                                                    const platform::RightButtonGrab::Event& event) {
     const TapDisposition disposition = callback_({typeOf(event.phase), QPointF(event.x, event.y)});
     return disposition == TapDisposition::kSwallow ? platform::RightButtonGrab::Verdict::kSwallow
                                                    : platform::RightButtonGrab::Verdict::kPass;
@@ -81,23 +80,24 @@ void GesturePlatformX11::frontFilterChanged() {
 }
 
 void GesturePlatformX11::updateGrab() {
-  const std::string front = frontApplicationIdentifier();
+  const FrontApplication front = frontApplication();
   const bool wanted = filter_(front);
   if (wanted == grab_->armed()) {
     return;
   }
   if (grab_->setArmed(wanted)) {
     platform::logf("[Strokely]right-button grab %s (front application \"%s\")",
-                   wanted ? "held" : "released", front.c_str());
+                   wanted ? "held" : "released", front.identifier.c_str());
   }
 }
 
-std::string GesturePlatformX11::frontApplicationIdentifier() {
+FrontApplication GesturePlatformX11::frontApplication() {
   if (!active_window_) {
     return {};
   }
-  const int64_t pid = active_window_->activeProcessId();
-  return pid > 0 ? workspace_.identifierOfProcess(static_cast<int>(pid)) : std::string();
+  const platform::ActiveWindowWatcher::Owner owner = active_window_->activeWindowOwner();
+  return {owner.pid,
+          workspace_.identifierOfWindow(owner.pid, owner.instance_name, owner.class_name)};
 }
 
 std::optional<std::vector<WindowInfo>> GesturePlatformX11::onScreenWindows() {

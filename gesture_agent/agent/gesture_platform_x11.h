@@ -16,7 +16,8 @@ namespace gesture {
 // GesturePlatform of an X11 desktop. The tap is a passive grab of the right button on the root
 // window, held only while the application in front passes the filter: a grab catches the clicks
 // of every application, so holding it only for the browser leaves the others' clicks untouched.
-// The front application is the process of _NET_ACTIVE_WINDOW, named by the workspace.
+// The front application is the owner of _NET_ACTIVE_WINDOW, named by the workspace from the
+// window's class and process.
 class GesturePlatformX11 : public GesturePlatform {
  public:
   explicit GesturePlatformX11(platform::Workspace& workspace);
@@ -27,7 +28,7 @@ class GesturePlatformX11 : public GesturePlatform {
   // GesturePlatform:
   bool installTap(TapCallback callback, FrontFilter filter) override;
   void frontFilterChanged() override;
-  std::string frontApplicationIdentifier() override;
+  FrontApplication frontApplication() override;
   std::optional<std::vector<WindowInfo>> onScreenWindows() override;
   void postMouseEvent(const MouseEvent& event) override;
   QRectF mainScreenFrame() const override;

@@ -22,20 +22,6 @@ bool contains(const std::vector<unsigned long>& items, unsigned long item) {
   return std::find(items.begin(), items.end(), item) != items.end();
 }
 
-std::string className(Display* display, Window window) {
-  X11ErrorTrap trap(display);
-  XClassHint hint{};
-  std::string name;
-  if (XGetClassHint(display, window, &hint)) {
-    if (hint.res_class) {
-      name = hint.res_class;
-    }
-    XFree(hint.res_name);
-    XFree(hint.res_class);
-  }
-  return name;
-}
-
 // Position and size in root coordinates, frame included; no value when the window is gone or
 // not viewable.
 std::optional<WindowRecord> placement(X11Connection& connection, Window window) {
@@ -107,7 +93,7 @@ std::optional<std::vector<WindowRecord>> listOnScreenWindows(X11Connection& conn
     if (!record) {
       continue;
     }
-    record->owner_name = className(display, window);
+    record->owner_name = readWindowClass(display, window).class_name;
     const auto pid = readLongProperty(display, window, connection.atom("_NET_WM_PID"), XA_CARDINAL);
     record->owner_pid = pid.empty() ? 0 : static_cast<int64_t>(pid.front());
     auto title = readTextProperty(display, window, connection.atom("_NET_WM_NAME"));

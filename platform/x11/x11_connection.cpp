@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 #include "platform/base/log.h"
@@ -49,16 +50,24 @@ bool isWaylandSession() {
   return (wayland && *wayland) || (type && std::strcmp(type, "wayland") == 0);
 }
 
+void initX11Threads() {
+  static std::once_flag done;
+  std::call_once(done, [] { XInitThreads(); });
+}
+
 std::unique_ptr<X11Connection> X11Connection::open() {
-  if (isWaylandSession()) {
-    logLine("[x11] Wayland session: a global grab of the pointer is not possible");
-    return nullptr;
-  }
   const char* name = std::getenv("DISPLAY");
   if (!name || !*name) {
-    logLine("[x11] no X display ($DISPLAY is not set)");
+    logLine(isWaylandSession()
+                ? "[x11] Wayland session without XWayland: a global grab of the pointer is not "
+                  "possible"
+                : "[x11] no X display ($DISPLAY is not set)");
     return nullptr;
   }
+  if (isWaylandSession()) {
+    logf("[x11] Wayland session: only the X11 windows of XWayland display %s are reached", name);
+  }
+  initX11Threads();
   installX11ErrorHandlers();
   Display* display = XOpenDisplay(name);
   if (!display) {

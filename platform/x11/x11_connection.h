@@ -11,8 +11,11 @@ struct _GSource;
 
 namespace platform {
 
-// A Wayland session: X11 clients there cannot grab the pointer of the whole desktop.
+// A Wayland session: X11 clients there reach only the other X11 clients (XWayland's).
 bool isWaylandSession();
+
+// Makes Xlib safe for connections used on several threads; before any other Xlib call.
+void initX11Threads();
 
 // The agent's own Xlib connection; its events are dispatched from the default GLib main context
 // to the handlers registered here, in registration order.
@@ -20,8 +23,9 @@ class X11Connection {
  public:
   using EventHandler = std::function<void(const _XEvent&)>;
 
-  // Opens the display named by $DISPLAY. No connection (and a log line saying why) in a Wayland
-  // session, where a global input grab is not possible, or without a display.
+  // Opens the display named by $DISPLAY: the X server, or in a Wayland session its XWayland
+  // server, whose grabs reach only its X11 clients. No connection (and a log line saying why)
+  // without a display.
   static std::unique_ptr<X11Connection> open();
 
   ~X11Connection();

@@ -9,8 +9,10 @@
 namespace platform {
 namespace {
 
-int trap_depth = 0;
-int trapped_code = 0;
+// Per thread: Xlib reports an error on the thread that reads the reply, which is the thread that
+// owns the connection and its traps.
+thread_local int trap_depth = 0;
+thread_local int trapped_code = 0;
 
 int onError(Display*, XErrorEvent* error) {
   if (trap_depth > 0) {

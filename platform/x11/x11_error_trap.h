@@ -5,7 +5,8 @@ struct _XDisplay;
 namespace platform {
 
 // Collects the X errors of the requests made during its life instead of letting them reach the
-// log; windows can vanish between two requests at any time. Main thread only.
+// log; windows can vanish between two requests at any time. A trap belongs to the thread that made
+// it, and to the connection that thread uses.
 class X11ErrorTrap {
  public:
   explicit X11ErrorTrap(_XDisplay* display);

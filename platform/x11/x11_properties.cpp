@@ -89,4 +89,17 @@ std::optional<std::string> readTextProperty(Display* display,
   return result;
 }
 
+WindowClass readWindowClass(Display* display, unsigned long window) {
+  X11ErrorTrap trap(display);
+  XClassHint hint{};
+  WindowClass names;
+  if (XGetClassHint(display, window, &hint)) {
+    names.instance_name = hint.res_name ? hint.res_name : "";
+    names.class_name = hint.res_class ? hint.res_class : "";
+    XFree(hint.res_name);
+    XFree(hint.res_class);
+  }
+  return names;
+}
+
 }  // namespace platform

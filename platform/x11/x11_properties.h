@@ -20,4 +20,11 @@ std::optional<std::string> readTextProperty(_XDisplay* display,
                                             unsigned long window,
                                             unsigned long property);
 
+// WM_CLASS: the instance name and the class name; both empty when the window has none.
+struct WindowClass {
+  std::string instance_name;
+  std::string class_name;
+};
+WindowClass readWindowClass(_XDisplay* display, unsigned long window);
+
 }  // namespace platform

@@ -26,9 +26,9 @@ class FakeGesturePlatform : public GesturePlatform {
     return true;
   }
   void frontFilterChanged() override { ++filter_changes; }
-  std::string frontApplicationIdentifier() override {
+  FrontApplication frontApplication() override {
     ++system_queries;
-    return front_identifier;
+    return {front_pid, front_identifier};
   }
   std::optional<std::vector<WindowInfo>> onScreenWindows() override {
     ++system_queries;
@@ -45,10 +45,13 @@ class FakeGesturePlatform : public GesturePlatform {
     return callback_({type, global_location});
   }
   // The installed filter's answer for an identifier.
-  bool filterAccepts(const std::string& identifier) const { return filter_(identifier); }
+  bool filterAccepts(const std::string& identifier, int64_t pid = 0) const {
+    return filter_({pid, identifier});
+  }
 
   bool tap_available = true;
   std::string front_identifier = "org.vazivuveroz.VaziVuveroz";
+  int64_t front_pid = 0;
   std::optional<std::vector<WindowInfo>> windows = std::vector<WindowInfo>();
   std::vector<MouseEvent> posted;
   int install_calls = 0;

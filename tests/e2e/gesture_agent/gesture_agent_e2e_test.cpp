@@ -428,8 +428,8 @@ TEST_F(ScaledGestureAgentEndToEndTest, OverlayAndClicksStayUnderThePointer) {
   EXPECT_TRUE(browser_log_.has(at("press right", centre, kBrowserWindow)));
 }
 
-// Without X11 (no display, or a Wayland session) the agent still takes settings and ends with
-// the browser, but grabs nothing.
+// Without X11 (no display, or a Wayland session without XWayland) the agent still takes settings
+// and ends with the browser, but grabs nothing.
 TEST(GestureAgentWithoutX11Test, StaysIdleAndEndsWithTheBrowser) {
   struct Case {
     const char* name;
@@ -439,7 +439,10 @@ TEST(GestureAgentWithoutX11Test, StaysIdleAndEndsWithTheBrowser) {
   };
   const Case cases[] = {
       {"no display", {}, {"DISPLAY", "WAYLAND_DISPLAY"}, "[x11] no X display"},
-      {"Wayland", {{"WAYLAND_DISPLAY", "wayland-test"}}, {}, "[x11] Wayland session"},
+      {"Wayland without XWayland",
+       {{"WAYLAND_DISPLAY", "wayland-test"}},
+       {"DISPLAY"},
+       "[x11] Wayland session without XWayland"},
   };
   const fs::path root =
       fs::path(platform::temporaryDirectory()) / ("gesture_idle_" + std::to_string(getpid()));
