@@ -5,7 +5,7 @@
 
 #include "platform/base/json_reader.h"
 #include "platform/base/leading_integer.h"
-#include "trellis/host/wnd_param.h"
+#include "trellis/base/wnd_param.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);

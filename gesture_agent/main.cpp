@@ -24,10 +24,15 @@
 #include "platform/base/log.h"
 #include "platform/base/main_thread.h"
 #include "platform/desktop/workspace.h"
+#include "platform/ipc/session_bus_names.h"
 #include "platform/ui/application.h"
 #include "platform/x11/x11_connection.h"
 
 namespace {
+
+// The agent owns its identifier on the session bus once it listens for settings: the browser
+// tells by it that the agent runs, and a second agent of the session ends at once.
+constexpr char kAgentBusName[] = "org.zelk.com.Strokely";
 
 gboolean quitOnSignal(gpointer) {
   QCoreApplication::quit();
@@ -79,6 +84,12 @@ int main(int argc, char** argv) {
                                 [] { QCoreApplication::quit(); });
   delegate.setBrowserProcess(browser_pid);
   delegate.applicationDidFinishLaunching();
+  if (!platform::SessionBusNames::claim(kAgentBusName) &&
+      platform::SessionBusNames::hasOwner(kAgentBusName)) {
+    platform::logLine("[Strokely]another agent runs in this session");
+    delegate.applicationWillTerminate();
+    return 0;
+  }
   const int status = QCoreApplication::exec();
   delegate.applicationWillTerminate();
   return status;

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <thread>
@@ -56,6 +57,8 @@ int main() {
   // library. Keep the pages, as the host's allocator would.
   mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
   mallopt(M_TOP_PAD, 64 * 1024 * 1024);
+  // The gesture settings call would start the real agent on the desktop.
+  setenv("TRELLIS_SETTINGS", TRELLIS_NO_HELPERS_SETTINGS, 0);
   results_fd = dup(STDOUT_FILENO);
   if (!std::freopen("/dev/null", "w", stdout)) {
     return 1;

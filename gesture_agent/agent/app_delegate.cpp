@@ -12,16 +12,12 @@
 #include "platform/desktop/process_exit_watcher.h"
 #include "platform/desktop/process_info.h"
 #include "platform/ipc/distributed_notification_center.h"
-#include "platform/ipc/session_bus_name.h"
 
 namespace gesture {
 namespace {
 
 // The notification the browser posts its settings under.
 constexpr char kConfigNotification[] = "Strokely.zelk.notification.identifier";
-// Owned on the session bus while the agent listens for settings: the browser sends its settings
-// again when the name appears, since settings posted earlier reached no one.
-constexpr char kAgentIdentifier[] = "org.zelk.com.Strokely";
 constexpr int kInstallDelayMs = 2000;
 
 AppDelegate* the_delegate = nullptr;
@@ -153,9 +149,6 @@ void AppDelegate::addNotification() {
     notification_token_ = platform::DistributedNotificationCenter::defaultCenter().addObserver(
         kConfigNotification, &Callback);
   }
-  if (notification_token_ != 0 && !listening_name_) {
-    listening_name_ = std::make_unique<platform::SessionBusName>(kAgentIdentifier);
-  }
 }
 
 void AppDelegate::removeNotification() {
@@ -163,7 +156,6 @@ void AppDelegate::removeNotification() {
     platform::DistributedNotificationCenter::defaultCenter().removeObserver(notification_token_);
     notification_token_ = 0;
   }
-  listening_name_.reset();
 }
 
 void AppDelegate::BrowserTerminated(const std::string& identifier) {

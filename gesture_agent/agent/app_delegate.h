@@ -13,7 +13,6 @@
 namespace platform {
 class ApplicationTerminationMonitor;
 class ProcessExitWatcher;
-class SessionBusName;
 class Workspace;
 }  // namespace platform
 
@@ -61,7 +60,6 @@ class AppDelegate : public StrokelyClientProtocol,
   void AddRightMouseEvent();
 
   std::string frontBundleName();
-  // Observing the settings goes with owning the agent's name on the session bus.
   void addNotification();
   void removeNotification();
   // An application has ended: the agent ends with the browser.
@@ -116,7 +114,6 @@ class AppDelegate : public StrokelyClientProtocol,
   std::unique_ptr<platform::ProcessExitWatcher> browser_exit_;
   QTimer install_timer_;
   int notification_token_ = 0;
-  std::unique_ptr<platform::SessionBusName> listening_name_;
 };
 
 }  // namespace gesture

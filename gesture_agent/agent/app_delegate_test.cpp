@@ -17,7 +17,6 @@
 #include "platform/desktop/test_support/scoped_environment.h"
 #include "platform/desktop/workspace.h"
 #include "platform/ipc/distributed_notification_center.h"
-#include "platform/ipc/session_bus_name.h"
 
 namespace gesture {
 namespace {
@@ -145,10 +144,7 @@ TEST_F(AppDelegateTest, DesktopWithoutATapLeavesTheAgentIdle) {
 TEST_F(AppDelegateTest, SettingsPostedOnTheSessionBusReachTheAgent) {
   auto& center = platform::DistributedNotificationCenter::defaultCenter();
   platform::LogCapture log;
-  EXPECT_FALSE(platform::SessionBusName::hasOwner("org.zelk.com.Strokely"));
   delegate_->addNotification();
-  EXPECT_TRUE(platform::SessionBusName::hasOwner("org.zelk.com.Strokely"))
-      << "the browser learns that the agent listens";
 
   ASSERT_TRUE(center.postNotification(kNotification, "not json"));
   ASSERT_TRUE(center.postNotification(kNotification, "[1,2]"));
@@ -161,7 +157,6 @@ TEST_F(AppDelegateTest, SettingsPostedOnTheSessionBusReachTheAgent) {
 
   // Once the agent stops observing, later settings are not applied.
   delegate_->applicationWillTerminate();
-  EXPECT_FALSE(platform::SessionBusName::hasOwner("org.zelk.com.Strokely"));
   ASSERT_TRUE(center.postNotification(kNotification, R"({"gesture_enabled":1})"));
   std::vector<std::string> seen;
   const int token =

@@ -24,6 +24,72 @@ extern "C" {
  * The text is valid only during the call; the result is ignored. */
 typedef int (*HostCallback)(int32_t command, const char* data, int32_t length, void* user_data);
 
+/* ---- Codes ---- */
+
+/* Window types of showWindow. 10, 11, 14 and 15 are reserved and show nothing. */
+typedef enum TrellisWindowType {
+  kTrellisWindowUserPanel = 0,
+  kTrellisWindowCloudCollection = 1,
+  kTrellisWindowCloudCollectionDownload = 2,
+  kTrellisWindowCloudCollectionUpload = 3,
+  kTrellisWindowCloudCollectionResult = 4,
+  kTrellisWindowNewDownloadTask = 5,
+  kTrellisWindowNewDownloadEx = 6,
+  kTrellisWindowBookmarkImport = 7,
+  kTrellisWindowNoteResult = 8,
+  kTrellisWindowOfflineResult = 9,
+  kTrellisWindowTransferTip = 12,
+  kTrellisWindowTip = 13,
+  kTrellisWindowVersion = 16
+} TrellisWindowType;
+
+/* Window types that closeWindow acts on; every other type is ignored. */
+typedef enum TrellisCloseType {
+  kTrellisCloseCloudCollectionUpload = kTrellisWindowCloudCollectionUpload,
+  kTrellisCloseTransferTip = kTrellisWindowTransferTip
+} TrellisCloseType;
+
+/* Message types of onReceiveBrowserMsg. 2 and 7 and above are ignored. */
+typedef enum TrellisHostMessage {
+  kTrellisMessageBrowserList = 0,    /* browser list for the bookmark import */
+  kTrellisMessageChatEvent = 1,      /* a chat long-connection event */
+  kTrellisMessageTransferStatus = 3, /* status of the transfer tips */
+  kTrellisMessagePageZoom = 4,       /* the page's zoom value, a decimal integer */
+  kTrellisMessageChatReadMid = 5,    /* a conversation was read up to a message */
+  kTrellisMessageChatSettings = 6    /* the user's chat notification settings changed */
+} TrellisHostMessage;
+
+/* Commands of HostCallback calls, grouped by the window or bridge that sends them. The user
+ * panel's entries (1-36, 67, 71, 77) are sent by that panel with the entry's number. */
+typedef enum TrellisCommand {
+  kTrellisCommandCaptureImage = 6,    /* data: the captured image's path */
+  kTrellisCommandVersion = 32,        /* data "1" new version, "2"/"3" about-window buttons */
+  kTrellisCommandOpenChat = 39,       /* data: {"data":{"type":"open_chat",...}} */
+  kTrellisCommandChatWindow = 41,     /* "1" tray item clicked, "2" show the chat window */
+  kTrellisCommandCollectArticle = 42, /* data: the page address */
+  kTrellisCommandCollectPictures = 43,
+  kTrellisCommandCollectVideos = 44,
+  kTrellisCommandCollectAudio = 45,
+  kTrellisCommandCollectPageShot = 46,
+  kTrellisCommandOpenCloudCollection = 47,
+  kTrellisCommandCloudDownloadLinks = 48, /* data: the page address */
+  kTrellisCommandCloudCollectionFilled = 49,
+  kTrellisCommandCloudCollectionDownload = 50, /* data: JSON of the download window */
+  kTrellisCommandCloudCollectionLook = 53,     /* data: JSON of the result window */
+  kTrellisCommandNewDownload = 54,             /* data: {"url","name","path"} */
+  kTrellisCommandNewDownloadEx = 55,
+  kTrellisCommandBookmarkSource = 56, /* data: the chosen source's key */
+  kTrellisCommandBookmarkListWanted = 57,
+  kTrellisCommandOpenNote = 58,
+  kTrellisCommandOpenCloudDownload = 59,
+  kTrellisCommandUpgradeVip = 60,
+  kTrellisCommandOpenNoticeList = 61, /* data: "1" tasks, "2" system, "3" calendar, "4" news */
+  kTrellisCommandOpenLink = 62,       /* data: the link to open */
+  kTrellisCommandTransferTip = 70,    /* data: "1" or "2" */
+  kTrellisCommandMsgBoxClosed = 73,
+  kTrellisCommandCollectAreaShot = 74
+} TrellisCommand;
+
 /* ---- Entry points ---- */
 
 TRELLIS_EXPORT void OnInit(const char* init_json);

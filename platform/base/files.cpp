@@ -1,10 +1,12 @@
 #include "platform/base/files.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -62,6 +64,16 @@ std::string executableDirectory() {
   std::error_code error;
   auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
   return error ? std::string(".") : exe.parent_path().string();
+}
+
+std::string directoryOfLoadedObject(const void* address) {
+  Dl_info info{};
+  if (!dladdr(address, &info) || !info.dli_fname || !*info.dli_fname) {
+    return ".";
+  }
+  std::error_code error;
+  const auto path = std::filesystem::canonical(info.dli_fname, error);
+  return error ? std::string(".") : path.parent_path().string();
 }
 
 }  // namespace platform

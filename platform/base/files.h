@@ -18,4 +18,8 @@ std::string temporaryDirectory();
 // The directory of the running executable.
 std::string executableDirectory();
 
+// The directory of the loaded file (program or shared library) that holds `address`; "." when
+// it cannot be told.
+std::string directoryOfLoadedObject(const void* address);
+
 }  // namespace platform

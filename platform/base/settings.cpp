@@ -38,7 +38,8 @@ Json defaults() {
       {"kScriptTimeLimit", 5},
       // Name under which the host application keeps its preferences.
       {"hostApplicationName", "ZelkBrowser"},
-      // Folder from which helper programs are found; empty means the host executable's folder.
+      // Folder from which helper programs (the gesture agent) are found; empty means the folder
+      // of the UI library itself, where the agent is installed beside it.
       {"mainBundlePath", ""},
   };
 }

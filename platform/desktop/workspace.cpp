@@ -19,6 +19,30 @@
 namespace platform {
 namespace {
 
+// Starts `command` without a shell, stdin from /dev/null. Without G_SPAWN_DO_NOT_REAP_CHILD GLib
+// detaches the child, so it never lingers as a zombie of the host.
+bool spawnDetached(const std::vector<std::string>& command,
+                   const std::string& working_directory,
+                   const std::string& what) {
+  std::vector<gchar*> argv;
+  for (const std::string& argument : command) {
+    argv.push_back(const_cast<gchar*>(argument.c_str()));
+  }
+  argv.push_back(nullptr);
+  GError* error = nullptr;
+  const gboolean started = g_spawn_async(
+      working_directory.empty() ? nullptr : working_directory.c_str(), argv.data(), nullptr,
+      static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_STDIN_FROM_DEV_NULL), nullptr, nullptr,
+      nullptr, &error);
+  if (!started) {
+    logf("[workspace] cannot launch %s: %s", what.c_str(),
+         error ? error->message : "unknown error");
+    g_clear_error(&error);
+    return false;
+  }
+  return true;
+}
+
 std::string realPath(const std::string& path) {
   char resolved[PATH_MAX];
   return realpath(path.c_str(), resolved) ? std::string(resolved) : std::string();
@@ -203,24 +227,14 @@ bool Workspace::launchApplication(const std::string& identifier,
   }
   const DesktopEntry& entry = found->entry;
   const auto command = splitExec(entry.exec, entry.name, entry.path, uris);
-  std::vector<gchar*> argv;
-  for (const std::string& argument : *command) {
-    argv.push_back(const_cast<gchar*>(argument.c_str()));
-  }
-  argv.push_back(nullptr);
-  GError* error = nullptr;
-  // Without G_SPAWN_DO_NOT_REAP_CHILD GLib detaches the child, so it never lingers as a zombie.
-  const gboolean started = g_spawn_async(
-      entry.working_directory.empty() ? nullptr : entry.working_directory.c_str(), argv.data(),
-      nullptr, static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_STDIN_FROM_DEV_NULL), nullptr,
-      nullptr, nullptr, &error);
-  if (!started) {
-    logf("[workspace] cannot launch %s: %s", identifier.c_str(),
-         error ? error->message : "unknown error");
-    g_clear_error(&error);
-    return false;
-  }
-  return true;
+  return spawnDetached(*command, entry.working_directory, identifier);
+}
+
+bool Workspace::launchApplicationAtPath(const std::string& path,
+                                        const std::vector<std::string>& arguments) {
+  std::vector<std::string> command{path};
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  return spawnDetached(command, std::string(), path);
 }
 
 std::vector<RunningApplication> Workspace::runningApplications() {

@@ -29,6 +29,9 @@ class Workspace {
   // Starts the entry's program detached, without a shell, with `uris` (files or addresses) for
   // the entry's %U; false (logged) when there is no such application or it cannot be started.
   bool launchApplication(const std::string& identifier, const std::vector<std::string>& uris = {});
+  // Starts the program at `path` with `arguments` the same way; false (logged) when it cannot
+  // be started.
+  bool launchApplicationAtPath(const std::string& path, const std::vector<std::string>& arguments);
 
   // The identifier of the entry whose Name or identifier is `name`; empty when none.
   std::string identifierOfApplicationNamed(const std::string& name);

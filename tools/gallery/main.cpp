@@ -15,7 +15,7 @@
 #include "platform/base/main_thread.h"
 #include "tools/gallery/contact_sheet.h"
 #include "tools/gallery/gallery_catalog.h"
-#include "trellis/host/controller.h"
+#include "trellis/core/controller.h"
 
 namespace {
 

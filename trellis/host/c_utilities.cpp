@@ -5,10 +5,10 @@
 
 #include "platform/base/utf8.h"
 #include "platform/ui/application.h"
-#include "trellis/host/resources.h"
-#include "trellis/host/screen_lookup.h"
-#include "trellis/host/text_utilities.h"
-#include "trellis/host/wnd_param.h"
+#include "trellis/base/resources.h"
+#include "trellis/base/screen_lookup.h"
+#include "trellis/base/text_utilities.h"
+#include "trellis/base/wnd_param.h"
 #include "trellis/trellis.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include "platform/base/log.h"
 #include "platform/base/utf8.h"
-#include "trellis/host/controller.h"
-#include "trellis/host/host_routes.h"
+#include "trellis/core/controller.h"
+#include "trellis/core/host_routes.h"
 #include "trellis/trellis.h"
 
 using platform::hostText;

@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "platform/ui/view.h"
-#include "trellis/host/wnd_param.h"
+#include "trellis/base/wnd_param.h"
 #include "trellis/trellis.h"
 #include "trellis/ui/size_change.h"
 

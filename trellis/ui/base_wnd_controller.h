@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "trellis/host/wnd_param.h"
+#include "trellis/base/wnd_param.h"
 #include "trellis/trellis.h"
 #include "trellis/ui/base_window.h"
 

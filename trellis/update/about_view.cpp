@@ -4,8 +4,8 @@
 
 #include "platform/ui/canvas.h"
 #include "platform/ui/system_font.h"
-#include "trellis/host/controller.h"
-#include "trellis/host/resources.h"
+#include "trellis/base/resources.h"
+#include "trellis/core/controller.h"
 #include "trellis/ui/widgets/custom_fixed_label.h"
 #include "trellis/ui/widgets/custom_label.h"
 #include "trellis/ui/widgets/image_button.h"

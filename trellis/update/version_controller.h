@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "trellis/host/wnd_param.h"
+#include "trellis/base/wnd_param.h"
 #include "trellis/trellis.h"
 
 namespace trellis {
@@ -18,7 +18,7 @@ class VersionController {
  public:
   // Host command of this feature; its data is "1" (send the version-information address), "2"
   // (open the product site) or "3" (open online help).
-  static constexpr int32_t kVersionCommand = 32;
+  static constexpr int32_t kVersionCommand = kTrellisCommandVersion;
 
   static VersionController& getInstance();
   VersionController(const VersionController&) = delete;

@@ -2,7 +2,7 @@
 
 #include "platform/ui/canvas.h"
 #include "platform/ui/view.h"
-#include "trellis/host/resources.h"
+#include "trellis/base/resources.h"
 #include "trellis/ui/widgets/custom_label.h"
 #include "trellis/ui/widgets/image_button.h"
 

@@ -1,7 +1,7 @@
 #include "trellis/userpanel/user_info_display.h"
 
 #include "platform/base/log.h"
-#include "trellis/host/text_utilities.h"
+#include "trellis/base/text_utilities.h"
 
 namespace trellis {
 

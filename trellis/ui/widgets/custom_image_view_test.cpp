@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "trellis/host/resources.h"
+#include "trellis/base/resources.h"
 #include "trellis/ui/widgets/custom_button.h"
 #include "trellis/ui/widgets/test_support/widget_test.h"
 

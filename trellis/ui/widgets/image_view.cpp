@@ -1,7 +1,7 @@
 #include "trellis/ui/widgets/image_view.h"
 
 #include "platform/ui/canvas.h"
-#include "trellis/host/resources.h"
+#include "trellis/base/resources.h"
 #include "trellis/ui/widgets/accessible_control_adaptor.h"
 
 namespace trellis {

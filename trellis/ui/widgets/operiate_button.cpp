@@ -5,7 +5,7 @@
 #include "platform/base/log.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/system_font.h"
-#include "trellis/host/resources.h"
+#include "trellis/base/resources.h"
 #include "trellis/ui/widgets/control_colors.h"
 #include "trellis/ui/widgets/custom_menu.h"
 #include "trellis/ui/widgets/one_menu.h"

@@ -2,7 +2,7 @@
 
 #include "platform/ui/canvas.h"
 #include "platform/ui/system_font.h"
-#include "trellis/host/resources.h"
+#include "trellis/base/resources.h"
 
 namespace trellis {
 

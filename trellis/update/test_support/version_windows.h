@@ -16,7 +16,7 @@
 #include "platform/base/main_thread.h"
 #include "platform/ui/test_support/event_generator.h"
 #include "platform/ui/view.h"
-#include "trellis/host/controller.h"
+#include "trellis/core/controller.h"
 #include "trellis/ui/widgets/accessible_control.h"
 #include "trellis/ui/widgets/static_text_field.h"
 #include "trellis/update/about_wnd_controller.h"

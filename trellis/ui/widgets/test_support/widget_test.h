@@ -13,7 +13,7 @@
 #include "platform/ui/test_support/event_generator.h"
 #include "platform/ui/test_support/qt_printers.h"
 #include "platform/ui/view.h"
-#include "trellis/host/controller.h"
+#include "trellis/core/controller.h"
 
 namespace trellis::test {
 

@@ -1,4 +1,4 @@
-#include "trellis/host/screen_lookup.h"
+#include "trellis/base/screen_lookup.h"
 
 #include "platform/base/log.h"
 #include "platform/ui/screen_geometry.h"

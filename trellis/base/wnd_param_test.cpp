@@ -1,4 +1,4 @@
-#include "trellis/host/wnd_param.h"
+#include "trellis/base/wnd_param.h"
 
 #include <gtest/gtest.h>
 

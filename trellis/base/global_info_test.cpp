@@ -1,4 +1,4 @@
-#include "trellis/host/global_info.h"
+#include "trellis/base/global_info.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "trellis/host/wnd_param.h"
+#include "trellis/base/wnd_param.h"
 
 namespace trellis {
 
@@ -16,9 +16,9 @@ struct HostRoutes {
   using WindowReceiver =
       std::function<void(WndParam&, const std::string& extra_param, HostCallback, void*)>;
 
-  std::map<int32_t, WindowReceiver> windows;                             // types 0-16
-  std::map<int32_t, std::function<void()>> closes;                       // types 3 and 12
-  std::map<uint32_t, std::function<void(const std::string&)>> messages;  // 0, 1, 3, 5, 6
+  std::map<int32_t, WindowReceiver> windows;                             // TrellisWindowType
+  std::map<int32_t, std::function<void()>> closes;                       // TrellisCloseType
+  std::map<uint32_t, std::function<void(const std::string&)>> messages;  // TrellisHostMessage
   std::function<void(int32_t)> page_scale;                               // message 4
   std::function<void(HostCallback, void*)> show_tray;
   std::function<void()> close_tray;
@@ -42,8 +42,10 @@ struct HostRoutes {
   std::function<void(const std::string&)> gesture_config;
 };
 
+// Defined by the library's roof (trellis/host/host_routes.cpp), the one folder that knows every
+// feature; the controller dispatches through it without including them.
 const HostRoutes& hostRoutes();
 
-inline constexpr uint32_t kPageScaleMessageType = 4;
+inline constexpr uint32_t kPageScaleMessageType = kTrellisMessagePageZoom;
 
 }  // namespace trellis

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/base/serial_queue.h"
-#include "trellis/host/global_info.h"
-#include "trellis/host/wnd_inner_param.h"
+#include "trellis/base/global_info.h"
+#include "trellis/base/wnd_inner_param.h"
 #include "trellis/trellis.h"
 
 namespace trellis {

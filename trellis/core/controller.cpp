@@ -1,4 +1,4 @@
-#include "trellis/host/controller.h"
+#include "trellis/core/controller.h"
 
 #include <utility>
 
@@ -6,8 +6,9 @@
 #include "platform/base/log.h"
 #include "platform/base/secret_mask.h"
 #include "platform/ui/application.h"
-#include "trellis/host/host_routes.h"
-#include "trellis/host/wnd_param.h"
+#include "trellis/base/resource_bundle.h"
+#include "trellis/base/wnd_param.h"
+#include "trellis/core/host_routes.h"
 
 namespace trellis {
 
@@ -16,6 +17,19 @@ Controller& Controller::getInstance() {
   static Controller* instance = new Controller;
   return *instance;
 }
+
+namespace {
+
+std::string bundlePathFromGlobalInfo() {
+  GlobalInfo* info = Controller::getInstance().global_info_();
+  return info ? info->resource_bundle_path_() : std::string();
+}
+
+// The library's resources come from the bundle that OnInit names.
+const bool bundle_path_source_set =
+    (ResourceBundle::setPathSource(&bundlePathFromGlobalInfo), true);
+
+}  // namespace
 
 Controller::Controller() = default;
 

@@ -1,4 +1,4 @@
-#include "trellis/host/resources.h"
+#include "trellis/base/resources.h"
 
 #include <QFont>
 #include <QFontDatabase>
@@ -11,15 +11,10 @@
 #include <filesystem>
 
 #include "platform/base/log.h"
-#include "trellis/host/controller.h"
+#include "trellis/base/resource_bundle.h"
 
 namespace trellis {
 namespace {
-
-std::string bundlePath() {
-  GlobalInfo* info = Controller::getInstance().global_info_();
-  return info ? info->resource_bundle_path_() : std::string();
-}
 
 std::string replaceAll(std::string text, const std::string& what, const std::string& with) {
   for (size_t at = text.find(what); at != std::string::npos;
@@ -60,7 +55,7 @@ QSizeF textSize(const std::string& text, int font_size, bool bold) {
 }  // namespace
 
 std::optional<std::string> getResourceUrl(const std::string& name) {
-  const std::string bundle = bundlePath();
+  const std::string bundle = ResourceBundle::path();
   // Resources are the bundle's own files: a name never walks out of it.
   const bool plain_name = !name.empty() && name.find('/') == std::string::npos && name != "..";
   std::error_code error;
@@ -106,7 +101,7 @@ bool isRetinaScreen() {
 }
 
 std::string getResourceParentDir() {
-  const std::string bundle = bundlePath();
+  const std::string bundle = ResourceBundle::path();
   const size_t slash = bundle.rfind('/');
   if (slash == std::string::npos) {
     return ".";

@@ -1,4 +1,4 @@
-#include "trellis/host/text_utilities.h"
+#include "trellis/base/text_utilities.h"
 
 #include <QCryptographicHash>
 

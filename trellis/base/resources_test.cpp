@@ -1,4 +1,4 @@
-#include "trellis/host/resources.h"
+#include "trellis/base/resources.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 
 #include "platform/base/log_capture.h"
 #include "platform/base/main_thread.h"
-#include "trellis/host/controller.h"
+#include "trellis/core/controller.h"
 
 namespace trellis {
 namespace {

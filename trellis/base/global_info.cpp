@@ -1,4 +1,4 @@
-#include "trellis/host/global_info.h"
+#include "trellis/base/global_info.h"
 
 #include "platform/base/json_reader.h"
 #include "platform/base/log.h"
