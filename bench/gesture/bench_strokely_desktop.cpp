@@ -8,11 +8,11 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -52,12 +52,12 @@ class BrowserWindow {
     XSetWindowAttributes attributes{};
     attributes.event_mask = ButtonPressMask | ButtonReleaseMask | StructureNotifyMask;
     attributes.background_pixel = WhitePixel(display_, DefaultScreen(display_));
-    window_ = XCreateWindow(display_, DefaultRootWindow(display_), 200, 150, 900, 600, 0,
-                            CopyFromParent, InputOutput, CopyFromParent, CWEventMask | CWBackPixel,
-                            &attributes);
+    window_ =
+        XCreateWindow(display_, DefaultRootWindow(display_), 200, 150, 900, 600, 0, CopyFromParent,
+                      InputOutput, CopyFromParent, CWEventMask | CWBackPixel, &attributes);
     const long pid = getpid();
-    XChangeProperty(display_, window_, XInternAtom(display_, "_NET_WM_PID", False), XA_CARDINAL,
-                    32, PropModeReplace, reinterpret_cast<const unsigned char*>(&pid), 1);
+    XChangeProperty(display_, window_, XInternAtom(display_, "_NET_WM_PID", False), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(&pid), 1);
     XClassHint hint{const_cast<char*>("benchbrowser"), const_cast<char*>("BenchBrowser")};
     XSetClassHint(display_, window_, &hint);
     XStoreName(display_, window_, "bench browser");
@@ -184,7 +184,8 @@ Usage usageOf(pid_t pid) {
         break;
       }
     }
-    usage.cpu_seconds = static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    usage.cpu_seconds =
+        static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
   }
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
   for (std::string line; std::getline(status, line);) {
@@ -242,6 +243,7 @@ int main() {
     std::puts("bench_strokely_desktop: no X display");
     return 0;
   }
+  // BENCH_IDLE_SECONDS shortens the idle measure for a quick look; the table's figure is 60 s.
   const char* idle_text = std::getenv("BENCH_IDLE_SECONDS");
   const int idle_seconds = idle_text ? std::max(1, std::atoi(idle_text)) : 60;
   BrowserWindow browser(display);
@@ -256,7 +258,10 @@ int main() {
   pid_t agent = 0;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  // BENCH_AGENT_LOG names a file for what the agent writes on its error output.
+  const char* agent_log = std::getenv("BENCH_AGENT_LOG");
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, agent_log ? agent_log : "/dev/null",
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
   if (posix_spawn(&agent, program, &actions, nullptr, argv, environ) != 0) {
     std::printf("bench_strokely_desktop: cannot start %s\n", program);
     return 1;
@@ -276,9 +281,10 @@ int main() {
   const std::vector<double> with_agent = clickDelays(input, browser, kClicks);
   const double base = median(without_agent);
   const double with = median(with_agent);
-  std::printf("plain right click, press reaches the window: %zu clicks without the agent median "
-              "%.3f ms, %zu with it median %.3f ms\n",
-              without_agent.size(), base, with_agent.size(), with);
+  std::printf(
+      "plain right click, press reaches the window: %zu clicks without the agent median "
+      "%.3f ms, %zu with it median %.3f ms\n",
+      without_agent.size(), base, with_agent.size(), with);
   bench::printTableRow("Strokely: delay a plain right click gains (median)",
                        bench::format("%.3f ms", with - base),
                        bench::format("%.3f ms without the agent", base),
@@ -288,6 +294,7 @@ int main() {
   int x = 0;
   int y = 0;
   browser.centre(x, y);
+  const double resident_before_gesture = usageOf(agent).resident_mb;
   gesture(input, x + 60, y);
   std::this_thread::sleep_for(std::chrono::seconds(2));
   const pid_t window_manager = windowManagerProcess(display);
@@ -296,16 +303,20 @@ int main() {
   std::this_thread::sleep_for(std::chrono::seconds(idle_seconds));
   const Usage agent_after = usageOf(agent);
   const Usage manager_after = window_manager ? usageOf(window_manager) : Usage{};
-  const double agent_cpu = 100 * (agent_after.cpu_seconds - agent_before.cpu_seconds) / idle_seconds;
+  const double agent_cpu =
+      100 * (agent_after.cpu_seconds - agent_before.cpu_seconds) / idle_seconds;
   const double manager_cpu =
       100 * (manager_after.cpu_seconds - manager_before.cpu_seconds) / idle_seconds;
   const std::string peer_name = window_manager ? "the window manager" : "no window manager found";
-  std::printf("idle over %d s after a gesture: agent %.3f %% of a core, %.1f MB resident; %s "
-              "%.3f %%, %.1f MB\n",
-              idle_seconds, agent_cpu, agent_after.resident_mb, peer_name.c_str(), manager_cpu,
-              manager_after.resident_mb);
+  std::printf(
+      "idle over %d s after a gesture: agent %.3f %% of a core, %.1f MB resident (%.1f MB "
+      "before the gesture); %s %.3f %%, %.1f MB\n",
+      idle_seconds, agent_cpu, agent_after.resident_mb, resident_before_gesture, peer_name.c_str(),
+      manager_cpu, manager_after.resident_mb);
+
   bench::printTableRow(
-      "Strokely: processor time idling after a gesture", bench::format("%.3f %% of a core", agent_cpu),
+      "Strokely: processor time idling after a gesture",
+      bench::format("%.3f %% of a core", agent_cpu),
       window_manager ? bench::format("%.3f %% (window manager)", manager_cpu) : peer_name,
       window_manager && manager_cpu > 0 ? bench::format("%.2fx", agent_cpu / manager_cpu) : "-",
       "<= 0.1 %", agent_cpu <= 0.1);
