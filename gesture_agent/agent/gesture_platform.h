@@ -63,8 +63,9 @@ class GesturePlatform {
 
   virtual FrontApplication frontApplication() = 0;
   // On-screen windows, front to back, desktop elements left out; no value when the list cannot
-  // be had.
-  virtual std::optional<std::vector<WindowInfo>> onScreenWindows() = 0;
+  // be had. Only the windows that may hold `location` (global display coordinates) need to be
+  // listed: the others may be left out.
+  virtual std::optional<std::vector<WindowInfo>> onScreenWindowsAt(const QPointF& location) = 0;
   // Posts an event into the input stream after the tap: the tap does not see it again.
   virtual void postMouseEvent(const MouseEvent& event) = 0;
 

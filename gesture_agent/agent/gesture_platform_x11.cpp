@@ -67,8 +67,10 @@ bool GesturePlatformX11::installTap(TapCallback callback, FrontFilter filter) {
   filter_ = std::move(filter);
   connection_ = std::move(connection);
   grab_ = std::move(grab);
-  active_window_ =
-      std::make_unique<platform::ActiveWindowWatcher>(*connection_, [this] { updateGrab(); });
+  active_window_ = std::make_unique<platform::ActiveWindowWatcher>(*connection_, [this] {
+    front_.reset();
+    updateGrab();
+  });
   updateGrab();
   return true;
 }
@@ -95,16 +97,23 @@ FrontApplication GesturePlatformX11::frontApplication() {
   if (!active_window_) {
     return {};
   }
-  const platform::ActiveWindowWatcher::Owner owner = active_window_->activeWindowOwner();
-  return {owner.pid,
-          workspace_.identifierOfWindow(owner.pid, owner.instance_name, owner.class_name)};
+  // A press asks for it again: the answer holds until another window is active.
+  if (!front_) {
+    const platform::ActiveWindowWatcher::Owner owner = active_window_->activeWindowOwner();
+    front_ = FrontApplication{
+        owner.pid, workspace_.identifierOfWindow(owner.pid, owner.instance_name, owner.class_name)};
+  }
+  return *front_;
 }
 
-std::optional<std::vector<WindowInfo>> GesturePlatformX11::onScreenWindows() {
+std::optional<std::vector<WindowInfo>> GesturePlatformX11::onScreenWindowsAt(
+    const QPointF& location) {
   if (!connection_) {
     return std::nullopt;
   }
-  const auto records = platform::listOnScreenWindows(*connection_);
+  const auto records = platform::listOnScreenWindows(
+      *connection_, platform::RootPoint{static_cast<int>(std::floor(location.x())),
+                                        static_cast<int>(std::floor(location.y()))});
   if (!records) {
     return std::nullopt;
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "gesture_agent/agent/gesture_platform.h"
 
@@ -29,7 +30,7 @@ class GesturePlatformX11 : public GesturePlatform {
   bool installTap(TapCallback callback, FrontFilter filter) override;
   void frontFilterChanged() override;
   FrontApplication frontApplication() override;
-  std::optional<std::vector<WindowInfo>> onScreenWindows() override;
+  std::optional<std::vector<WindowInfo>> onScreenWindowsAt(const QPointF& location) override;
   void postMouseEvent(const MouseEvent& event) override;
   QRectF mainScreenFrame() const override;
   QPointF screenLocation(const QPointF& global_location) const override;
@@ -39,6 +40,8 @@ class GesturePlatformX11 : public GesturePlatform {
   void updateGrab();
 
   platform::Workspace& workspace_;
+  // The owner of the active window, as last read; read again when another window is active.
+  std::optional<FrontApplication> front_;
   TapCallback callback_;
   FrontFilter filter_;
   std::unique_ptr<platform::X11Connection> connection_;

@@ -26,7 +26,7 @@ bool contains(const std::vector<unsigned long>& items, unsigned long item) {
 // not viewable.
 std::optional<WindowRecord> placement(X11Connection& connection, Window window) {
   Display* display = connection.display();
-  X11ErrorTrap trap(display);
+  X11ErrorTrap trap(display, X11ErrorTrap::Requests::kRepliesOnly);
   XWindowAttributes attributes{};
   if (!XGetWindowAttributes(display, window, &attributes) || trap.errorCode() != 0 ||
       attributes.map_state != IsViewable) {
@@ -63,7 +63,8 @@ std::optional<WindowRecord> placement(X11Connection& connection, Window window) 
 
 }  // namespace
 
-std::optional<std::vector<WindowRecord>> listOnScreenWindows(X11Connection& connection) {
+std::optional<std::vector<WindowRecord>> listOnScreenWindows(X11Connection& connection,
+                                                             std::optional<RootPoint> under) {
   Display* display = connection.display();
   const Window root = connection.rootWindow();
   const Atom supported_atom = connection.atom("_NET_SUPPORTED");
@@ -90,7 +91,9 @@ std::optional<std::vector<WindowRecord>> listOnScreenWindows(X11Connection& conn
       continue;
     }
     std::optional<WindowRecord> record = placement(connection, window);
-    if (!record) {
+    if (!record || (under && (under->x < record->x || under->y < record->y ||
+                              under->x >= record->x + record->width ||
+                              under->y >= record->y + record->height))) {
       continue;
     }
     record->owner_name = readWindowClass(display, window).class_name;

@@ -36,7 +36,7 @@ std::vector<unsigned long> readLongProperty(Display* display,
                                             unsigned long window,
                                             unsigned long property,
                                             unsigned long type) {
-  X11ErrorTrap trap(display);
+  X11ErrorTrap trap(display, X11ErrorTrap::Requests::kRepliesOnly);
   Atom actual_type = None;
   int actual_format = 0;
   unsigned long count = 0;
@@ -61,7 +61,7 @@ std::vector<unsigned long> readLongProperty(Display* display,
 std::optional<std::string> readTextProperty(Display* display,
                                             unsigned long window,
                                             unsigned long property) {
-  X11ErrorTrap trap(display);
+  X11ErrorTrap trap(display, X11ErrorTrap::Requests::kRepliesOnly);
   XTextProperty text{};
   if (!XGetTextProperty(display, window, &text, property) || trap.errorCode() != 0) {
     return std::nullopt;
@@ -90,7 +90,7 @@ std::optional<std::string> readTextProperty(Display* display,
 }
 
 WindowClass readWindowClass(Display* display, unsigned long window) {
-  X11ErrorTrap trap(display);
+  X11ErrorTrap trap(display, X11ErrorTrap::Requests::kRepliesOnly);
   XClassHint hint{};
   WindowClass names;
   if (XGetClassHint(display, window, &hint)) {

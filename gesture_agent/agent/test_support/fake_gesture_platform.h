@@ -30,7 +30,7 @@ class FakeGesturePlatform : public GesturePlatform {
     ++system_queries;
     return {front_pid, front_identifier};
   }
-  std::optional<std::vector<WindowInfo>> onScreenWindows() override {
+  std::optional<std::vector<WindowInfo>> onScreenWindowsAt(const QPointF&) override {
     ++system_queries;
     return windows;
   }
