@@ -177,6 +177,7 @@ bool UserManager::getInfoOnThread(const UserManagerData& data,
   platform::net::FetchRequest request;
   request.url = url;
   request.timeout_seconds = settings_.number("kAccountRequestTimeout");
+  request.max_body_bytes = static_cast<size_t>(settings_.number("kMaxJsonAnswerBytes"));
   request.headers["User-Agent"] = kUserAgent;
   logf("[user manager]getInfoOnThread 1");
   request.headers["Cookie"] = data.cookie();

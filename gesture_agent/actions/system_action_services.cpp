@@ -57,7 +57,7 @@ bool SystemActionServices::openWithApplication(const std::string& application,
                    address.c_str());
     return false;
   }
-  return workspace.launchApplication(identifier, {address});
+  return workspace.launchApplication(identifier, {address}).has_value();
 }
 
 }  // namespace gesture

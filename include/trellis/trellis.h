@@ -4,10 +4,20 @@
 /*
  * libTrellis: the browser's native UI library.
  *
- * Every function may be called from any host thread and returns at once; work that touches
- * windows runs later on the main thread (the thread that iterates the default GLib main
- * context). Texts are NUL-terminated UTF-8; a null text counts as "". Results reach the host
- * only through the callbacks it passes in, always on the main thread.
+ * Threads. The main thread is the one that iterates the default GLib main context (the host's
+ * UI thread); the library creates its GUI application there and nowhere else.
+ * - Every entry point may be called from any thread and returns at once, without waiting for
+ *   the main thread; work that touches windows runs later on the main thread.
+ * - The utilities ParseWndInitParam, getResourceUrl, formatSize, compareVersion, removeFile,
+ *   httpToHttps, md5 and getResourceParentDir may be called from any thread; they run on the
+ *   calling thread and keep no state.
+ * - getCurScreenRect, isRetinaScreen, getTextSize and getBoldTextSize may be called from any
+ *   thread. On the main thread they run at once. From another thread they run on the main
+ *   thread while the caller waits, at most 2 seconds: when the main thread does not iterate its
+ *   loop in that time they give zero (and the work runs later, unseen).
+ * Texts are NUL-terminated UTF-8; a null text counts as "". Results reach the host only through
+ * the callbacks it passes in, always on the main thread. The library leaves the host's locale,
+ * environment and signal handlers as it found them.
  */
 
 #include <stdbool.h>
@@ -186,7 +196,7 @@ typedef struct TrellisSize {
 
 /* Returns non-zero on success; `out` is always fully written (zero where nothing was read). */
 TRELLIS_EXPORT int ParseWndInitParam(const char* text, WndParam* out);
-/* Frame of the screen under the pointer (main thread). */
+/* Frame of the screen under the pointer; zero when there is no answer (see Threads). */
 TRELLIS_EXPORT TrellisRect getCurScreenRect(void);
 
 /* Functions that produce text write it NUL-terminated into `buffer` (at most `capacity` bytes,
@@ -194,8 +204,11 @@ TRELLIS_EXPORT TrellisRect getCurScreenRect(void);
  * snprintf does; a negative result means there is no text. */
 TRELLIS_EXPORT int getResourceUrl(const char* resource_name, char* buffer, size_t capacity);
 TRELLIS_EXPORT int isRetinaScreen(void);
+/* One line of text in the regular (bold) system font of `font_size` points, or of the system's
+ * own size when `font_size` is 0 or less. */
 TRELLIS_EXPORT TrellisSize getTextSize(const char* text, int32_t font_size);
 TRELLIS_EXPORT TrellisSize getBoldTextSize(const char* text, int32_t font_size);
+/* "1.50KB": two decimals with a decimal point whatever the locale, then the unit. */
 TRELLIS_EXPORT int formatSize(double bytes, char* buffer, size_t capacity);
 /* Non-zero when version `a` is newer than version `b`. */
 TRELLIS_EXPORT int compareVersion(const char* a, const char* b);

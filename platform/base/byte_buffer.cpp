@@ -13,6 +13,8 @@ namespace {
 constexpr size_t kMinimumCapacity = 64 * 1024;
 // Reservations from this size on are faulted in ahead of the writer.
 constexpr size_t kPrefaultThreshold = 32 * 1024 * 1024;
+// Beyond this a buffer grows by this much at a time, and each step is prefaulted.
+constexpr size_t kGrowthStep = kPrefaultThreshold;
 // The helper checks for a stop between steps of this size.
 constexpr size_t kPrefaultStep = 16 * 1024 * 1024;
 
@@ -75,8 +77,11 @@ bool ByteBuffer::append(std::string_view bytes) {
   if (needed < size_) {
     return false;  // the length overflowed
   }
-  // Doubling keeps appends amortised; the exact size is tried when double cannot be had.
-  if (needed > capacity_ && !reserve(std::max(needed, capacity_ * 2)) && !reserve(needed)) {
+  // Doubling keeps small appends amortised; a large buffer grows one step ahead of what has
+  // arrived, so that memory is committed only as bytes come. The exact size is tried when the
+  // step cannot be had.
+  const size_t grown = capacity_ < kGrowthStep ? capacity_ * 2 : capacity_ + kGrowthStep;
+  if (needed > capacity_ && !reserve(std::max(needed, grown)) && !reserve(needed)) {
     return false;
   }
   std::memcpy(data_ + size_, bytes.data(), bytes.size());

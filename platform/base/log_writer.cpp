@@ -5,8 +5,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
+#include "platform/base/journal_socket.h"
+#include "platform/base/log_destination.h"
 #include "platform/base/thread_name.h"
 
 namespace platform {
@@ -14,6 +15,7 @@ namespace {
 
 constexpr auto kWritePeriod = std::chrono::milliseconds(5);
 constexpr size_t kWakeBacklog = 512;
+constexpr char kIdentifier[] = "trellis";
 
 }  // namespace
 
@@ -89,20 +91,28 @@ void LogWriter::run() {
 }
 
 void LogWriter::writeNow(const std::string& line) {
-  static const bool to_stderr = [] {
-    const char* mode = std::getenv("TRELLIS_LOG");
-    return mode && std::strcmp(mode, "stderr") == 0;
+  static const LogDestination destination = [] {
+    const LogDestination chosen = chooseLogDestination(std::getenv("TRELLIS_LOG"));
+    if (chosen == LogDestination::kSyslog) {
+      openlog(kIdentifier, LOG_PID, LOG_USER);
+    }
+    return chosen;
   }();
-  if (to_stderr) {
-    std::fprintf(stderr, "%s\n", line.c_str());
-    return;
+  switch (destination) {
+    case LogDestination::kSyslog:
+      syslog(LOG_NOTICE, "%s", line.c_str());
+      return;
+    case LogDestination::kJournal: {
+      static JournalSocket* journal = new JournalSocket(LogSockets{}.journal, kIdentifier);
+      if (journal->send(line)) {
+        return;
+      }
+      break;  // the journal went away: the line is not lost
+    }
+    case LogDestination::kStandardError:
+      break;
   }
-  static const bool opened = [] {
-    openlog("trellis", LOG_PID, LOG_USER);
-    return true;
-  }();
-  (void)opened;
-  syslog(LOG_NOTICE, "%s", line.c_str());
+  std::fprintf(stderr, "%s\n", line.c_str());
 }
 
 }  // namespace platform

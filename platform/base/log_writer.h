@@ -8,9 +8,9 @@
 
 namespace platform {
 
-// Writes finished log lines to syslog (or standard error with TRELLIS_LOG=stderr) on a thread of
-// its own, so that a thread that logs never waits for the system log. Lines keep their order;
-// what is queued is written before the process exits.
+// Writes finished log lines where chooseLogDestination says (system log, journal or standard
+// error) on a thread of its own, so that a thread that logs never waits for the system log. Lines
+// keep their order; what is queued is written before the process exits.
 class LogWriter {
  public:
   static LogWriter& instance();

@@ -1,9 +1,12 @@
 #include "platform/base/main_thread.h"
 
 #include <glib.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -35,6 +38,7 @@ class MainQueue {
 
  private:
   static gboolean drain(gpointer self) {
+    markMainThread();  // known from now on, also between the loop's iterations
     auto* queue = static_cast<MainQueue*>(self);
     std::deque<std::function<void()>> batch;
     {
@@ -71,11 +75,23 @@ bool isMainThread() {
   if (g_main_context_is_owner(g_main_context_default())) {
     return true;
   }
-  return marked_main_thread.load() == std::this_thread::get_id();
+  const std::thread::id marked = marked_main_thread.load();
+  if (marked != std::thread::id()) {
+    return marked == std::this_thread::get_id();
+  }
+  // Before any loop has run: the process's first thread, where hosts run their loops.
+  return ::gettid() == ::getpid();
 }
 
 void markMainThread() {
   marked_main_thread.store(std::this_thread::get_id());
+}
+
+void assertMainThread(const char* file, int line, const char* function) {
+  if (!isMainThread()) {
+    std::fprintf(stderr, "%s:%d: %s runs off the main thread\n", file, line, function);
+    std::abort();
+  }
 }
 
 bool runMainLoopUntil(const std::function<bool()>& done, int timeout_ms) {

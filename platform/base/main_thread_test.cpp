@@ -59,5 +59,12 @@ TEST(PostToMainTest, TasksFromOtherThreadsRunOnTheMainThread) {
   EXPECT_FALSE(worker_is_main);
 }
 
+TEST(MainThreadCheckDeathTest, StopsWorkThatRunsOffTheMainThread) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  TRELLIS_ASSERT_MAIN_THREAD();  // the main thread passes
+  EXPECT_DEATH(std::thread([] { TRELLIS_ASSERT_MAIN_THREAD(); }).join(),
+               "main_thread_test.cpp:[0-9]+: .* runs off the main thread");
+}
+
 }  // namespace
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -15,6 +16,22 @@ constexpr std::string_view kUserKey = "userkey";
 constexpr size_t kShortestSecret = 4;
 
 using SecretList = std::multiset<std::string, std::greater<>>;  // longest first
+
+// Secrets as registered, most recent first, each with how often it is registered now. Only
+// the latest kRememberedSecrets stay: a host that signs in again and again, or sends a cookie
+// with every request, must not make every later log line slower. A live cookie is registered
+// again on every use, so it stays among the latest.
+constexpr size_t kRememberedSecrets = 32;
+
+struct Registration {
+  std::string secret;
+  int count = 0;
+};
+
+std::deque<Registration>& registrations() {
+  static std::deque<Registration> list;
+  return list;
+}
 
 // Every log line reads the secrets, so readers take an immutable snapshot and never wait;
 // the rare writers (sign-in changes) publish a new snapshot under a lock of their own.
@@ -49,13 +66,6 @@ std::set<std::string> secretParts(std::string_view secret) {
     start = end + 1;
   }
   return parts;
-}
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
 }
 
 size_t skipSpaces(std::string_view text, size_t at) {
@@ -164,20 +174,71 @@ std::optional<KeyValue> findKeyValue(std::string_view text, size_t key_begin, si
   return KeyValue{value, end, end};
 }
 
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') {
+    return c - '0';
+  }
+  c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+}
+
+// One character of a key's name at `at`, as written or spelled as an escape: a JSON "\u006b"
+// (behind any number of backslashes, for JSON inside JSON strings) or a percent-encoded "%6B".
+// Returns the character and where the spelling ends.
+std::optional<std::pair<char, size_t>> decodedCharAt(std::string_view text, size_t at) {
+  if (at >= text.size()) {
+    return std::nullopt;
+  }
+  if (text[at] == '%' && at + 2 < text.size()) {
+    const int high = hexDigit(text[at + 1]);
+    const int low = hexDigit(text[at + 2]);
+    if (high >= 0 && low >= 0) {
+      return std::pair{static_cast<char>(high * 16 + low), at + 3};
+    }
+  }
+  const size_t run = countBackslashes(text, at);
+  if (run > 0 && at + run + 4 < text.size() && text[at + run] == 'u') {
+    int code = 0;
+    for (size_t k = at + run + 1; k < at + run + 5; ++k) {
+      const int digit = hexDigit(text[k]);
+      if (digit < 0) {
+        return std::pair{text[at], at + 1};
+      }
+      code = code * 16 + digit;
+    }
+    if (code < 0x80) {
+      return std::pair{static_cast<char>(code), at + run + 5};
+    }
+  }
+  return std::pair{text[at], at + 1};
+}
+
+// Where a "userkey" name that starts at `at` ends, however its letters are spelled.
+std::optional<size_t> userKeyNameEnd(std::string_view text, size_t at) {
+  for (const char expected : kUserKey) {
+    const auto decoded = decodedCharAt(text, at);
+    if (!decoded || std::tolower(static_cast<unsigned char>(decoded->first)) != expected) {
+      return std::nullopt;
+    }
+    at = decoded->second;
+  }
+  return at;
+}
+
 std::string maskUserKeys(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   size_t i = 0;
   while (i < text.size()) {
-    if (i + kUserKey.size() > text.size() ||
-        !equalsIgnoringCase(text.substr(i, kUserKey.size()), kUserKey)) {
+    const std::optional<size_t> name_end = userKeyNameEnd(text, i);
+    if (!name_end) {
       out.push_back(text[i++]);
       continue;
     }
-    const size_t after = i + kUserKey.size();
+    const size_t after = *name_end;
     const auto found = findKeyValue(text, i, after);
     if (!found) {
-      out.append(text.substr(i, kUserKey.size()));
+      out.append(text.substr(i, after - i));
       i = after;
       continue;
     }
@@ -200,27 +261,49 @@ void replaceAll(std::string& text, const std::string& what) {
   }
 }
 
-}  // namespace
-
-void registerSecret(std::string_view secret) {
-  std::lock_guard lock(writersMutex());
-  auto next = std::make_shared<SecretList>(*secretsSnapshot().load());
-  for (auto& part : secretParts(secret)) {
-    next->insert(part);
+void publishSnapshot() {
+  auto next = std::make_shared<SecretList>();
+  for (const Registration& registration : registrations()) {
+    for (auto& part : secretParts(registration.secret)) {
+      next->insert(std::move(part));
+    }
   }
   secretsSnapshot().store(std::move(next));
 }
 
+}  // namespace
+
+void registerSecret(std::string_view secret) {
+  if (secretParts(secret).empty()) {
+    return;
+  }
+  std::lock_guard lock(writersMutex());
+  auto& list = registrations();
+  auto found = std::find_if(list.begin(), list.end(),
+                            [&](const Registration& entry) { return entry.secret == secret; });
+  Registration entry{std::string(secret), 0};
+  if (found != list.end()) {
+    entry = std::move(*found);
+    list.erase(found);
+  }
+  ++entry.count;
+  list.push_front(std::move(entry));
+  if (list.size() > kRememberedSecrets) {
+    list.pop_back();
+  }
+  publishSnapshot();
+}
+
 void unregisterSecret(std::string_view secret) {
   std::lock_guard lock(writersMutex());
-  auto next = std::make_shared<SecretList>(*secretsSnapshot().load());
-  for (auto& part : secretParts(secret)) {
-    auto found = next->find(part);
-    if (found != next->end()) {
-      next->erase(found);
-    }
+  auto& list = registrations();
+  auto found = std::find_if(list.begin(), list.end(),
+                            [&](const Registration& entry) { return entry.secret == secret; });
+  if (found == list.end() || --found->count > 0) {
+    return;
   }
-  secretsSnapshot().store(std::move(next));
+  list.erase(found);
+  publishSnapshot();
 }
 
 std::string maskSecrets(std::string_view text) {

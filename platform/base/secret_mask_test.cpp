@@ -49,6 +49,12 @@ TEST(SecretMaskTest, HidesUserKeyValuesInEscapedJsonAndInOtherTextForms) {
       {R"({"userkey":"cut-off)", R"({"userkey":"***)"},
       {"no key here, userkey alone", "no key here, userkey alone"},
       {R"({"userkeys":"other"})", R"({"userkeys":"other"})"},
+      // The key's name spelled with escapes that a JSON reader decodes to "userkey".
+      {R"({"user\u006bey":"esc-name"})", R"({"user\u006bey":"***"})"},
+      {R"({"\u0055SER\u004BEY":"upper"})", R"({"\u0055SER\u004BEY":"***"})"},
+      {R"({"a":"{\"user\\u006bey\":\"nested\"}"})", R"({"a":"{\"user\\u006bey\":\"***\"}"})"},
+      {"a=1&user%6Bey=pct-val", "a=1&user%6Bey=***"},
+      {R"({"user\u006beys":"other"})", R"({"user\u006beys":"other"})"},
   };
   for (const auto& c : cases) {
     LogCapture capture;
@@ -71,6 +77,30 @@ TEST(SecretMaskTest, RegisteredCookieAndItsValuesNeverReachTheLog) {
   }
   logf("after: %s", "zzzz9999");
   EXPECT_TRUE(capture.contains("after: zzzz9999"));
+}
+
+TEST(SecretMaskTest, ASecretRegisteredTwiceStaysUntilBothUnregister) {
+  registerSecret("twice-registered");
+  registerSecret("twice-registered");
+  unregisterSecret("twice-registered");
+  EXPECT_EQ(maskSecrets("twice-registered"), kMaskedValue);
+  unregisterSecret("twice-registered");
+  EXPECT_EQ(maskSecrets("twice-registered"), "twice-registered");
+}
+
+// A cookie with every request: the set that every log line goes through stays small, keeping
+// the latest and forgetting the oldest.
+TEST(SecretMaskTest, OnlyTheLatestSecretsAreKept) {
+  for (int i = 0; i < 10000; ++i) {
+    registerSecret("request-cookie-" + std::to_string(i));
+  }
+  EXPECT_EQ(maskSecrets("request-cookie-9999"), kMaskedValue);
+  EXPECT_EQ(maskSecrets("request-cookie-9968"), kMaskedValue);
+  EXPECT_EQ(maskSecrets("request-cookie-0"), "request-cookie-0");
+  EXPECT_EQ(maskSecrets("request-cookie-9967"), "request-cookie-9967");
+  for (int i = 9968; i < 10000; ++i) {
+    unregisterSecret("request-cookie-" + std::to_string(i));
+  }
 }
 
 TEST(LogTest, OneEventIsOneLineAndHugeLinesAreCut) {

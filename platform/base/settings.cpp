@@ -34,6 +34,8 @@ Json defaults() {
       // system's store. Verification itself is never switched off.
       {"kTlsCaFile", ""},
       {"kMaxFileNameLength", 255},
+      // Longest answer accepted from a JSON endpoint (version check, account API), in bytes.
+      {"kMaxJsonAnswerBytes", 4 * 1024 * 1024},
       // Longest run of a user's gesture script before it is stopped (seconds; 0: no limit).
       {"kScriptTimeLimit", 5},
       // Name under which the host application keeps its preferences.
@@ -41,6 +43,8 @@ Json defaults() {
       // Folder from which helper programs (the gesture agent) are found; empty means the folder
       // of the UI library itself, where the agent is installed beside it.
       {"mainBundlePath", ""},
+      // Window class (WM_CLASS) of the library's windows; empty means the host program's name.
+      {"windowClassName", ""},
   };
 }
 

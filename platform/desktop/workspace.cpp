@@ -21,26 +21,31 @@ namespace {
 
 // Starts `command` without a shell, stdin from /dev/null. Without G_SPAWN_DO_NOT_REAP_CHILD GLib
 // detaches the child, so it never lingers as a zombie of the host.
-bool spawnDetached(const std::vector<std::string>& command,
-                   const std::string& working_directory,
-                   const std::string& what) {
+// Starts a program detached and gives its process id.
+std::optional<int> spawnDetached(const std::vector<std::string>& command,
+                                 const std::string& working_directory,
+                                 const std::string& what) {
   std::vector<gchar*> argv;
   for (const std::string& argument : command) {
     argv.push_back(const_cast<gchar*>(argument.c_str()));
   }
   argv.push_back(nullptr);
   GError* error = nullptr;
+  GPid pid = 0;
+  // Without G_SPAWN_DO_NOT_REAP_CHILD GLib detaches the child, so it never lingers as a zombie;
+  // the id it reports is the detached program's own.
   const gboolean started = g_spawn_async(
       working_directory.empty() ? nullptr : working_directory.c_str(), argv.data(), nullptr,
       static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_STDIN_FROM_DEV_NULL), nullptr, nullptr,
-      nullptr, &error);
+      &pid, &error);
   if (!started) {
     logf("[workspace] cannot launch %s: %s", what.c_str(),
          error ? error->message : "unknown error");
     g_clear_error(&error);
-    return false;
+    return std::nullopt;
   }
-  return true;
+  g_spawn_close_pid(pid);
+  return pid;
 }
 
 std::string realPath(const std::string& path) {
@@ -218,12 +223,12 @@ std::string Workspace::identifierOfApplicationNamed(const std::string& name) {
   return {};
 }
 
-bool Workspace::launchApplication(const std::string& identifier,
-                                  const std::vector<std::string>& uris) {
+std::optional<int> Workspace::launchApplication(const std::string& identifier,
+                                                const std::vector<std::string>& uris) {
   const IndexedEntry* found = entryWithIdentifier(identifier);
   if (!found) {
     logf("[workspace] no application %s", identifier.c_str());
-    return false;
+    return std::nullopt;
   }
   const DesktopEntry& entry = found->entry;
   const auto command = splitExec(entry.exec, entry.name, entry.path, uris);
@@ -234,7 +239,7 @@ bool Workspace::launchApplicationAtPath(const std::string& path,
                                         const std::vector<std::string>& arguments) {
   std::vector<std::string> command{path};
   command.insert(command.end(), arguments.begin(), arguments.end());
-  return spawnDetached(command, std::string(), path);
+  return spawnDetached(command, std::string(), path).has_value();
 }
 
 std::vector<RunningApplication> Workspace::runningApplications() {

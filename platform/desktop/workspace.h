@@ -27,8 +27,10 @@ class Workspace {
   Workspace& operator=(const Workspace&) = delete;
 
   // Starts the entry's program detached, without a shell, with `uris` (files or addresses) for
-  // the entry's %U; false (logged) when there is no such application or it cannot be started.
-  bool launchApplication(const std::string& identifier, const std::vector<std::string>& uris = {});
+  // the entry's %U, and gives its process id; none (logged) when there is no such application or
+  // it cannot be started.
+  std::optional<int> launchApplication(const std::string& identifier,
+                                       const std::vector<std::string>& uris = {});
   // Starts the program at `path` with `arguments` the same way; false (logged) when it cannot
   // be started.
   bool launchApplicationAtPath(const std::string& path, const std::vector<std::string>& arguments);

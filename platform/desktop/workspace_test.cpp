@@ -33,15 +33,14 @@ class WorkspaceTest : public ::testing::Test {
     addEntry("data", "org.example.Missing", "/nonexistent/program");
   }
 
+  // Ends only what the test started, by id: other `sleep`s on the machine match the entries too.
   void TearDown() override {
     for (pid_t pid : started_) {
       kill(pid, SIGKILL);
       waitpid(pid, nullptr, 0);
     }
-    for (const auto& application : workspace_.runningApplications()) {
-      if (application.identifier.rfind("org.example.", 0) == 0) {
-        kill(application.pid, SIGKILL);
-      }
+    for (pid_t pid : launched_) {
+      kill(pid, SIGKILL);  // detached by the launch: reaped by the system, not by the test
     }
     fs::remove_all(root_);
   }
@@ -83,6 +82,7 @@ class WorkspaceTest : public ::testing::Test {
   fs::path root_;
   Workspace workspace_;
   std::vector<pid_t> started_;
+  std::vector<pid_t> launched_;
 };
 
 TEST_F(WorkspaceTest, ProcessesAreNamedByTheMostSpecificEntry) {
@@ -103,12 +103,17 @@ TEST_F(WorkspaceTest, EntryOfTheUsersOwnFolderHidesTheSystemOne) {
 }
 
 TEST_F(WorkspaceTest, LaunchedApplicationShowsAmongTheRunningOnes) {
-  ASSERT_TRUE(workspace_.launchApplication("org.example.LongSleep"));
-  ASSERT_TRUE(
-      runMainLoopUntil([&] { return runningWith("org.example.LongSleep").size() == 1; }, 5000));
-  const int pid = runningWith("org.example.LongSleep").front().pid;
+  const auto launched = workspace_.launchApplication("org.example.LongSleep");
+  ASSERT_TRUE(launched.has_value());
+  const pid_t pid = *launched;
+  launched_.push_back(pid);
+  const auto listed = [&] {
+    const auto running = runningWith("org.example.LongSleep");
+    return std::any_of(running.begin(), running.end(), [&](const auto& a) { return a.pid == pid; });
+  };
+  ASSERT_TRUE(runMainLoopUntil(listed, 5000));
   kill(pid, SIGTERM);
-  EXPECT_TRUE(runMainLoopUntil([&] { return runningWith("org.example.LongSleep").empty(); }, 5000));
+  EXPECT_TRUE(runMainLoopUntil([&] { return !listed(); }, 5000));
 }
 
 TEST_F(WorkspaceTest, LaunchFailuresAreLogged) {
@@ -131,9 +136,15 @@ TEST_F(WorkspaceTest, ProgramStartedThroughItsLauncherScriptRunsTheEntry) {
   fs::permissions(launcher, fs::perms::owner_all);
   addEntry("data", "org.example.Napper", launcher.string() + " 1014 %U");
   addEntry("data", "org.example.OtherNapper", launcher.string() + " 1015");
-  ASSERT_TRUE(workspace_.launchApplication("org.example.Napper"));
-  ASSERT_TRUE(
-      runMainLoopUntil([&] { return runningWith("org.example.Napper").size() == 1; }, 5000));
+  const auto launched = workspace_.launchApplication("org.example.Napper");
+  ASSERT_TRUE(launched.has_value());
+  launched_.push_back(*launched);
+  const auto napping = [&] {
+    const auto running = runningWith("org.example.Napper");
+    return std::any_of(running.begin(), running.end(),
+                       [&](const auto& a) { return a.pid == *launched; });
+  };
+  ASSERT_TRUE(runMainLoopUntil(napping, 5000));
   EXPECT_TRUE(runningWith("org.example.OtherNapper").empty())
       << "the entry's own arguments still tell two entries of one launcher apart";
 }
@@ -145,8 +156,10 @@ TEST_F(WorkspaceTest, LaunchHandsTheAddressesToTheEntrysFieldCode) {
                                   "#!/bin/sh\nprintf '%s\\n' \"$@\" > " + record.string() + "\n"));
   fs::permissions(recorder, fs::perms::owner_all);
   addEntry("data", "org.example.Recorder", recorder.string() + " --new-window %U --last");
-  ASSERT_TRUE(workspace_.launchApplication("org.example.Recorder",
-                                           {"https://one.example/", "https://two.example/a b"}));
+  const auto launched = workspace_.launchApplication(
+      "org.example.Recorder", {"https://one.example/", "https://two.example/a b"});
+  ASSERT_TRUE(launched.has_value());
+  launched_.push_back(*launched);
   ASSERT_TRUE(runMainLoopUntil([&] { return fs::exists(record); }, 5000));
   runMainLoopUntil([] { return false; }, 100);
   EXPECT_EQ(readFile(record.string()).value_or(""),
@@ -185,6 +198,32 @@ TEST_F(WorkspaceTest, WindowsAreMatchedToApplicationsAsDesktopsDo) {
     EXPECT_EQ(workspace_.identifierOfWindow(c.pid, c.instance, c.class_name), c.identifier)
         << c.instance << "/" << c.class_name;
   }
+}
+
+// A `sleep` the tests did not start matches their entries as well: it must outlive them.
+TEST(WorkspaceTestHygiene, TheTestsEndOnlyTheProcessesTheyStarted) {
+  const pid_t bystander = fork();
+  if (bystander == 0) {
+    execlp("sleep", "sleep", "1001", nullptr);
+    _exit(127);
+  }
+  const std::string cmdline = "/proc/" + std::to_string(bystander) + "/cmdline";
+  ASSERT_TRUE(runMainLoopUntil(
+      [&] { return readFile(cmdline).value_or("").find("1001") != std::string::npos; }, 5000));
+
+  const pid_t tests = fork();
+  if (tests == 0) {
+    freopen("/dev/null", "w", stdout);
+    execl("/proc/self/exe", "platform_tests", "--gtest_filter=WorkspaceTest.*", nullptr);
+    _exit(127);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(tests, &status, 0), tests);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+  EXPECT_EQ(waitpid(bystander, &status, WNOHANG), 0) << "the bystander was ended";
+  kill(bystander, SIGKILL);
+  waitpid(bystander, nullptr, 0);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/net/curl_request.h"
 
 #include <algorithm>
+#include <cctype>
 #include <string_view>
 
 #include "platform/base/log.h"
@@ -16,6 +17,14 @@ bool isSafeHeaderText(std::string_view text) {
   return text.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
 }
 
+bool startsSecure(std::string_view url) {
+  constexpr std::string_view kScheme = "https://";
+  return url.size() >= kScheme.size() &&
+         std::equal(kScheme.begin(), kScheme.end(), url.begin(), [](char a, char b) {
+           return a == std::tolower(static_cast<unsigned char>(b));
+         });
+}
+
 double timeoutSeconds(const HttpRequest& request, CurlRequest::TimeoutKind kind) {
   if (request.timeout_seconds > 0) {
     return request.timeout_seconds;
@@ -26,6 +35,10 @@ double timeoutSeconds(const HttpRequest& request, CurlRequest::TimeoutKind kind)
 }
 
 }  // namespace
+
+std::string bodyLimitFailure(size_t limit) {
+  return "answer larger than " + std::to_string(limit) + " bytes";
+}
 
 CurlRequest::CurlRequest(const HttpRequest& request, TimeoutKind timeout_kind) {
   ensureCurlGlobalInit();
@@ -38,7 +51,9 @@ CurlRequest::CurlRequest(const HttpRequest& request, TimeoutKind timeout_kind) {
   curl_easy_setopt(h, CURLOPT_URL, request.url.c_str());
   curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  // What began over https stays there: a redirect may not hand the answer to plain http.
+  curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR,
+                   startsSecure(request.url) ? "https" : "http,https");
   curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(h, CURLOPT_MAXREDIRS, kMaxRedirects);
   curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);

@@ -9,9 +9,21 @@
 namespace platform::net {
 namespace {
 
+struct BodyTarget {
+  std::string* body;
+  size_t limit;  // 0: none
+  bool exceeded = false;
+};
+
 size_t appendBody(char* data, size_t size, size_t count, void* target) {
-  static_cast<std::string*>(target)->append(data, size * count);
-  return size * count;
+  auto& body = *static_cast<BodyTarget*>(target);
+  const size_t length = size * count;
+  if (body.limit > 0 && length > body.limit - std::min(body.limit, body.body->size())) {
+    body.exceeded = true;
+    return 0;  // ends the transfer with a write error
+  }
+  body.body->append(data, length);
+  return length;
 }
 
 std::string_view trim(std::string_view text) {
@@ -49,12 +61,14 @@ FetchResult fetch(const FetchRequest& request) {
     return result;
   }
   curl_easy_setopt(curl.handle(), CURLOPT_WRITEFUNCTION, &appendBody);
-  curl_easy_setopt(curl.handle(), CURLOPT_WRITEDATA, &result.body);
+  BodyTarget body{&result.body, request.max_body_bytes};
+  curl_easy_setopt(curl.handle(), CURLOPT_WRITEDATA, &body);
   curl_easy_setopt(curl.handle(), CURLOPT_HEADERFUNCTION, &collectHeader);
   curl_easy_setopt(curl.handle(), CURLOPT_HEADERDATA, &result.headers);
   const CURLcode code = curl_easy_perform(curl.handle());
   if (code != CURLE_OK) {
-    result.transport_error = curl.describe(code);
+    result.transport_error =
+        body.exceeded ? bodyLimitFailure(request.max_body_bytes) : curl.describe(code);
     result.body.clear();
     result.headers.clear();
     return result;

@@ -53,6 +53,9 @@ class HttpFetchTest : public testing::Test {
     s.Post("/echo", [](const httplib::Request& request, httplib::Response& response) {
       response.set_content(request.body, request.get_header_value("Content-Type"));
     });
+    s.Get("/big", [](const httplib::Request&, httplib::Response& response) {
+      response.set_content(std::string(5 << 20, 'b'), "application/json");
+    });
     s.Get("/moved", [](const httplib::Request&, httplib::Response& response) {
       response.set_redirect("/echo");
     });
@@ -105,6 +108,24 @@ TEST_F(HttpFetchTest, RedirectIsFollowedAndOnlyTheFinalHeadersKept) {
   EXPECT_EQ(result.status, 200);
   EXPECT_EQ(result.body, "hello");
   EXPECT_FALSE(result.headers.contains("location"));
+}
+
+TEST_F(HttpFetchTest, ABodyPastItsLimitFailsTheRequest) {
+  struct Case {
+    size_t limit;
+    bool arrives;
+  } cases[] = {{0, true}, {5 << 20, true}, {(5 << 20) - 1, false}, {1 << 20, false}};
+  for (const Case& c : cases) {
+    FetchRequest request;
+    request.url = server_.url("/big");
+    request.max_body_bytes = c.limit;
+    const FetchResult result = fetch(request);
+    EXPECT_EQ(result.arrived(), c.arrives) << c.limit;
+    if (!c.arrives) {
+      EXPECT_EQ(result.transport_error, bodyLimitFailure(c.limit));
+      EXPECT_TRUE(result.body.empty());
+    }
+  }
 }
 
 TEST_F(HttpFetchTest, ErrorStatusArrivesAsAnAnswer) {
@@ -160,8 +181,8 @@ TEST_F(HttpFetchTest, TransportFailuresReportAReasonAndNoAnswer) {
 // A certificate nobody vouches for is refused: verification is never switched off.
 TEST(HttpFetchTlsTest, SelfSignedCertificateIsRefused) {
   const std::string dir = testing::TempDir();
-  const std::string cert = dir + "/loopback-cert.pem";
-  const std::string key = dir + "/loopback-key.pem";
+  const std::string cert = dir + "/loopback-cert-" + std::to_string(getpid()) + ".pem";
+  const std::string key = dir + "/loopback-key-" + std::to_string(getpid()) + ".pem";
   const std::string command =
       "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1"
       " -addext subjectAltName=IP:127.0.0.1 -keyout '" +
@@ -179,6 +200,52 @@ TEST(HttpFetchTlsTest, SelfSignedCertificateIsRefused) {
   EXPECT_NE(result.transport_error.find("certificate"), std::string::npos)
       << result.transport_error;
   EXPECT_TRUE(result.body.empty());
+}
+
+// The test settings trust the certificate in TRELLIS_TEST_TLS_DIR, made here for the run.
+TEST(HttpFetchTlsTest, AnHttpsAnswerIsNeverRedirectedToPlainHttp) {
+  const char* dir = std::getenv("TRELLIS_TEST_TLS_DIR");
+  ASSERT_TRUE(dir && *dir);
+  const std::string cert = std::string(dir) + "/cert.pem";
+  const std::string key = std::string(dir) + "/key.pem";
+  const std::string command =
+      "mkdir -p '" + std::string(dir) +
+      "' && openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1"
+      " -addext subjectAltName=IP:127.0.0.1 -keyout '" +
+      key + "' -out '" + cert + "' >/dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  test_support::LoopbackHttpServer plain;
+  test_support::LoopbackHttpServer secure(cert, key);
+  plain.server().Get("/file", [](const httplib::Request&, httplib::Response& response) {
+    response.set_content("installer bytes", "application/octet-stream");
+  });
+  plain.server().Get("/to-secure", [&secure](const httplib::Request&, httplib::Response& response) {
+    response.set_redirect(secure.url("/file"));
+  });
+  secure.server().Get("/down", [&plain](const httplib::Request&, httplib::Response& response) {
+    response.set_redirect(plain.url("/file"));
+  });
+  secure.server().Get("/file", [](const httplib::Request&, httplib::Response& response) {
+    response.set_content("secure bytes", "application/octet-stream");
+  });
+  plain.start();
+  secure.start();
+
+  FetchRequest request;
+  request.url = secure.url("/file");
+  const FetchResult direct = fetch(request);
+  ASSERT_TRUE(direct.arrived()) << direct.transport_error;  // the certificate is trusted
+
+  request.url = secure.url("/down");
+  const FetchResult downgraded = fetch(request);
+  EXPECT_FALSE(downgraded.arrived());
+  EXPECT_TRUE(downgraded.body.empty());
+
+  // From plain http up to https is still followed.
+  request.url = plain.url("/to-secure");
+  const FetchResult upgraded = fetch(request);
+  ASSERT_TRUE(upgraded.arrived()) << upgraded.transport_error;
+  EXPECT_EQ(upgraded.body, "secure bytes");
 }
 
 TEST_F(HttpFetchTest, ConcurrentFetchesOnSeveralThreads) {

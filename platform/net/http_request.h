@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 
@@ -16,6 +17,11 @@ struct HttpRequest {
   // 0 uses the setting: "kRequestTimeout" for the whole of a fetch, "kTransferIdleTimeout" for
   // the longest silence a Transfer accepts.
   double timeout_seconds = 0;
+  // A body longer than this fails the request ("answer larger than N bytes"); 0: no limit.
+  size_t max_body_bytes = 0;
 };
+
+// The failure text of a body past its request's limit.
+std::string bodyLimitFailure(size_t limit);
 
 }  // namespace platform::net

@@ -24,7 +24,9 @@ bool isInterimAnswer(CURL* handle, long status) {
 }  // namespace
 
 TransferJob::TransferJob(const HttpRequest& request, TransferDelegate* delegate)
-    : request_(request, CurlRequest::TimeoutKind::kIdle), delegate_(delegate) {
+    : request_(request, CurlRequest::TimeoutKind::kIdle),
+      delegate_(delegate),
+      request_limit_(request.max_body_bytes) {
   if (CURL* h = handle()) {
     curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &TransferJob::onHeaderLine);
     curl_easy_setopt(h, CURLOPT_HEADERDATA, this);
@@ -63,6 +65,12 @@ size_t TransferJob::onBody(char* data, size_t size, size_t count, void* self) {
     job->paused_ = true;
     return CURL_WRITEFUNC_PAUSE;
   }
+  const size_t limit = job->request_limit_;
+  if (limit > 0 && length > limit - std::min(limit, job->received_bytes_)) {
+    job->body_limit_exceeded_ = true;
+    return 0;  // ends the transfer with a write error
+  }
+  job->received_bytes_ += length;
   job->queueResponseOnce();
   job->pending_body_.append(data, length);
   job->postDelivery();
@@ -76,7 +84,8 @@ void TransferJob::finish(CURLcode code) {
     pending_end_ = End::kComplete;
   } else {
     pending_end_ = End::kFailure;
-    failure_reason_ = request_.describe(code);
+    failure_reason_ =
+        body_limit_exceeded_ ? bodyLimitFailure(request_limit_) : request_.describe(code);
   }
   postDelivery();
 }

@@ -56,6 +56,10 @@ class TransferJob : public std::enable_shared_from_this<TransferJob> {
   std::string pending_body_;
   End pending_end_ = End::kNone;
   std::string failure_reason_;
+  const size_t request_limit_;  // the body's limit, 0 for none
+  // Guarded by mutex_ like the pending body.
+  size_t received_bytes_ = 0;
+  bool body_limit_exceeded_ = false;
   bool delivery_posted_ = false;
   bool response_queued_ = false;
   bool paused_ = false;

@@ -15,12 +15,14 @@ class TerminationNotifier : public QObject {
   TerminationNotifier(const TerminationNotifier&) = delete;
   TerminationNotifier& operator=(const TerminationNotifier&) = delete;
 
+  // Announces the end now, for a host that is about to be asked to quit.
+  void notify();
+
  signals:
   void applicationWillTerminate();
 
  private:
   TerminationNotifier();
-  void notify();
   static void processExiting();
 
   bool notified_ = false;

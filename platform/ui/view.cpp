@@ -1,11 +1,13 @@
 #include "platform/ui/view.h"
 
 #include <QBitmap>
+#include <QDynamicPropertyChangeEvent>
 #include <QEvent>
 #include <QPainter>
 
 #include <cmath>
 
+#include "platform/base/main_thread.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/screen_geometry.h"
 #include "platform/ui/window_geometry.h"
@@ -13,6 +15,7 @@
 namespace ui {
 
 View::View(const QRectF& frame, QWidget* parent) : QWidget(parent), frame_(frame) {
+  TRELLIS_ASSERT_MAIN_THREAD();  // every view and window of the system is built here
   watchParent();
   applyFrame();
 }
@@ -62,15 +65,21 @@ QRectF View::fromQt(const QRectF& rect) const {
 
 QPointF View::convertToWindow(const QPointF& point) const {
   const QWidget* top = window();
-  const QPointF in_top = top == this ? toQt(point) : QPointF(mapTo(top, toQt(point).toPoint()));
-  return {in_top.x(), top->height() - in_top.y()};
+  const int margin = windowMargin(top);
+  // In the top-level widget's own Qt coordinates, which include its margin.
+  const QPointF in_top = top == this ? toQt(point) + QPointF(margin, margin)
+                                     : QPointF(mapTo(top, toQt(point).toPoint()));
+  return {in_top.x() - margin, top->height() - margin - in_top.y()};
 }
 
 QPointF View::convertFromWindow(const QPointF& point) const {
   const QWidget* top = window();
-  const QPointF in_top(point.x(), top->height() - point.y());
-  const QPointF in_self = top == this ? in_top : QPointF(mapFrom(top, in_top.toPoint()));
-  return fromQt(in_self);
+  const int margin = windowMargin(top);
+  const QPointF in_top(point.x() + margin, top->height() - margin - point.y());
+  if (top == this) {
+    return fromQt(in_top - QPointF(margin, margin));
+  }
+  return fromQt(QPointF(mapFrom(top, in_top.toPoint())));
 }
 
 void View::setBackgroundColor(const QColor& color) {
@@ -91,6 +100,16 @@ void View::setClipsToBounds(bool clips) {
 
 bool View::event(QEvent* event) {
   switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+      if (!isEnabled()) {
+        // Qt hands a disabled widget's presses to its parent; a disabled control swallows them,
+        // so a press on it is never a press on the view behind it.
+        event->accept();
+        return true;
+      }
+      break;
     case QEvent::Paint:
       // The backing goes under whatever the subclass paints.
       paintBacking();
@@ -99,14 +118,25 @@ bool View::event(QEvent* event) {
       watchParent();
       applyFrame();
       break;
+    case QEvent::DynamicPropertyChange:
+      // The window's shadow margin changed: the same frame takes other Qt geometry.
+      if (static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() ==
+          kWindowMarginProperty) {
+        applyFrame();
+      }
+      break;
     case QEvent::Move:
     case QEvent::Resize:
       // Someone moved the widget through Qt: take the new place as the frame.
       if (!applying_ && geometry() != qtGeometryFor(frame_)) {
-        frame_ = isWindow()
-                     ? windowFrame(this)
-                     : QRectF(geometry().x(), parentWidget()->height() - geometry().y() - height(),
-                              width(), height());
+        if (isWindow()) {
+          frame_ = windowFrame(this);
+        } else {
+          const int margin = parentMargin();
+          frame_ = QRectF(geometry().x() - margin,
+                          parentWidget()->height() - margin - geometry().y() - height(), width(),
+                          height());
+        }
       }
       if (event->type() == QEvent::Resize) {
         updateClip();
@@ -149,11 +179,22 @@ void View::updateClip() {
   setMask(bitmap);
 }
 
+int View::parentMargin() const {
+  QWidget* parent = parentWidget();
+  return parent && parent->isWindow() ? windowMargin(parent) : 0;
+}
+
 QRect View::qtGeometryFor(const QRectF& frame) const {
-  const QRectF qt = isWindow() || !parentWidget()
-                        ? toQtGlobal(frame)
-                        : QRectF(frame.x(), parentWidget()->height() - frame.y() - frame.height(),
-                                 frame.width(), frame.height());
+  QRectF qt;
+  if (isWindow() || !parentWidget()) {
+    const int margin = windowMargin(this);
+    qt = toQtGlobal(frame).adjusted(-margin, -margin, margin, margin);
+  } else {
+    // Inside the parent window's margin, when it keeps one.
+    const int margin = parentMargin();
+    qt = QRectF(frame.x() + margin, parentWidget()->height() - margin - frame.y() - frame.height(),
+                frame.width(), frame.height());
+  }
   return QRect(static_cast<int>(std::lround(qt.x())), static_cast<int>(std::lround(qt.y())),
                static_cast<int>(std::lround(qt.width())),
                static_cast<int>(std::lround(qt.height())));

@@ -11,7 +11,8 @@ namespace ui {
 
 // A widget whose frame is kept in its parent's bottom-left coordinates (y up), so that it keeps
 // its distance to the parent's bottom edge when the parent is resized. A view without a parent
-// is a window: its frame is in bottom-left global screen coordinates.
+// is a window: its frame is in bottom-left global screen coordinates. A disabled view swallows
+// mouse-button presses instead of passing them to its parent.
 class View : public QWidget {
   Q_OBJECT
 
@@ -60,6 +61,8 @@ class View : public QWidget {
  private:
   // Qt geometry that puts frame_ where it belongs in the current parent.
   QRect qtGeometryFor(const QRectF& frame) const;
+  // The shadow margin of the parent window (windowMargin), 0 inside other views.
+  int parentMargin() const;
   void applyFrame();
   void watchParent();
   void paintBacking();

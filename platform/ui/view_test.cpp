@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QPixmap>
 
+#include <thread>
+
 #include "platform/ui/screen_geometry.h"
 #include "platform/ui/test_support/qt_printers.h"
 
@@ -128,4 +130,11 @@ TEST(ViewTest, ClipsToBoundsCutsSubviewsToTheRoundedOutline) {
 }
 
 }  // namespace
+// Qt's widgets belong to the main thread: a view built elsewhere is caught where it is built.
+TEST(ViewDeathTest, BuildingAViewOffTheMainThreadStopsAtTheCheck) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(std::thread([] { View view(QRectF(0, 0, 10, 10)); }).join(),
+               "view.cpp:[0-9]+: View runs off the main thread");
+}
+
 }  // namespace ui

@@ -9,6 +9,14 @@ namespace ui {
 
 // Frames of top-level windows and points inside them in the system's convention: screen frames
 // in bottom-left global coordinates, window points from the window's lower-left corner, y up.
+// A window may keep a transparent margin around its content for a shadow of its own; frames and
+// window points are those of the content and leave the margin out.
+
+// The margin, in Qt's pixels on every side (0: none), kept in this dynamic property.
+inline constexpr char kWindowMarginProperty[] = "ui_window_margin";
+int windowMargin(const QWidget* window);
+// Gives `window` a margin and keeps its frame where it was.
+void setWindowMargin(QWidget* window, int margin);
 
 // The window's content frame on the screen.
 QRectF windowFrame(const QWidget* window);

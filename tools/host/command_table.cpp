@@ -12,13 +12,18 @@ void CommandTable::add(const std::string& name,
 }
 
 bool CommandTable::run(const std::string& line) {
+  // A comment is free text: its apostrophes and quotes are not the script's.
+  const size_t first = line.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos || line[first] == '#') {
+    return true;
+  }
   std::string error;
   Args tokens = tokenize(line, &error);
   if (!error.empty()) {
     output::printError(error);
     return true;
   }
-  if (tokens.empty() || tokens.front().starts_with("#")) {
+  if (tokens.empty()) {
     return true;
   }
   const std::string name = tokens.front();

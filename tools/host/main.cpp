@@ -2,6 +2,9 @@
 //
 //   trellis-host [--libdir DIR] [--demo | --script FILE]     (commands from stdin otherwise)
 
+#include <glib-unix.h>
+#include <signal.h>
+
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -113,8 +116,25 @@ int main(int argc, char** argv) {
   }
   std::istream& commands = input ? *input : std::cin;
 
+  // A browser answers SIGTERM (a session ending, or a library asking it to quit) with its own
+  // orderly shutdown; so does this host: it says so, leaves its loop and returns from main.
+  static bool terminated = false;
+  g_unix_signal_add(
+      SIGTERM,
+      [](gpointer) -> gboolean {
+        terminated = true;
+        output::printLine({{"host", "terminating"}, {"signal", "SIGTERM"}});
+        main_loop::quit();
+        return G_SOURCE_REMOVE;
+      },
+      nullptr);
+
   std::thread host_thread(runCommands, std::ref(commands), std::ref(table), options.libdir);
   main_loop::run();
-  host_thread.join();
+  if (terminated) {
+    host_thread.detach();  // it may wait for a command line that never comes
+  } else {
+    host_thread.join();
+  }
   return 0;
 }

@@ -52,10 +52,9 @@ class SampleWindow : public trellis::BaseWindow {
 };
 
 class SampleController : public trellis::BaseWndController {
- public:
+ protected:
   SampleController(QSizeF size, double radius) : size_(size), radius_value_(radius) {}
 
- protected:
   void initWindow() override {
     if (window()) {
       return;

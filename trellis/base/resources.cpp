@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "platform/base/log.h"
+#include "platform/base/main_thread.h"
 #include "trellis/base/resource_bundle.h"
 
 namespace trellis {
@@ -43,9 +44,12 @@ QImage decodeBundleImage(const QString& path) {
 }
 
 QSizeF textSize(const std::string& text, int font_size, bool bold) {
+  TRELLIS_ASSERT_MAIN_THREAD();
   QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-  // The system's points are logical pixels.
-  font.setPixelSize(font_size > 0 ? font_size : 1);
+  // The system's points are logical pixels; no size of its own means the system's size.
+  if (font_size > 0) {
+    font.setPixelSize(font_size);
+  }
   font.setBold(bold);
   const QFontMetricsF metrics(font);
   const QString line = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -71,6 +75,7 @@ std::optional<std::string> getResourceUrl(const std::string& name) {
 }
 
 QImage getImageBasedName(const std::string& name) {
+  TRELLIS_ASSERT_MAIN_THREAD();
   auto url = getResourceUrl(name);
   if (!url) {
     return {};
@@ -88,20 +93,32 @@ QImage getImage(const std::string& name, bool high_density) {
     return image;
   }
   QImage variant = getImageBasedName(replaceAll(name, ".png", "@200.png"));
-  if (variant.isNull() || image.width() == 0) {
+  if (variant.isNull()) {
     return image;
   }
-  variant.setDevicePixelRatio(static_cast<double>(variant.width()) / image.width());
+  // Layouts are made for the normal image's size: a variant drawn at another scale is brought to
+  // twice that size, so its logical size is always the normal one.
+  constexpr double kVariantScale = 2.0;
+  const QSize doubled = image.size() * kVariantScale;
+  if (variant.size() != doubled) {
+    variant = variant.scaled(doubled, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  }
+  variant.setDevicePixelRatio(kVariantScale);
   return variant;
 }
 
 bool isRetinaScreen() {
+  TRELLIS_ASSERT_MAIN_THREAD();
   QScreen* screen = QGuiApplication::primaryScreen();
   return screen && screen->devicePixelRatio() > 1.0;
 }
 
 std::string getResourceParentDir() {
-  const std::string bundle = ResourceBundle::path();
+  std::string bundle = ResourceBundle::path();
+  // "/a/TrellisResources.bundle/" names the same bundle as "/a/TrellisResources.bundle".
+  while (bundle.size() > 1 && bundle.back() == '/') {
+    bundle.pop_back();
+  }
   const size_t slash = bundle.rfind('/');
   if (slash == std::string::npos) {
     return ".";

@@ -14,7 +14,8 @@ namespace trellis {
 std::optional<std::string> getResourceUrl(const std::string& name);
 // The resource decoded as an image; null when missing or undecodable.
 QImage getImageBasedName(const std::string& name);
-// The ".png" image, or its "@200.png" variant sized like it on a high-density main screen.
+// The ".png" image, or on a high-density main screen its "@200.png" variant, whose logical size
+// is always the normal image's (a variant of another size is scaled to twice the normal one).
 QImage getImage(const std::string& name);
 // The same for a main screen of the given density; getImage asks isRetinaScreen().
 QImage getImage(const std::string& name, bool high_density);
@@ -33,7 +34,8 @@ bool loadImage(View& view, const std::string& name) {
   return true;
 }
 
-// Size of one line of text in the regular or bold system font of `font_size` points.
+// Size of one line of text in the regular or bold system font of `font_size` points; a size of 0
+// or less measures the system font at its own size.
 QSizeF getTextSize(const std::string& text, int font_size);
 QSizeF getBoldTextSize(const std::string& text, int font_size);
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QImage>
 
 #include <unistd.h>
@@ -31,13 +33,18 @@ class ResourcesTest : public ::testing::Test {
     writeImage("variant_only@200.png", 20, Qt::blue);
     writeImage("a.png.b.png", 10, Qt::red);
     writeImage("a@200.png.b@200.png", 20, Qt::blue);
+    writeImage("odd.png", 10, 8, Qt::red);
+    writeImage("odd@200.png", 25, 30, Qt::blue);
     std::ofstream(bundle_ / "bogus.png") << "not an image";
     initWith(bundle_.string());
   }
   void TearDown() override { fs::remove_all(bundle_.parent_path()); }
 
   void writeImage(const std::string& name, int size, Qt::GlobalColor color) {
-    QImage image(size, size, QImage::Format_ARGB32);
+    writeImage(name, size, size, color);
+  }
+  void writeImage(const std::string& name, int width, int height, Qt::GlobalColor color) {
+    QImage image(width, height, QImage::Format_ARGB32);
     image.fill(color);
     ASSERT_TRUE(image.save(QString::fromStdString((bundle_ / name).string())));
   }
@@ -69,6 +76,14 @@ TEST_F(ResourcesTest, HighDensityPrefersTheVariantAtTheNormalSize) {
   EXPECT_TRUE(getImage("variant_only.png", true).isNull());
   // Every ".png" of the name is replaced.
   EXPECT_EQ(getImage("a.png.b.png", true).pixelColor(0, 0), QColor(Qt::blue));
+}
+
+TEST_F(ResourcesTest, AVariantOfAnotherScaleStillHasTheNormalLogicalSize) {
+  QImage image = getImage("odd.png", true);
+  ASSERT_FALSE(image.isNull());
+  EXPECT_EQ(image.deviceIndependentSize(), QSizeF(10, 8));
+  EXPECT_EQ(image.size(), QSize(20, 16));
+  EXPECT_EQ(image.pixelColor(10, 8), QColor(Qt::blue));
 }
 
 TEST_F(ResourcesTest, NormalDensityUsesTheNormalImage) {
@@ -105,6 +120,10 @@ TEST_F(ResourcesTest, ImagesComeFromTheBundleOfTheLatestInit) {
 
 TEST_F(ResourcesTest, ParentFolderOfTheBundle) {
   EXPECT_EQ(getResourceParentDir(), bundle_.parent_path().string());
+  initWith(bundle_.string() + "/");
+  EXPECT_EQ(getResourceParentDir(), bundle_.parent_path().string());
+  initWith(bundle_.string() + "//");
+  EXPECT_EQ(getResourceParentDir(), bundle_.parent_path().string());
   initWith("NoFolder.bundle");
   EXPECT_EQ(getResourceParentDir(), ".");
 }
@@ -119,6 +138,20 @@ TEST(TextSizeTest, MeasuresOneLineInTheSystemFont) {
   EXPECT_GE(bold.width(), small.width());
   // CJK text must have glyphs of its own, not an empty measure.
   EXPECT_GT(getTextSize("下载完成", 12).width(), 30);
+}
+
+TEST(TextSizeTest, NoSizeMeansTheSystemFontsOwnSize) {
+  const QFontMetricsF system(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
+  for (int size : {0, -1, -24}) {
+    EXPECT_EQ(getTextSize("Download", size),
+              QSizeF(system.horizontalAdvance("Download"), system.height()))
+        << size;
+  }
+  QFont bold = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+  bold.setBold(true);
+  const QFontMetricsF bold_metrics(bold);
+  EXPECT_EQ(getBoldTextSize("Download", 0).width(), bold_metrics.horizontalAdvance("Download"));
+  EXPECT_GT(getTextSize("Download", 0).width(), getTextSize("Download", 1).width() * 4);
 }
 
 }  // namespace

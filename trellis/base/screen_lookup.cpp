@@ -1,6 +1,7 @@
 #include "trellis/base/screen_lookup.h"
 
 #include "platform/base/log.h"
+#include "platform/base/main_thread.h"
 #include "platform/ui/screen_geometry.h"
 
 namespace trellis {
@@ -17,6 +18,7 @@ QRectF screenFrameContaining(const QPointF& point,
 }
 
 QRectF getCurScreenRect() {
+  TRELLIS_ASSERT_MAIN_THREAD();
   const QPointF pointer = ui::pointerLocation();
   platform::logf("[base] getScreen mouseLocation is {%g, %g}", pointer.x(), pointer.y());
   return screenFrameContaining(pointer, ui::screenFrames(), ui::mainScreenFrame());

@@ -24,10 +24,10 @@ TEST(TwoScreensTest, CurrentScreenIsTheOneUnderThePointer) {
   };
   // The server keeps the pointer on the screens, so the no-screen case is left to the table
   // test of the lookup.
-  for (const Case& c : {Case{{2500, 300}, QRectF(1920, 360, 1280, 720)},
-                        Case{{1920, 100}, QRectF(1920, 360, 1280, 720)},  // its left edge
-                        Case{{1919, 100}, QRectF(0, 0, 1920, 1080)},
-                        Case{{100, 900}, QRectF(0, 0, 1920, 1080)}}) {
+  for (const Case& c :
+       {Case{{2500, 300}, QRectF(1920, 360, 1280, 720)},
+        Case{{1920, 100}, QRectF(1920, 360, 1280, 720)},  // its left edge
+        Case{{1919, 100}, QRectF(0, 0, 1920, 1080)}, Case{{100, 900}, QRectF(0, 0, 1920, 1080)}}) {
     QCursor::setPos(c.qt_pointer);
     ASSERT_TRUE(platform::runMainLoopUntil([&] { return QCursor::pos() == c.qt_pointer; }, 5000));
     EXPECT_EQ(getCurScreenRect(), c.expected) << c.qt_pointer.x() << "," << c.qt_pointer.y();

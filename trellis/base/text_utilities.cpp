@@ -3,7 +3,7 @@
 #include <QCryptographicHash>
 
 #include <array>
-#include <cstdio>
+#include <charconv>
 #include <filesystem>
 #include <vector>
 
@@ -37,9 +37,10 @@ std::string formatSize(double bytes) {
     value /= 1024;
     ++unit;
   }
-  char text[64];
-  std::snprintf(text, sizeof text, "%0.2f%s", value, kUnits[unit]);
-  return text;
+  // Always a decimal point: the host's locale (a comma in de_DE) does not reach the text.
+  char text[400];
+  const auto printed = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 2);
+  return std::string(text, printed.ptr) + kUnits[unit];
 }
 
 bool compareVersion(std::string_view a, std::string_view b) {

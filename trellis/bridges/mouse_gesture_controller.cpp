@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <filesystem>
 
 #include "platform/base/files.h"
@@ -13,6 +12,7 @@
 #include "platform/ipc/distributed_notification_center.h"
 #include "platform/ipc/session_bus_names.h"
 #include "platform/ui/application.h"
+#include "platform/ui/delayed_tasks.h"
 #include "platform/ui/one_shot_timer.h"
 #include "platform/ui/termination_notifier.h"
 
@@ -45,6 +45,7 @@ std::string MouseGestureController::agentPath() {
 }
 
 void MouseGestureController::initParam() {
+  pending_sends_ = std::make_unique<ui::DelayedTasks>();
   if (!timer_) {
     timer_ = ui::OneShotTimer::create();
     armKeepAlive();
@@ -141,13 +142,8 @@ void MouseGestureController::AsyncSendMessageToMouseGestureAppCommunicate(
   if (!dictionary) {
     return;
   }
-  auto timer = ui::OneShotTimer::create();
-  ui::OneShotTimer* pending = timer.get();
-  pending_sends_.push_back(std::move(timer));
-  pending->start(kSendDelaySeconds, [this, pending, dictionary = std::move(*dictionary)] {
-    sendMsgToClient(dictionary);
-    std::erase_if(pending_sends_, [pending](const auto& timer) { return timer.get() == pending; });
-  });
+  pending_sends_->add(kSendDelaySeconds,
+                      [this, dictionary = std::move(*dictionary)] { sendMsgToClient(dictionary); });
 }
 
 std::optional<platform::Json> MouseGestureController::parseData(const std::string& config) const {

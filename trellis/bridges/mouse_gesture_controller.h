@@ -14,8 +14,9 @@ namespace platform {
 class SessionBusNameWatcher;
 }
 namespace ui {
+class DelayedTasks;
 class OneShotTimer;
-}
+}  // namespace ui
 
 namespace trellis {
 
@@ -66,8 +67,8 @@ class MouseGestureController {
   // Tasks posted to the main thread find out through it whether the controller still exists.
   std::shared_ptr<bool> alive_;
   std::unique_ptr<ui::OneShotTimer> timer_;
-  // Settings waiting for their delayed send, in the order they came.
-  std::vector<std::unique_ptr<ui::OneShotTimer>> pending_sends_;
+  // Settings waiting for their delayed send.
+  std::unique_ptr<ui::DelayedTasks> pending_sends_;
   std::unique_ptr<platform::SessionBusNameWatcher> agent_watcher_;
   QMetaObject::Connection termination_;
   bool terminating_ = false;

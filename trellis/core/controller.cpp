@@ -4,6 +4,7 @@
 
 #include "platform/base/leading_integer.h"
 #include "platform/base/log.h"
+#include "platform/base/main_thread.h"
 #include "platform/base/secret_mask.h"
 #include "platform/ui/application.h"
 #include "trellis/base/resource_bundle.h"
@@ -98,6 +99,7 @@ void Controller::showWindw(int32_t wnd_type,
 }
 
 void Controller::showWindowOnMainThread(const WndInnerParam& param) {
+  TRELLIS_ASSERT_MAIN_THREAD();
   WndParam wnd_param{};
   if (ParseWndInitParam(param.wnd_init_param, wnd_param)) {
     platform::logf("parse wnd_init_param_data success.");
@@ -115,6 +117,7 @@ void Controller::closeWindow(int32_t wnd_type) {
 }
 
 void Controller::closeWindowOnMainThread(int32_t wnd_type) {
+  TRELLIS_ASSERT_MAIN_THREAD();
   const auto& closes = hostRoutes().closes;
   if (auto found = closes.find(wnd_type); found != closes.end()) {
     found->second();
@@ -126,6 +129,7 @@ void Controller::showVokkoTray(HostCallback callback, void* user_data) {
 }
 
 void Controller::showVokkoTrayOnThread(HostCallback callback, void* user_data) {
+  TRELLIS_ASSERT_MAIN_THREAD();
   if (hostRoutes().show_tray) {
     hostRoutes().show_tray(callback, user_data);
   }
@@ -136,6 +140,7 @@ void Controller::closeVokkoTray() {
 }
 
 void Controller::closeVokkoTrayOnMainThread() {
+  TRELLIS_ASSERT_MAIN_THREAD();
   if (hostRoutes().close_tray) {
     hostRoutes().close_tray();
   }
@@ -146,6 +151,7 @@ void Controller::sendUnreadMsgNum(int32_t count) {
 }
 
 void Controller::sendUnreadMsgNumOnMainThread(int32_t count) {
+  TRELLIS_ASSERT_MAIN_THREAD();
   if (hostRoutes().unread_count) {
     hostRoutes().unread_count(count);
   }
@@ -157,6 +163,7 @@ void Controller::onVokkoNotification(std::string message) {
 }
 
 void Controller::onVokkoNotificationOnMainThread(const std::string& message) {
+  TRELLIS_ASSERT_MAIN_THREAD();
   if (hostRoutes().chat_notification) {
     hostRoutes().chat_notification(message);
   }
@@ -201,6 +208,7 @@ void Controller::openZelkPlayer(std::string pickcode) {
 }
 
 void Controller::openZelkPlayerOnMainThread(const std::string& pickcode) {
+  TRELLIS_ASSERT_MAIN_THREAD();
   if (hostRoutes().open_player) {
     hostRoutes().open_player(pickcode);
   }
@@ -211,6 +219,7 @@ void Controller::closeVideoPlayer() {
 }
 
 void Controller::closeVideoPlayerOnMainThread() {
+  TRELLIS_ASSERT_MAIN_THREAD();
   if (hostRoutes().close_player) {
     hostRoutes().close_player();
   }

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/base/utf8.h"
-#include "platform/ui/application.h"
+#include "platform/ui/gui_thread_call.h"
 #include "trellis/base/resources.h"
 #include "trellis/base/screen_lookup.h"
 #include "trellis/base/text_utilities.h"
@@ -41,11 +41,12 @@ TRELLIS_EXPORT int ParseWndInitParam(const char* text, WndParam* out) {
 }
 
 TRELLIS_EXPORT TrellisRect getCurScreenRect(void) {
-  if (!ui::ensureApplication()) {
+  const auto frame =
+      ui::callOnGuiThread<QRectF>([] { return trellis::getCurScreenRect(); }, "getCurScreenRect");
+  if (!frame) {
     return {};
   }
-  const QRectF frame = trellis::getCurScreenRect();
-  return {frame.x(), frame.y(), frame.width(), frame.height()};
+  return {frame->x(), frame->y(), frame->width(), frame->height()};
 }
 
 TRELLIS_EXPORT int getResourceUrl(const char* resource_name, char* buffer, size_t capacity) {
@@ -58,21 +59,26 @@ TRELLIS_EXPORT int getResourceUrl(const char* resource_name, char* buffer, size_
 }
 
 TRELLIS_EXPORT int isRetinaScreen(void) {
-  return ui::ensureApplication() && trellis::isRetinaScreen() ? 1 : 0;
+  return ui::callOnGuiThread<bool>([] { return trellis::isRetinaScreen(); }, "isRetinaScreen")
+                 .value_or(false)
+             ? 1
+             : 0;
 }
 
 TRELLIS_EXPORT TrellisSize getTextSize(const char* text, int32_t font_size) {
-  if (!ui::ensureApplication()) {
-    return {};
-  }
-  return toC(trellis::getTextSize(platform::hostText(text), font_size));
+  return toC(
+      ui::callOnGuiThread<QSizeF>([line = platform::hostText(text),
+                                   font_size] { return trellis::getTextSize(line, font_size); },
+                                  "getTextSize")
+          .value_or(QSizeF(0, 0)));
 }
 
 TRELLIS_EXPORT TrellisSize getBoldTextSize(const char* text, int32_t font_size) {
-  if (!ui::ensureApplication()) {
-    return {};
-  }
-  return toC(trellis::getBoldTextSize(platform::hostText(text), font_size));
+  return toC(
+      ui::callOnGuiThread<QSizeF>([line = platform::hostText(text),
+                                   font_size] { return trellis::getBoldTextSize(line, font_size); },
+                                  "getBoldTextSize")
+          .value_or(QSizeF(0, 0)));
 }
 
 TRELLIS_EXPORT int formatSize(double bytes, char* buffer, size_t capacity) {

@@ -1,6 +1,6 @@
 #include "trellis/core/host_routes.h"
 
-#include "platform/ui/application.h"
+#include "trellis/bridges/capture_controller.h"
 #include "trellis/bridges/mouse_gesture_controller.h"
 #include "trellis/update/version_controller.h"
 
@@ -14,12 +14,21 @@ HostRoutes buildRoutes() {
                                              HostCallback callback, void* user_data) {
     VersionController::getInstance().show(&param, extra_param, callback, user_data);
   };
-  // The update window belongs to the main thread, and the host may call from any thread.
   routes.version_update_url = [](const std::string& url) {
-    ui::postUiTask([url] { VersionController::getInstance().setVersionUpdateUrl(url); });
+    VersionController::getInstance().setVersionUpdateUrl(url);
   };
   routes.gesture_config = [](const std::string& config) {
     MouseGestureController::getInstance().updateConfig(config);
+  };
+  routes.capture_init = [](HostCallback callback) {
+    CaptureController::getInstance().initCapture(callback);
+  };
+  routes.capture_show = [](bool is_area) {
+    CaptureController::getInstance().showCaptureWindow(is_area);
+  };
+  routes.capture_close = [] { CaptureController::getInstance().closeCaptureWindow(); };
+  routes.capture_setting = [](const std::string& setting) {
+    CaptureController::getInstance().updateCaptureSetting(setting);
   };
   return routes;
 }

@@ -6,6 +6,8 @@
 #include "platform/base/log.h"
 #include "platform/ui/local_event_monitor.h"
 #include "platform/ui/window_level.h"
+#include "platform/ui/window_outline.h"
+#include "platform/ui/window_role.h"
 #include "trellis/ui/base_view.h"
 #include "trellis/ui/deactivation_watch.h"
 #include "trellis/ui/window_placement.h"
@@ -13,8 +15,9 @@
 namespace trellis {
 
 BasePanel::BasePanel(const QRectF& content_rect)
-    : ui::View(content_rect), content_rect_(content_rect), size_change_(size()) {
+    : ui::View(content_rect), content_rect_(content_rect), size_change_(frame().size().toSize()) {
   setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+  ui::setWindowRole(this, ui::WindowRole::kNotification);
   setAttribute(Qt::WA_QuitOnClose, false);
 }
 
@@ -51,9 +54,10 @@ void BasePanel::setupView() {
     contentView_->setCornerRadius(radius_);
     contentView_->setClipsToBounds(true);
   }
-  // Clear and not opaque, with the window system's shadow; stays shown when the application
+  // Clear and not opaque, rounded, with the shadow; stays shown when the application
   // is not active.
   setAttribute(Qt::WA_TranslucentBackground);
+  ui::setWindowOutline(this, radius_, true);
   ui::setWindowLevel(this, ui::kFloatingWindowLevel);
 }
 
@@ -68,6 +72,7 @@ void BasePanel::show(const WndParam* param,
   setData(extra_param, callback, user_data);
   if (param) {
     point_ = QPointF(static_cast<double>(param->x), static_cast<double>(param->y));
+    ui::setTransientFor(this, static_cast<uint64_t>(param->parent));
   }
   setWndFrameOrigin();
   ui::orderFront(this, true);
@@ -126,7 +131,7 @@ void BasePanel::resizeEvent(QResizeEvent* event) {
   if (contentView_) {
     contentView_->setFrame(bounds());
   }
-  if (size_change_.update(size())) {
+  if (size_change_.update(frame().size().toSize())) {
     windowDidResize();
   }
 }

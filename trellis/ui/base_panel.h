@@ -12,6 +12,7 @@
 #include "platform/ui/view.h"
 #include "trellis/base/wnd_param.h"
 #include "trellis/trellis.h"
+#include "trellis/ui/protected_construction.h"
 #include "trellis/ui/size_change.h"
 
 namespace ui {
@@ -23,9 +24,10 @@ namespace trellis {
 class BaseView;
 
 // A floating panel that places itself by its anchor point and `location` corner, without a
-// controller; it closes itself when it loses the focus. A subclass sets its options in
-// initParam and builds its content view in initView. Panels are made with create<T>(...),
-// which finishes construction once the subclass exists.
+// controller; it closes itself when it loses the focus. It is a notification to the desktop
+// unless a subclass's constructor sets another role (ui::setWindowRole). A subclass sets its
+// options in initParam and builds its content view in initView. Panels are made with
+// create<T>(...), which finishes construction once the subclass exists.
 class BasePanel : public ui::View {
   Q_OBJECT
 
@@ -35,13 +37,11 @@ class BasePanel : public ui::View {
 
   template <typename T, typename... Args>
   static std::unique_ptr<T> create(Args&&... args) {
-    auto panel = std::make_unique<T>(std::forward<Args>(args)...);
+    auto panel = constructProtected<T>(std::forward<Args>(args)...);
     static_cast<BasePanel*>(panel.get())->finishConstruction();
     return panel;
   }
 
-  // `content_rect`: the panel's frame in bottom-left screen coordinates.
-  explicit BasePanel(const QRectF& content_rect);
   ~BasePanel() override;
 
   double radius() const { return radius_; }
@@ -72,6 +72,9 @@ class BasePanel : public ui::View {
   virtual void windowDidResignKey(QWidget* window);
 
  protected:
+  // `content_rect`: the panel's frame in bottom-left screen coordinates.
+  explicit BasePanel(const QRectF& content_rect);
+
   // Hooks.
   // Sets radius 10 and location 4.
   virtual void initParam();

@@ -34,6 +34,10 @@ void BaseView::finishConstruction() {
           this, &BaseView::appWillTerminate);
 }
 
+bool BaseView::keyDown(const QKeyEvent&) {
+  return false;
+}
+
 bool BaseView::isCloseTimerPending() const {
   return close_timer_->isRunning();
 }
@@ -148,6 +152,12 @@ void BaseView::doMouseExited(const QPointF&) {}
 void BaseView::doMouseDragged(const QPointF&) {}
 
 void BaseView::mousePressEvent(QMouseEvent* event) {
+  // Qt passes a disabled widget's press on to its parent. The kit's controls swallow it
+  // themselves (ui::View); a disabled Qt control (a field) must not make it a click either.
+  if (const QWidget* under = childAt(event->position().toPoint()); under && !under->isEnabled()) {
+    event->accept();
+    return;
+  }
   // The press passes on, so a window movable by its background follows the drag.
   ui::View::mousePressEvent(event);
   if (event->button() != Qt::LeftButton) {

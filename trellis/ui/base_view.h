@@ -12,6 +12,9 @@
 #include "platform/ui/tracking_area.h"
 #include "platform/ui/view.h"
 #include "trellis/trellis.h"
+#include "trellis/ui/protected_construction.h"
+
+class QKeyEvent;
 
 namespace ui {
 class GlobalEventMonitor;
@@ -40,12 +43,11 @@ class BaseView : public ui::View, public ui::TrackingArea::Owner {
 
   template <typename T, typename... Args>
   static std::unique_ptr<T> create(Args&&... args) {
-    auto view = std::make_unique<T>(std::forward<Args>(args)...);
+    auto view = constructProtected<T>(std::forward<Args>(args)...);
     static_cast<BaseView*>(view.get())->finishConstruction();
     return view;
   }
 
-  explicit BaseView(const QRectF& frame);
   ~BaseView() override;
 
   bool isHasMonitorEvent() const { return isHasMonitorEvent_; }
@@ -88,7 +90,13 @@ class BaseView : public ui::View, public ui::TrackingArea::Owner {
   // Hook: the window was resized.
   virtual void windowDidResize() {}
 
+  // Hook: a key that no control of the view took, before the window handles it (Escape closes
+  // the window). Returns true when the view answered the key. Base: false.
+  virtual bool keyDown(const QKeyEvent& event);
+
  protected:
+  explicit BaseView(const QRectF& frame);
+
   // Hooks.
   // Builds the controls; may set isHasMonitorEvent, isDelayCloseInView, delayTime, autoClose.
   virtual void initView() {}

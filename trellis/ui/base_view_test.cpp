@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QTimer>
 
 #include <memory>
@@ -14,6 +15,8 @@
 #include "platform/ui/test_support/event_generator.h"
 #include "platform/ui/test_support/virtual_time.h"
 #include "trellis/ui/test_support/test_controller.h"
+#include "trellis/ui/widgets/custom_button.h"
+#include "trellis/ui/widgets/three_state_button.h"
 
 namespace trellis {
 namespace {
@@ -280,6 +283,35 @@ TEST_F(BaseViewTest, DragReportsTheOffsetFromThePressAndMovesAMovableWindow) {
   generator_.dragMouseBy(40, -30, 4);
   EXPECT_EQ(controller_->window()->frame().topLeft(), QPointF(140, 70));
   EXPECT_EQ(view()->count("click"), 0u);
+}
+
+// A press on a control is the control's, whether it is enabled or not: a disabled one swallows
+// it instead of letting it through to the view as a click.
+TEST_F(BaseViewTest, PressOnADisabledControlIsNoClickOfTheView) {
+  for (bool enabled : {true, false}) {
+    makeDialog({});
+    show();
+    auto* custom = new CustomButton(QRectF(10, 10, 40, 30));
+    auto* push = new ThreeStateButton(QRectF(60, 10, 40, 30));
+    // One of Qt's own controls, as a dialog's text field is.
+    auto* field = new QLineEdit(view());
+    field->setGeometry(110, 60, 40, 30);  // Qt's top-left: (110, 10) from the bottom
+    int presses = 0;
+    QObject::connect(custom, &CustomButton::clicked, [&] { ++presses; });
+    QObject::connect(push, &ThreeStateButton::clicked, [&] { ++presses; });
+    for (QWidget* control : {static_cast<QWidget*>(custom), static_cast<QWidget*>(push),
+                             static_cast<QWidget*>(field)}) {
+      view()->addSubview(control);
+      control->setEnabled(enabled);
+    }
+    for (const QPointF& point : {QPointF(30, 25), QPointF(80, 25), QPointF(130, 25)}) {
+      generator_.moveMouseTo(point);
+      view()->calls.clear();
+      generator_.clickLeftButton();
+      EXPECT_EQ(view()->count("click"), 0u) << "enabled " << enabled << " at " << point.x();
+    }
+    EXPECT_EQ(presses, enabled ? 2 : 0);
+  }
 }
 
 TEST_F(BaseViewTest, RightButtonIsNoClick) {

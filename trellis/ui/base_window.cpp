@@ -6,14 +6,16 @@
 
 #include "platform/ui/all_workspaces.h"
 #include "platform/ui/local_event_monitor.h"
+#include "platform/ui/window_role.h"
 #include "trellis/ui/base_view.h"
 #include "trellis/ui/deactivation_watch.h"
 
 namespace trellis {
 
 BaseWindow::BaseWindow(const QRectF& content_rect)
-    : ui::View(content_rect), content_rect_(content_rect), size_change_(size()) {
-  setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    : ui::View(content_rect), content_rect_(content_rect), size_change_(frame().size().toSize()) {
+  setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+  ui::setWindowRole(this, ui::WindowRole::kDialog);
   setAttribute(Qt::WA_QuitOnClose, false);
   isRegisterKeyState_ = false;
 }
@@ -70,11 +72,16 @@ std::unique_ptr<BaseView> BaseWindow::getContentView(const QRectF&) {
 }
 
 void BaseWindow::keyPressEvent(QKeyEvent* event) {
+  // Keys that no control took reach the content view first, so a dialog can answer Escape with
+  // a command of its own.
+  event->accept();
+  if (contentView_ && contentView_->keyDown(*event)) {
+    return;
+  }
   if (event->key() == Qt::Key_Escape) {
     close();
   }
   // Any other key that reaches the window is dropped.
-  event->accept();
 }
 
 void BaseWindow::closeEvent(QCloseEvent* event) {
@@ -90,7 +97,7 @@ void BaseWindow::resizeEvent(QResizeEvent* event) {
   if (contentView_) {
     contentView_->setFrame(bounds());
   }
-  if (size_change_.update(size())) {
+  if (size_change_.update(frame().size().toSize())) {
     emit didResize();
   }
 }

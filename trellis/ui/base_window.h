@@ -9,6 +9,7 @@
 
 #include "platform/ui/view.h"
 #include "trellis/trellis.h"
+#include "trellis/ui/protected_construction.h"
 #include "trellis/ui/size_change.h"
 
 namespace ui {
@@ -20,23 +21,23 @@ namespace trellis {
 class BaseView;
 
 // The borderless window that almost every dialog uses. It makes its content view through
-// getContentView, passes requests and resizes to it, closes on Escape and, when
+// getContentView, passes requests, resizes and the keys no control took to it, closes on Escape
+// the view does not answer and, when
 // isRegisterKeyState is set in getContentView, tells windowDidResignKey when the user turns to
-// another window. Windows are made with create<T>(...), which finishes construction once the
-// subclass exists.
+// another window. It is a dialog to the desktop; a subclass for another role (a tip) calls
+// ui::setWindowRole in its constructor. Windows are made with create<T>(...), which finishes
+// construction once the subclass exists.
 class BaseWindow : public ui::View {
   Q_OBJECT
 
  public:
   template <typename T, typename... Args>
   static std::unique_ptr<T> create(Args&&... args) {
-    auto window = std::make_unique<T>(std::forward<Args>(args)...);
+    auto window = constructProtected<T>(std::forward<Args>(args)...);
     static_cast<BaseWindow*>(window.get())->finishConstruction();
     return window;
   }
 
-  // `content_rect`: the window's frame in bottom-left screen coordinates.
-  explicit BaseWindow(const QRectF& content_rect);
   ~BaseWindow() override;
 
   BaseView* contentView() const { return contentView_; }
@@ -64,6 +65,9 @@ class BaseWindow : public ui::View {
   void didResize();
 
  protected:
+  // `content_rect`: the window's frame in bottom-left screen coordinates.
+  explicit BaseWindow(const QRectF& content_rect);
+
   // Hook: the content view for the content rectangle, or none. Set isRegisterKeyState here to
   // close on focus loss.
   virtual std::unique_ptr<BaseView> getContentView(const QRectF& content_rect);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QWidget>
 
 #include <memory>
@@ -90,6 +91,34 @@ TEST_F(BaseWindowTest, EscapeClosesTheFocusedWindowAndOtherKeysDoNothing) {
   EXPECT_FALSE(window_->isVisible());
 }
 
+// Escape that no control takes reaches the content view before the window closes on it, with
+// or without a field holding the focus, so a view can answer it with a command of its own.
+TEST(BaseWindowKeysTest, ContentViewSeesEscapeBeforeTheWindowClosesOnIt) {
+  const struct {
+    bool answers;
+    bool focus_in_field;
+    bool stays_open;
+  } cases[] = {
+      {false, false, false}, {false, true, false}, {true, false, true}, {true, true, true}};
+  for (const auto& c : cases) {
+    test::ViewOptions options;
+    options.answers_escape = c.answers;
+    auto window = BaseWindow::create<TestWindow>(QRectF(0, 0, 200, 100), options, false);
+    auto* field = new QLineEdit(window->contentView());
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(platform::runMainLoopUntil([&] { return window->isActiveWindow(); }, 5000));
+    if (c.focus_in_field) {
+      field->setFocus();
+    }
+    ui::test::EventGenerator generator(window.get());
+    generator.pressKey(Qt::Key_Escape);
+    const std::string escape = "keyDown " + std::to_string(Qt::Key_Escape);
+    EXPECT_EQ(window->view()->count(escape), 1u) << c.answers << c.focus_in_field;
+    EXPECT_EQ(window->isVisible(), c.stays_open) << c.answers << c.focus_in_field;
+  }
+}
+
 TEST_F(BaseWindowTest, OutsideClickRulesFollowWindowLevelsAndSheets) {
   auto menu = otherWindow(QRect(500, 0, 100, 100), ui::kMenuWindowLevel);
   auto floating = otherWindow(QRect(500, 200, 100, 100), ui::kFloatingWindowLevel);
@@ -134,6 +163,19 @@ TEST_F(BaseWindowTest, FocusMovingToAnotherWindowCallsTheHook) {
   window_->resign_count = 0;
   activate(window_.get());
   EXPECT_EQ(window_->resign_count, 0);
+}
+
+// The focus moving into one of the application's own windows above the popup (a tip, a menu
+// that takes the focus on some platform) stays inside; moving on from there to a normal window
+// does not.
+TEST_F(BaseWindowTest, FocusMovingToAHigherLevelWindowStaysInside) {
+  auto menu = otherWindow(QRect(500, 0, 100, 100), ui::kMenuWindowLevel);
+  activate(window_.get());
+  window_->resign_count = 0;
+  activate(menu.get());
+  EXPECT_EQ(window_->resign_count, 0);
+  activate(normal_.get());
+  EXPECT_EQ(window_->resign_count, 1);
 }
 
 TEST_F(BaseWindowTest, AfterCloseOnlyFocusChangesStillCallTheHook) {

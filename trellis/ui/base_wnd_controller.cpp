@@ -3,9 +3,12 @@
 #include <QEvent>
 
 #include "platform/base/log.h"
+#include "platform/base/main_thread.h"
 #include "platform/ui/window_background_mover.h"
 #include "platform/ui/window_geometry.h"
 #include "platform/ui/window_level.h"
+#include "platform/ui/window_outline.h"
+#include "platform/ui/window_role.h"
 #include "trellis/ui/base_view.h"
 #include "trellis/ui/window_placement.h"
 
@@ -34,8 +37,9 @@ void BaseWndController::initWindowAttr() {
     window_->setWindowFlag(Qt::FramelessWindowHint);
   }
   ui::WindowBackgroundMover::setEnabled(window_.get(), isWindowCanMove_);
-  // Clear background; the window system draws the shadow where it has one.
+  // Clear background with rounded corners that show the desktop, and the shadow.
   window_->setAttribute(Qt::WA_TranslucentBackground);
+  ui::setWindowOutline(window_.get(), radius_, true);
 }
 
 void BaseWndController::setWindow(std::unique_ptr<BaseWindow> window) {
@@ -53,6 +57,7 @@ void BaseWndController::show(const WndParam* param,
                              const std::string& extra_param,
                              HostCallback callback,
                              void* user_data) {
+  TRELLIS_ASSERT_MAIN_THREAD();
   setData(extra_param, callback, user_data);
   setWindowFrame(param);
   if (window_) {
@@ -73,6 +78,10 @@ void BaseWndController::setWindowFrame(const WndParam* param) {
     return;
   }
   point_ = QPointF(static_cast<double>(param->x), static_cast<double>(param->y));
+  if (window_) {
+    // The host names its browser window as the parent: the dialog belongs to it.
+    ui::setTransientFor(window_.get(), static_cast<uint64_t>(param->parent));
+  }
   setWndFrameOrigin();
 }
 
@@ -85,7 +94,7 @@ void BaseWndController::setWndFrameOrigin() {
     return;
   }
   ui::setWindowFrameOrigin(window_.get(),
-                           anchoredWindowOrigin(point_, location_, QSizeF(window_->size())));
+                           anchoredWindowOrigin(point_, location_, window_->frame().size()));
 }
 
 void BaseWndController::windowDidResize() {

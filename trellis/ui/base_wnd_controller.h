@@ -11,6 +11,7 @@
 #include "trellis/base/wnd_param.h"
 #include "trellis/trellis.h"
 #include "trellis/ui/base_window.h"
+#include "trellis/ui/protected_construction.h"
 
 namespace trellis {
 
@@ -24,12 +25,11 @@ class BaseWndController : public QObject {
  public:
   template <typename T, typename... Args>
   static std::unique_ptr<T> create(Args&&... args) {
-    auto controller = std::make_unique<T>(std::forward<Args>(args)...);
+    auto controller = constructProtected<T>(std::forward<Args>(args)...);
     static_cast<BaseWndController*>(controller.get())->setWindowAttr();
     return controller;
   }
 
-  BaseWndController();
   ~BaseWndController() override;
   BaseWndController(const BaseWndController&) = delete;
   BaseWndController& operator=(const BaseWndController&) = delete;
@@ -59,6 +59,8 @@ class BaseWndController : public QObject {
   void resetWindowY(double y);
 
  protected:
+  BaseWndController();
+
   // Hooks.
   // Creates the window when there is none yet and sets location, radius and isWindowCanMove.
   virtual void initWindow() {}

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/base/log_capture.h"
@@ -160,6 +161,15 @@ TEST(BaseWndControllerTest, WindowResizesReachTheContentViewAtTheirNewSize) {
   EXPECT_EQ(view->frame(), QRectF(0, 0, 400, 300));
   controller->window()->setFrameSize(QSizeF(400, 300));
   EXPECT_EQ(view->count("windowDidResize"), 1u);
+}
+
+// Windows belong to the main thread: showing one from a host thread is caught where it happens.
+TEST(BaseWndControllerDeathTest, ShowOffTheMainThreadStopsAtTheCheck) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  auto controller = makeController({});
+  const WndParam param = paramAt(10, 10);
+  EXPECT_DEATH(std::thread([&] { controller->show(&param, "", nullptr, nullptr); }).join(),
+               "base_wnd_controller.cpp:[0-9]+: show runs off the main thread");
 }
 
 }  // namespace

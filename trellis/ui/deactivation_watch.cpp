@@ -34,8 +34,11 @@ QMetaObject::Connection observeKeyResignation(QWidget* window, std::function<voi
                             QMetaObject::invokeMethod(
                                 window,
                                 [window, resign, resigned_window] {
-                                  if (ui::isSheet(resigned_window) ||
-                                      ui::KeyWindowTracker::instance().keyWindow() == window) {
+                                  QWidget* key = ui::KeyWindowTracker::instance().keyWindow();
+                                  // The focus moving into one of the application's windows
+                                  // above this one (a menu, a tip) stays inside.
+                                  if (ui::isSheet(resigned_window) || key == window ||
+                                      (key && ui::windowLevel(key) > ui::windowLevel(window))) {
                                     return;
                                   }
                                   resign();

@@ -22,8 +22,9 @@ std::unique_ptr<ui::LocalEventMonitor> monitorOutsideClicks(QWidget* window,
                                                             std::function<void()> resign);
 
 // Focus-loss observer: for every window of the application that stops being the key window,
-// calls `resign` on the main queue unless that window is a sheet or `window` is (still or again)
-// the key window by then. It lasts as long as `window`.
+// calls `resign` on the main queue unless that window is a sheet, or by then `window` is (still
+// or again) the key window or the key window is one of the application's windows above
+// `window`'s level. It lasts as long as `window`.
 QMetaObject::Connection observeKeyResignation(QWidget* window, std::function<void()> resign);
 
 }  // namespace trellis

@@ -4,8 +4,8 @@
 
 namespace trellis {
 
-// A window's last announced size, so that its resize notice goes out only when the size really
-// changed: Qt also sends a resize event when a window is first shown, and holds a hidden
+// A window's last announced content size, so that its resize notice goes out only when the size
+// really changed: Qt also sends a resize event when a window is first shown, and holds a hidden
 // window's resizes back until then.
 class SizeChange {
  public:

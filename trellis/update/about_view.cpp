@@ -16,8 +16,8 @@
 namespace trellis {
 namespace {
 
-constexpr double W = AboutView::kWidth;
-constexpr double H = AboutView::kHeight;
+constexpr double W = AboutView::kLayout.width;
+constexpr double H = AboutView::kLayout.height;
 constexpr double kRadius = 10;
 constexpr double kRowGap = 8;
 const QSizeF kTitleFallbackSize(230, 45);

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "trellis/ui/base_view.h"
+#include "trellis/ui/dialog_layout.h"
 
 namespace trellis {
 
@@ -18,10 +19,12 @@ class AboutView : public BaseView {
   Q_OBJECT
 
  public:
-  static constexpr double kWidth = 538;
-  static constexpr double kHeight = 410;
-
-  explicit AboutView(const QRectF& frame);
+  // Centred, 538 × 410 with rounded corners; the gesture agent knows it by its title.
+  static constexpr DialogLayout kLayout{.width = 538,
+                                        .height = 410,
+                                        .title = "关于",
+                                        .location = 0,
+                                        .radius = 10.0};
 
   // "125.0" for "125.0.6422.61"; a version without "." stays whole.
   static QString getBigVersion(const QString& version);
@@ -36,6 +39,8 @@ class AboutView : public BaseView {
   void onlineHelp();
 
  protected:
+  explicit AboutView(const QRectF& frame);
+
   // BaseView:
   void initView() override;
   void updateView() override;

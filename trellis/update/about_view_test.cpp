@@ -59,7 +59,7 @@ TEST_F(AboutViewTest, VersionRowIsCentred) {
   auto* help = dynamic_cast<ui::View*>(VersionWindows::control(about(), "在线帮助"));
   auto* site = dynamic_cast<ui::View*>(VersionWindows::control(about(), "进入官网"));
   ASSERT_TRUE(full && help && site);
-  EXPECT_DOUBLE_EQ(full->frame().left(), AboutView::kWidth - help->frame().right());
+  EXPECT_DOUBLE_EQ(full->frame().left(), AboutView::kLayout.width - help->frame().right());
   EXPECT_DOUBLE_EQ(site->frame().left() - full->frame().right(), 8);
   EXPECT_DOUBLE_EQ(help->frame().left() - site->frame().right(), 8);
 }

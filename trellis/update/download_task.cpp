@@ -8,13 +8,6 @@
 #include "platform/net/url.h"
 
 namespace trellis {
-namespace {
-
-// Announced lengths beyond this are not reserved up front (the buffer still grows as bytes come).
-constexpr int64_t kMaxReservedBytes = int64_t{8} << 30;
-
-}  // namespace
-
 std::shared_ptr<DownloadTask> DownloadTask::initWithURLString(const std::string& text) {
   const auto url = platform::net::parseUrl(text);
   return initWithURL(url ? url->text : std::string());
@@ -107,11 +100,8 @@ void DownloadTask::onTransferResponse(const platform::net::TransferResponse& res
   if (!_isResumeFlag) {
     _fileSize = response.expected_length;
   }
-  // One allocation for the whole body keeps a large download at its own size in memory.
-  const int64_t total = static_cast<int64_t>(_data.size()) + response.expected_length;
-  if (response.expected_length > 0 && total <= kMaxReservedBytes) {
-    _data.reserve(static_cast<size_t>(total));  // growing chunk by chunk may still succeed
-  }
+  // An announced length is not reserved: the buffer grows as the bytes come, so a server that
+  // announces gigabytes and sends nothing commits no memory.
 }
 
 void DownloadTask::onTransferData(std::string_view chunk) {
@@ -141,7 +131,11 @@ void DownloadTask::onTransferComplete() {
   _connection.reset();
 }
 
-void DownloadTask::onTransferFailure(const std::string&) {
+void DownloadTask::onTransferFailure(const std::string& reason) {
+  if (_request.max_body_bytes > 0 &&
+      reason == platform::net::bodyLimitFailure(_request.max_body_bytes)) {
+    platform::logf("[DownloadTask] %s: %s", reason.c_str(), _request.url.c_str());
+  }
   fail();
 }
 

@@ -58,6 +58,8 @@ class DownloadTask : public std::enable_shared_from_this<DownloadTask>,
   const std::string& getURL() const { return _request.url; }
 
   void setProgressBlock(ProgressBlock block) { _progressBlock = std::move(block); }
+  // A longer answer is a failure, logged; set before start().
+  void setMaxBodyBytes(size_t bytes) { _request.max_body_bytes = bytes; }
   void setGetFileSizeBlock(GetFileSizeBlock block) { _getFileSizeBlock = std::move(block); }
   void setDownloadTaskResposeBlock(DownloadTaskResposeBlock block) {
     _downloadTaskResposeBlock = std::move(block);

@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/base/log_capture.h"
@@ -98,6 +104,20 @@ class DownloadTaskTest : public testing::Test {
                                       return true;
                                     });
     });
+    s.Get("/huge-announced", [this](const httplib::Request& request, httplib::Response& response) {
+      record(request);
+      response.set_content_provider(size_t{2} << 30, "application/octet-stream",
+                                    [this](size_t offset, size_t, httplib::DataSink& sink) {
+                                      if (offset >= 4000) {
+                                        // A stall while the client holds what came, then a
+                                        // broken connection.
+                                        std::this_thread::sleep_for(std::chrono::seconds(1));
+                                        return false;
+                                      }
+                                      sink.write(body_.data(), 1000);
+                                      return true;
+                                    });
+    });
     s.Get("/missing", [this](const httplib::Request& request, httplib::Response& response) {
       record(request);
       response.status = 404;
@@ -120,6 +140,50 @@ class DownloadTaskTest : public testing::Test {
   std::vector<std::string> ranges_;  // the Range header of every request, "" when none
   test_support::LoopbackHttpServer server_;
 };
+
+size_t residentBytes() {
+  long pages = 0;
+  long resident = 0;
+  FILE* statm = std::fopen("/proc/self/statm", "r");
+  if (statm) {
+    if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) {
+      resident = 0;
+    }
+    std::fclose(statm);
+  }
+  return static_cast<size_t>(resident) * static_cast<size_t>(sysconf(_SC_PAGESIZE));
+}
+
+// Two gibibytes announced and a few bytes sent: what arrived is held, not what was promised.
+TEST_F(DownloadTaskTest, AnAnnouncedLengthCommitsNoMemory) {
+  const size_t before = residentBytes();
+  auto task = DownloadTask::initWithURL(server_.url("/huge-announced"));
+  Reports reports;
+  reports.attach(*task);
+  task->start();
+  ASSERT_TRUE(platform::runMainLoopUntil([&] { return !reports.progress.empty(); }, kDeadlineMs));
+  platform::runMainLoopUntil([] { return false; }, 700);  // while the server stalls
+  const size_t during = residentBytes();
+  ASSERT_EQ(reports.sizes, std::vector<int64_t>{int64_t{2} << 30});
+  EXPECT_LT(during - before, size_t{256} << 20) << "resident grew by " << (during - before);
+  ASSERT_TRUE(
+      platform::runMainLoopUntil([&] { return task->connection() == nullptr; }, kDeadlineMs));
+}
+
+TEST_F(DownloadTaskTest, AnAnswerPastItsLimitFailsWithALogLine) {
+  platform::LogCapture log;
+  auto task = DownloadTask::initWithURL(server_.url("/file"));
+  task->setMaxBodyBytes(1000);
+  Reports reports;
+  reports.attach(*task);
+  task->start();
+  ASSERT_TRUE(platform::runMainLoopUntil([&] { return !reports.sizes.empty(); }, kDeadlineMs));
+  ASSERT_TRUE(
+      platform::runMainLoopUntil([&] { return task->connection() == nullptr; }, kDeadlineMs));
+  EXPECT_EQ(reports.completions, 0);
+  EXPECT_TRUE(
+      log.contains("[DownloadTask] answer larger than 1000 bytes: " + server_.url("/file")));
+}
 
 TEST_F(DownloadTaskTest, FreshDownloadReportsSizeProgressAndCompletionOnTheMainThread) {
   auto task = DownloadTask::initWithURL(server_.url("/file"));

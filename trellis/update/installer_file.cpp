@@ -1,5 +1,7 @@
 #include "trellis/update/installer_file.h"
 
+#include <QStandardPaths>
+
 #include <pwd.h>
 #include <unistd.h>
 
@@ -24,6 +26,17 @@ std::string homeFolder() {
   return user && user->pw_dir ? user->pw_dir : "";
 }
 
+// The desktop's download folder, as named in the user's XDG user dirs for their language
+// (~/下载 on a Chinese desktop); ~/Downloads where the desktop names none.
+std::string downloadFolder() {
+  const QString named = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+  if (!named.isEmpty()) {
+    return named.toStdString();
+  }
+  const std::string home = homeFolder();
+  return home.empty() ? "" : home + "/Downloads";
+}
+
 }  // namespace
 
 std::optional<std::string> InstallerFile::fileNameFor(const std::string& url) {
@@ -42,11 +55,11 @@ std::optional<std::string> InstallerFile::fileNameFor(const std::string& url) {
 
 std::optional<std::string> InstallerFile::savePathFor(const std::string& url) {
   const auto name = fileNameFor(url);
-  const std::string home = homeFolder();
-  if (!name || home.empty()) {
+  const std::string folder = downloadFolder();
+  if (!name || folder.empty()) {
     return std::nullopt;
   }
-  return home + "/Downloads/" + *name;
+  return folder + "/" + *name;
 }
 
 void InstallerFile::save(const std::string& path,

@@ -8,14 +8,15 @@
 
 namespace trellis {
 
-// Where and how the downloaded installer image is saved: in the user's Downloads folder under
+// Where and how the downloaded installer image is saved: in the desktop's download folder under
 // the last component of the address's path. The name is decoded first, and a name that is
 // empty, "." or "..", or that holds "/" or NUL, is refused, so an address can never place the
 // file elsewhere.
 class InstallerFile {
  public:
   static std::optional<std::string> fileNameFor(const std::string& url);
-  // $HOME/Downloads/<name>.
+  // <download folder>/<name>: the folder the user's XDG user dirs name (XDG_DOWNLOAD_DIR),
+  // else $HOME/Downloads.
   static std::optional<std::string> savePathFor(const std::string& url);
 
   // Writes `bytes` to `path` on a worker queue through a temporary file in the same folder and

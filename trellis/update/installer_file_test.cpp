@@ -1,12 +1,14 @@
 #include "trellis/update/installer_file.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 
 #include "platform/base/files.h"
 #include "platform/base/main_thread.h"
+#include "platform/desktop/test_support/scoped_environment.h"
 
 namespace trellis {
 namespace {
@@ -41,17 +43,38 @@ TEST(InstallerFileTest, NamesThatCouldLeaveTheFolderAreRefused) {
   }
 }
 
-TEST(InstallerFileTest, SavePathIsInTheDownloadsFolderOfHome) {
-  const char* home = std::getenv("HOME");
-  ASSERT_TRUE(home);
-  EXPECT_EQ(InstallerFile::savePathFor("https://dl.zelk.example/a/Z.dmg").value_or(""),
-            std::string(home) + "/Downloads/Z.dmg");
+// The folder is the desktop's, in the user's language where the user dirs name one.
+TEST(InstallerFileTest, SavePathIsInTheDesktopsDownloadFolder) {
+  const std::filesystem::path root =
+      std::filesystem::path(testing::TempDir()) / ("installer-dirs-" + std::to_string(getpid()));
+  std::filesystem::remove_all(root);
+  std::filesystem::create_directories(root / "home");
+  std::filesystem::create_directories(root / "named");
+  std::filesystem::create_directories(root / "unnamed");
+  ASSERT_TRUE(platform::writeFileAtomically((root / "named/user-dirs.dirs").string(),
+                                            "# written by xdg-user-dirs-update\n"
+                                            "XDG_DESKTOP_DIR=\"$HOME/桌面\"\n"
+                                            "XDG_DOWNLOAD_DIR=\"$HOME/下载\"\n"));
+  const std::string home = (root / "home").string();
+  platform::testing::ScopedEnvironment environment;
+  environment.set("HOME", home);
+  struct Case {
+    const char* config;
+    std::string folder;
+  };
+  for (const Case& c : {Case{"named", home + "/下载"}, Case{"unnamed", home + "/Downloads"}}) {
+    environment.set("XDG_CONFIG_HOME", (root / c.config).string());
+    EXPECT_EQ(InstallerFile::savePathFor("https://dl.zelk.example/a/Z.dmg").value_or(""),
+              c.folder + "/Z.dmg")
+        << c.config;
+  }
   EXPECT_FALSE(InstallerFile::savePathFor("https://dl.zelk.example/a/"));
+  std::filesystem::remove_all(root);
 }
 
 TEST(InstallerFileTest, SaveCreatesTheFolderAndLeavesOnlyTheWholeFile) {
-  const std::filesystem::path folder =
-      std::filesystem::path(testing::TempDir()) / "installer-save" / "Downloads";
+  const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) /
+                                       ("installer-save-" + std::to_string(getpid())) / "Downloads";
   std::filesystem::remove_all(folder.parent_path());
   const std::string path = (folder / "Z.dmg").string();
   const std::string content(300000, 'z');
@@ -73,7 +96,8 @@ TEST(InstallerFileTest, SaveCreatesTheFolderAndLeavesOnlyTheWholeFile) {
 }
 
 TEST(InstallerFileTest, FailedSaveReportsFalseAndWritesNothing) {
-  const std::filesystem::path blocker = std::filesystem::path(testing::TempDir()) / "not-a-folder";
+  const std::filesystem::path blocker =
+      std::filesystem::path(testing::TempDir()) / ("not-a-folder-" + std::to_string(getpid()));
   ASSERT_TRUE(platform::writeFileAtomically(blocker.string(), "file"));
   const std::string path = (blocker / "Z.dmg").string();  // a folder that cannot exist
   std::optional<bool> outcome;

@@ -5,11 +5,13 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cinttypes>
 #include <cmath>
 
 #include "platform/base/log.h"
 #include "platform/base/main_thread.h"
+#include "platform/base/settings.h"
 #include "platform/ui/application.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/overlay_scroll_bar.h"
@@ -33,8 +35,8 @@
 namespace trellis {
 namespace {
 
-constexpr double W = UpdateView::kWidth;
-constexpr double H = UpdateView::kHeight;
+constexpr double W = UpdateView::kLayout.width;
+constexpr double H = UpdateView::kLayout.height;
 constexpr double kRadius = 10;
 constexpr double kRowGap = 8;
 const QColor kSoftWhite(255, 255, 255, 204);
@@ -154,6 +156,9 @@ void UpdateView::checkUpdate(const std::string& address) {
     DownloadTaskController::getInstance().removeTask(previous);
   }
   auto task = DownloadTask::initWithURLString(address);
+  // The version answer is a small JSON text; a huge one is refused, not held.
+  task->setMaxBodyBytes(
+      static_cast<size_t>(platform::Settings::instance().number("kMaxJsonAnswerBytes")));
   QPointer<UpdateView> view(this);
   task->setDownloadTaskResposeBlock([view](DownloadTask& done) {
     std::optional<platform::Json> json = platform::parseJson(done.data());
@@ -412,21 +417,25 @@ void UpdateView::attachDownloadCallbacks(DownloadTask& task, bool with_size) {
 }
 
 void UpdateView::onDownloadProgress(double received) {
-  const float f = dmg_size_ != 0 ? static_cast<float>(received / static_cast<double>(dmg_size_))
-                                 : static_cast<float>(received);
+  // Without an announced size there is no fraction to show: the amount so far stands instead.
+  const bool total_known = dmg_size_ > 0;
+  const float f = total_known ? static_cast<float>(received / static_cast<double>(dmg_size_)) : 0;
   platform::logf("fprogress: %f,  dmg_size: %" PRId64, static_cast<double>(f), dmg_size_);
   if (type_ == 0 || type_ == 1 || type_ == 2) {
     return;
   }
   fprogress_ = f;
   update();
-  if (type_ == 5 && f >= 1.0f) {
-    setType(7);
+  const QString version = QString::fromStdString(new_version_);
+  if (!total_known) {
+    processLabel_->setText(text("正在下载新版本(%1)：%2")
+                               .arg(version)
+                               .arg(QString::fromStdString(formatSize(received))));
     return;
   }
   processLabel_->setText(text("正在下载新版本(%1)：%2%3")
-                             .arg(QString::fromStdString(new_version_))
-                             .arg(static_cast<int>(std::trunc(f * 100)))
+                             .arg(version)
+                             .arg(static_cast<int>(std::trunc(std::min(f, 1.0f) * 100)))
                              .arg("%"));
 }
 
@@ -440,17 +449,32 @@ void UpdateView::onDownloadFinished(DownloadTask& task) {
   if (!path) {
     platform::logf("[Version] installer address %s has no usable file name; nothing saved",
                    task.getURL().c_str());
+    if (type_ == 5) {
+      setType(6);
+    }
     return;
   }
   QPointer<UpdateView> view(this);
   std::weak_ptr<DownloadTask> written = task.shared_from_this();
   InstallerFile::save(*path, task.takeData(), [view, written, path = *path](bool saved) {
     // The image belongs to the download still shown, not to one the user has replaced.
-    if (!saved || !view || view->download_task_ != written.lock()) {
+    if (!view || view->download_task_ != written.lock()) {
+      return;
+    }
+    if (!saved) {
+      platform::logf("[Version] the installer could not be saved as %s; nothing to install",
+                     path.c_str());
+      if (view->type_ == 5) {
+        view->setType(6);
+      }
       return;
     }
     platform::logf("strpath: %s", path.c_str());
     view->dmg_save_path_ = path;
+    // "立即安装" is offered only for an image that lies whole on disk.
+    if (view->type_ == 5) {
+      view->setType(7);
+    }
   });
 }
 

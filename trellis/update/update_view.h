@@ -7,6 +7,7 @@
 
 #include "platform/base/json_reader.h"
 #include "trellis/ui/base_view.h"
+#include "trellis/ui/dialog_layout.h"
 
 class QTextBrowser;
 
@@ -31,10 +32,13 @@ class UpdateView : public BaseView {
   Q_OBJECT
 
  public:
-  static constexpr double kWidth = 538;
-  static constexpr double kHeight = 410;
+  // Centred, 538 × 410 with rounded corners; the gesture agent knows it by its title.
+  static constexpr DialogLayout kLayout{.width = 538,
+                                        .height = 410,
+                                        .title = "在线更新",
+                                        .location = 0,
+                                        .radius = 10.0};
 
-  explicit UpdateView(const QRectF& frame);
   ~UpdateView() override;
 
   int32_t type() const { return type_; }
@@ -67,6 +71,8 @@ class UpdateView : public BaseView {
   bool isDmgURLValid() const;
 
  protected:
+  explicit UpdateView(const QRectF& frame);
+
   // BaseView:
   void initView() override;
   void updateView() override;

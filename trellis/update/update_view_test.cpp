@@ -1,9 +1,11 @@
 #include "trellis/update/update_view.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -33,7 +35,8 @@ void settle(int ms = 500) {
 class UpdateViewTest : public testing::Test {
  protected:
   void SetUp() override {
-    home_ = std::filesystem::path(testing::TempDir()) / ("update-home-" + std::to_string(++run_));
+    home_ = std::filesystem::path(testing::TempDir()) /
+            ("update-home-" + std::to_string(getpid()) + "-" + std::to_string(++run_));
     std::filesystem::remove_all(home_);
     std::filesystem::create_directories(home_);
     saved_home_ = std::getenv("HOME") ? std::getenv("HOME") : "";
@@ -204,6 +207,53 @@ TEST_F(UpdateViewTest, StopAtSixtyPercentAndRetryRestartsFromTheFirstByte) {
   EXPECT_EQ(expected.body.size(), 400000u);
 }
 
+// Without an announced length the amount so far is shown, and the finished image is offered.
+TEST_F(UpdateViewTest, AnAnswerWithoutLengthStillCompletes) {
+  startService({"--installer-size", "300000", "--no-length", "--throttle", "200000"});
+  openAndCheck();
+  ASSERT_TRUE(waitForType(2));
+  VersionWindows::click(window(), "立即更新");
+  std::vector<std::string> progress_texts;
+  ASSERT_TRUE(platform::runMainLoopUntil(
+      [&] {
+        for (const std::string& shown : VersionWindows::texts(window())) {
+          if (shown.starts_with("正在下载新版本(")) {
+            progress_texts.push_back(shown);
+          }
+        }
+        return view()->type() == 7;
+      },
+      kDeadlineMs));
+  EXPECT_EQ(platform::readFile(installerPath().string())->size(), 300000u);
+  ASSERT_FALSE(progress_texts.empty());
+  for (const std::string& shown : progress_texts) {
+    EXPECT_EQ(shown.find('%'), std::string::npos) << shown;  // an amount, never a fraction
+  }
+}
+
+// The longest name a Linux file system takes is saved, and only a saved image is offered.
+TEST_F(UpdateViewTest, TheLongestInstallerNameIsSaved) {
+  const std::string name = std::string(251, 'z') + ".dmg";
+  startService({"--installer-size", "2000", "--installer-name", name});
+  openAndCheck();
+  ASSERT_TRUE(waitForType(2));
+  VersionWindows::click(window(), "立即更新");
+  ASSERT_TRUE(waitForType(7));
+  EXPECT_EQ(view()->dmgSavePath(), (home_ / "Downloads" / name).string());
+  EXPECT_TRUE(std::filesystem::exists(home_ / "Downloads" / name));
+}
+
+TEST_F(UpdateViewTest, AnImageThatCannotBeSavedIsNotOffered) {
+  std::ofstream(home_ / "Downloads") << "a file where the folder would be";
+  startService({"--installer-size", "2000"});
+  openAndCheck();
+  ASSERT_TRUE(waitForType(2));
+  VersionWindows::click(window(), "立即更新");
+  ASSERT_TRUE(waitForType(6));
+  EXPECT_TRUE(view()->dmgSavePath().empty());
+  EXPECT_EQ(VersionWindows::control(window(), "立即安装"), nullptr);
+}
+
 TEST_F(UpdateViewTest, ErrorPageIsNoInstaller) {
   startService({"--installer-status", "500"});
   openAndCheck();
@@ -247,19 +297,18 @@ TEST_F(UpdateViewTest, EmptyInstallerAddressStartsNoDownload) {
   }
 }
 
-TEST_F(UpdateViewTest, InstallWithoutTheFileOnlyLogs) {
+// An address whose name is refused saves nothing, so nothing is offered for installing.
+TEST_F(UpdateViewTest, AnInstallerWithoutAUsableNameIsNotOffered) {
   startService({"--installer-size", "1000", "--installer-name", "%2E%2E"});
   openAndCheck();
   ASSERT_TRUE(waitForType(2));
-  VersionWindows::click(window(), "立即更新");
-  ASSERT_TRUE(waitForType(7));
-  settle();
-  EXPECT_TRUE(view()->dmgSavePath().empty());  // the name was refused: nothing written
-  EXPECT_FALSE(std::filesystem::exists(home_ / "Downloads"));
   platform::LogCapture log;
-  VersionWindows::click(window(), "立即安装");
-  EXPECT_TRUE(log.contains("DownloadDmgFile==>自动升级： 下载保存的文件地址为空"));
-  EXPECT_TRUE(VersionWindows::isVisible(window()));
+  VersionWindows::click(window(), "立即更新");
+  ASSERT_TRUE(waitForType(6));
+  EXPECT_TRUE(log.contains("has no usable file name; nothing saved"));
+  EXPECT_TRUE(view()->dmgSavePath().empty());
+  EXPECT_FALSE(std::filesystem::exists(home_ / "Downloads"));
+  EXPECT_EQ(VersionWindows::control(window(), "立即安装"), nullptr);
 }
 
 TEST_F(UpdateViewTest, EscapeHidesTheWindowWhileTheDownloadGoesOn) {

@@ -1,6 +1,7 @@
 #include "trellis/update/upgrade_preferences.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QSettings>
 
@@ -12,7 +13,8 @@ namespace trellis {
 namespace {
 
 TEST(UpgradePreferencesTest, RecordsPathAndMarkInTheHostApplicationsDomain) {
-  const std::string config = testing::TempDir() + "/upgrade-preferences";
+  const std::string config =
+      testing::TempDir() + "/upgrade-preferences-" + std::to_string(getpid());
   std::filesystem::remove_all(config);
   QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(config));
   const QString name =

@@ -2,11 +2,19 @@
 
 #include "platform/base/json_reader.h"
 #include "platform/base/log.h"
-#include "trellis/ui/base_wnd_controller.h"
-#include "trellis/update/about_wnd_controller.h"
-#include "trellis/update/update_wnd_controller.h"
+#include "trellis/update/about_view.h"
+#include "trellis/update/update_view.h"
 
 namespace trellis {
+namespace {
+
+// The version windows take no placement and no data of their own.
+void showWithoutRequest(BaseWndController& controller) {
+  const WndParam none{};
+  controller.show(&none, "", nullptr, nullptr);
+}
+
+}  // namespace
 
 VersionController& VersionController::getInstance() {
   // Lives until the process ends, like every manager of the library.
@@ -49,20 +57,20 @@ void VersionController::showUpdateWnd() {
   if (!update_controller_) {
     update_controller_ = BaseWndController::create<UpdateWndController>();
   }
-  update_controller_->show();
+  showWithoutRequest(*update_controller_);
 }
 
 void VersionController::showAboutWnd() {
   if (!about_controller_) {
     about_controller_ = BaseWndController::create<AboutWndController>();
   }
-  about_controller_->show();
+  showWithoutRequest(*about_controller_);
 }
 
 void VersionController::setVersionUpdateUrl(const std::string& url) {
   platform::logf("Dorv:[VersionController]setVersionUpdateUrl url is %s", url.c_str());
-  if (update_controller_) {
-    update_controller_->setUpdateUrl(url);
+  if (UpdateView* view = update_controller_ ? update_controller_->view() : nullptr) {
+    view->setUpdateUrl(url);
   }
 }
 

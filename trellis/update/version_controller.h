@@ -5,11 +5,14 @@
 
 #include "trellis/base/wnd_param.h"
 #include "trellis/trellis.h"
+#include "trellis/ui/dialog_controller.h"
 
 namespace trellis {
 
-class AboutWndController;
-class UpdateWndController;
+class AboutView;
+class UpdateView;
+using AboutWndController = DialogController<AboutView>;
+using UpdateWndController = DialogController<UpdateView>;
 
 // Window type 16: opens the update window when the request announces a new version, the about
 // window otherwise, and is the one place where both windows call the host back (command 32).

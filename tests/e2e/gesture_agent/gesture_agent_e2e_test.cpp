@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <sstream>
 
 #include "platform/base/files.h"
@@ -120,8 +121,11 @@ class GestureAgentEndToEndTest : public testing::Test {
     registerPeer(kBrowser, browser_log_, "100", {kBrowserWindow, kViewerWindow});
     registerPeer(kOtherApp, other_log_, "1100", {kOtherWindow});
 
-    ASSERT_TRUE(workspace_.launchApplication(kBrowser));
-    ASSERT_TRUE(workspace_.launchApplication(kOtherApp));
+    for (const char* identifier : {kBrowser, kOtherApp}) {
+      const auto pid = workspace_.launchApplication(identifier);
+      ASSERT_TRUE(pid.has_value()) << identifier;
+      launched_[identifier] = *pid;
+    }
     ASSERT_TRUE(waitUntil([&] {
       return browser_log_.centreOf(kBrowserWindow) && browser_log_.centreOf(kViewerWindow) &&
              other_log_.centreOf(kOtherWindow);
@@ -141,10 +145,9 @@ class GestureAgentEndToEndTest : public testing::Test {
       agent_.kill();
       agent_.waitForFinished();
     }
-    for (const auto& application : workspace_.runningApplications()) {
-      if (application.identifier == kBrowser || application.identifier == kOtherApp) {
-        kill(application.pid, SIGKILL);
-      }
+    // Only the peers this test launched, by id: other runs' peers match the same entries.
+    for (const auto& [identifier, pid] : launched_) {
+      kill(pid, SIGKILL);
     }
     fs::remove_all(root_);
   }
@@ -301,6 +304,7 @@ class GestureAgentEndToEndTest : public testing::Test {
   PeerLog browser_log_{root_ / "browser.log"};
   PeerLog other_log_{root_ / "other.log"};
   platform::Workspace workspace_;
+  std::map<std::string, pid_t> launched_;
   QProcess agent_;
   std::string agent_log_;
 };
@@ -393,11 +397,7 @@ TEST_F(GestureAgentEndToEndTest, RightClickInAnotherApplicationReachesItUntouche
 }
 
 TEST_F(GestureAgentEndToEndTest, EndingTheBrowsersProcessEndsTheAgent) {
-  for (const auto& application : workspace_.runningApplications()) {
-    if (application.identifier == kBrowser) {
-      kill(application.pid, SIGTERM);
-    }
-  }
+  kill(launched_.at(kBrowser), SIGTERM);
   ASSERT_TRUE(waitUntil([&] { return agent_.state() == QProcess::NotRunning; })) << agentLog();
   EXPECT_EQ(agent_.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(agent_.exitCode(), 0);
@@ -454,21 +454,21 @@ TEST(GestureAgentWithoutX11Test, StaysIdleAndEndsWithTheBrowser) {
       (root / "data/applications" / (std::string(kBrowser) + ".desktop")).string(),
       "[Desktop Entry]\nType=Application\nExec=sleep 1008\n"));
   platform::Workspace workspace;
-  const auto browserPids = [&] {
-    std::vector<int> pids;
-    for (const auto& application : workspace.runningApplications()) {
-      if (application.identifier == kBrowser) {
-        pids.push_back(application.pid);
-      }
-    }
-    return pids;
+  // The browser this case launched; other `sleep 1008`s on the machine are left alone.
+  std::optional<int> browser;
+  const auto browserListed = [&] {
+    const auto running = workspace.runningApplications();
+    return std::any_of(running.begin(), running.end(), [&](const auto& application) {
+      return application.identifier == kBrowser && application.pid == browser;
+    });
   };
 
   QProcess agent;
   // Nothing is left running, however a case ends.
   const auto cleanUp = [&] {
-    for (int pid : browserPids()) {
-      kill(pid, SIGKILL);
+    if (browser) {
+      kill(*browser, SIGKILL);
+      browser.reset();
     }
     if (agent.state() != QProcess::NotRunning) {
       agent.kill();
@@ -481,8 +481,9 @@ TEST(GestureAgentWithoutX11Test, StaysIdleAndEndsWithTheBrowser) {
   });
 
   for (const Case& c : cases) {
-    ASSERT_TRUE(workspace.launchApplication(kBrowser)) << c.name;
-    ASSERT_TRUE(waitUntil([&] { return browserPids().size() == 1; })) << c.name;
+    browser = workspace.launchApplication(kBrowser);
+    ASSERT_TRUE(browser.has_value()) << c.name;
+    ASSERT_TRUE(waitUntil(browserListed)) << c.name;
     QProcessEnvironment agent_environment = QProcessEnvironment::systemEnvironment();
     agent_environment.insert("TRELLIS_LOG", "stderr");
     for (const auto& [name, value] : c.set) {
@@ -510,9 +511,7 @@ TEST(GestureAgentWithoutX11Test, StaysIdleAndEndsWithTheBrowser) {
     EXPECT_TRUE(waitUntil([&] { return logged("notificaiton callback config is"); })) << c.name;
     EXPECT_EQ(agent.state(), QProcess::Running) << c.name;
 
-    for (int pid : browserPids()) {
-      kill(pid, SIGTERM);
-    }
+    kill(*browser, SIGTERM);
     EXPECT_TRUE(waitUntil([&] { return agent.state() == QProcess::NotRunning; }))
         << c.name << ": " << log();
     EXPECT_EQ(agent.exitCode(), 0) << c.name;

@@ -5,6 +5,7 @@
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <glib.h>
+#include <locale.h>
 #include <pthread.h>
 #include <stdbool.h>
 #include <stdint.h>
@@ -17,6 +18,9 @@
 #include "tests/e2e/support/e2e_host.h"
 
 typedef int (*HostCallback)(int32_t, const char*, int32_t, void*);
+typedef struct {
+  double width, height;
+} TrellisSize;
 
 static struct {
   void (*OnInit)(const char*);
@@ -38,6 +42,7 @@ static struct {
   void (*setVersionUpdateUrl)(const char*);
   void (*setMouseGestureConfig)(const char*);
   int (*getResourceParentDir)(char*, size_t);
+  TrellisSize (*getTextSize)(const char*, int32_t);
   int (*formatSize)(double, char*, size_t);
   int (*compareVersion)(const char*, const char*);
   int (*md5)(const char*, char*, size_t);
@@ -105,7 +110,113 @@ static bool onHostThread(void (*body)(void*), void* arg, int timeout_ms) {
   return done;
 }
 
+/* Runs `body` on a new host thread while the main thread iterates its loop, as a browser's UI
+ * thread does; true when it returned within 10 s. */
+typedef struct {
+  void (*body)(void*);
+  void* arg;
+  volatile int done;
+} IteratingCall;
+
+static void* iteratingHostThread(void* data) {
+  IteratingCall* call = data;
+  call->body(call->arg);
+  __sync_synchronize();
+  call->done = 1;
+  return NULL;
+}
+
+static bool onHostThreadWhileIterating(void (*body)(void*), void* arg) {
+  IteratingCall call = {body, arg, 0};
+  pthread_t thread;
+  pthread_create(&thread, NULL, iteratingHostThread, &call);
+  for (int i = 0; i < 1000 && !call.done; ++i)
+    e2e_iterate_for(10);
+  if (!call.done)
+    return false;
+  pthread_join(thread, NULL);
+  return true;
+}
+
 /* ---- cases ---- */
+
+static TrellisSize measured;
+
+static void measureText(void* unused) {
+  (void)unused;
+  measured = lib.getTextSize("Download", 14);
+}
+
+/* A host thread that measures text first never creates the GUI application itself: while the
+ * main thread does not iterate it gets no answer (after a bounded wait, not a hang); once the
+ * loop runs, the main thread creates the application and measures. */
+static void testDrawingUtilitiesFromAHostThread(void) {
+  measured.width = -1;
+  CHECK(onHostThread(measureText, NULL, 5000), "getTextSize waited for a main loop that never ran");
+  CHECK(measured.width == 0 && measured.height == 0, "measured %g off the main loop",
+        measured.width);
+  g_usleep(200000);
+  CHECK(e2e_log_count("[ui] created QApplication") == 0,
+        "the GUI application was created on a host thread");
+
+  CHECK(onHostThreadWhileIterating(measureText, NULL), "getTextSize did not return");
+  CHECK(measured.width > 0 && measured.height > 0, "no measure: %g x %g", measured.width,
+        measured.height);
+  CHECK(e2e_wait_logged("[ui] created QApplication", 1), "no GUI application was created");
+}
+
+static char host_locale[512];
+static char host_platform[256];
+
+/* What a child process of the host sees of the platform variable. */
+static void childPlatform(char* out, size_t capacity) {
+  out[0] = '\0';
+  FILE* child = popen("printf %s \"${QT_QPA_PLATFORM-(unset)}\"", "r");
+  if (!child)
+    return;
+  size_t n = fread(out, 1, capacity - 1, child);
+  out[n] = '\0';
+  pclose(child);
+}
+
+static void showAboutWindow(void* unused) {
+  (void)unused;
+  lib.showWindow(16, "{}", 2, "{\"has_new_version\":false}", 24, onCallback, NULL);
+}
+
+/* The library is a guest: after its first window the host's locale, its own number formatting
+ * and the environment its children get are what they were. The session is German while the host
+ * itself keeps the "C" locale (creating a GUI application would take the session's); later the
+ * host takes the German locale itself, and the library's numbers still use a decimal point. */
+static void testHostProcessStateSurvivesTheFirstWindow(void) {
+  int parsed_before = e2e_log_count("parse wnd_init_param_data success.");
+  CHECK(onHostThread(showAboutWindow, NULL, 5000), "showWindow did not return");
+  CHECK(iterateUntilLogged("parse wnd_init_param_data success.", parsed_before + 1),
+        "the about window was not shown");
+  e2e_iterate_for(300);
+
+  CHECK(strcmp(setlocale(LC_ALL, NULL), host_locale) == 0, "locale became %s (was %s)",
+        setlocale(LC_ALL, NULL), host_locale);
+  char text[64];
+  snprintf(text, sizeof text, "%f", 1.5);
+  CHECK(strcmp(text, "1.500000") == 0, "the host's own printf gives %s", text);
+  CHECK(lib.formatSize(1536, text, sizeof text) == 6 && strcmp(text, "1.50KB") == 0,
+        "formatSize: %s", text);
+  CHECK(setlocale(LC_ALL, "de_DE.UTF-8") != NULL, "no de_DE.UTF-8 locale (./x setup makes it)");
+  snprintf(text, sizeof text, "%f", 1.5);
+  CHECK(strcmp(text, "1,500000") == 0, "the German locale gives %s", text);
+  CHECK(lib.formatSize(1536, text, sizeof text) == 6 && strcmp(text, "1.50KB") == 0,
+        "formatSize in the host's German locale: %s", text);
+  setlocale(LC_ALL, host_locale);
+  const char* startup_id = getenv("DESKTOP_STARTUP_ID");
+  CHECK(startup_id && strcmp(startup_id, "e2e-startup-id") == 0,
+        "the host's DESKTOP_STARTUP_ID became %s", startup_id ? startup_id : "(unset)");
+  childPlatform(text, sizeof text);
+  CHECK(strcmp(text, host_platform) == 0, "a child sees QT_QPA_PLATFORM=%s (the host had %s)", text,
+        host_platform);
+  CHECK(e2e_log_count("different thread") == 0 && e2e_log_count("main() thread") == 0,
+        "Qt warned about threads");
+}
 
 static void callEveryEntryPoint(void* text_arg) {
   const char* text = text_arg;
@@ -380,6 +491,14 @@ int main(int argc, char** argv) {
   bundle_dir = argv[2];
   if (!e2e_capture_log("trellis_entry_test"))
     return 2;
+  /* A browser in a German session, where numbers print with a decimal comma. */
+  setenv("LANG", "de_DE.UTF-8", 1);
+  unsetenv("LC_ALL");
+  unsetenv("LC_NUMERIC");
+  snprintf(host_locale, sizeof host_locale, "%s", setlocale(LC_ALL, NULL));
+  /* Meant for the host's own first window; Qt takes such variables for itself. */
+  setenv("DESKTOP_STARTUP_ID", "e2e-startup-id", 1);
+  childPlatform(host_platform, sizeof host_platform);
 
   void* handle = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
   if (!handle) {
@@ -405,6 +524,7 @@ int main(int argc, char** argv) {
   LOAD(setVersionUpdateUrl);
   LOAD(setMouseGestureConfig);
   LOAD(getResourceParentDir);
+  LOAD(getTextSize);
   LOAD(formatSize);
   LOAD(compareVersion);
   LOAD(md5);
@@ -412,6 +532,8 @@ int main(int argc, char** argv) {
   LOAD(ParseWndInitParam);
 
   testExportedData(handle);
+  testDrawingUtilitiesFromAHostThread();
+  testHostProcessStateSurvivesTheFirstWindow();
   testEntryPointsReturnAtOnceAndWorkRunsOnMain();
   testIgnoredWindowTypesOnlyLog();
   testCookieLengthRuleAndCookieNeverLogged();

@@ -39,6 +39,8 @@ class HostSession {
   HostSession(const std::filesystem::path& root, const std::string& ca_file) : root_(root) {
     std::filesystem::create_directories(root_ / "home");
     std::filesystem::create_directories(root_ / "config");
+    // A Chinese desktop names its download folder in the user's language.
+    std::ofstream(root_ / "config" / "user-dirs.dirs") << "XDG_DOWNLOAD_DIR=\"$HOME/下载\"\n";
     const Json settings = {{"kTlsCaFile", ca_file}, {"kTransferIdleTimeout", 3}};
     std::ofstream(root_ / "settings.json") << settings.dump();
     host_ = std::make_unique<test_support::ChildProcess>(
@@ -240,7 +242,8 @@ TEST_F(UpdateFlowTest, HalfTheInstallerShowsFiftyPercent) {
 }
 
 // The whole flow: download, stop at 60 %, retry from byte 0, install. The installer lies whole
-// in the Downloads folder, both preferences are written and the host process ends. The first
+// in the desktop's download folder, both preferences are written and the host is asked to quit
+// (SIGTERM), which it answers with its own orderly shutdown. The first
 // response stalls at 60 % so the percentage holds however slowly the machine polls.
 TEST_F(UpdateFlowTest, StopRetryAndInstallEndTheHost) {
   start({"--installer-size", "400000", "--stall-after", "240000", "--faults-for", "1"});
@@ -255,7 +258,7 @@ TEST_F(UpdateFlowTest, StopRetryAndInstallEndTheHost) {
   EXPECT_EQ(service_->rangesOf(kInstaller, 2), (std::vector<std::string>{"", "bytes=0-400000"}));
 
   // The window knows the image once it is written.
-  const auto installer = host_->home() / "Downloads" / "ZelkBrowser_126.0.0.1.dmg";
+  const auto installer = host_->home() / "下载" / "ZelkBrowser_126.0.0.1.dmg";
   ASSERT_TRUE(host_->waitForLog("strpath: " + installer.string()));
   ASSERT_TRUE(std::filesystem::exists(installer));
   EXPECT_EQ(std::filesystem::file_size(installer), 400000u);
@@ -263,6 +266,8 @@ TEST_F(UpdateFlowTest, StopRetryAndInstallEndTheHost) {
   // The host ends while it clicks: no answer to wait for, only its exit.
   host_->send(std::string("click ") + kUpdateTitle + " 立即安装");
   EXPECT_EQ(host_->process().waitForExit(kDeadline), 0);
+  EXPECT_TRUE(host_->waitForLog(R"({"host":"terminating","signal":"SIGTERM"})"));
+  EXPECT_TRUE(host_->waitForLog("[ui] no Qt event loop runs: asking the host to quit (SIGTERM)"));
 
   const auto preferences = platform::readFile((host_->config() / "ZelkBrowser.conf").string());
   ASSERT_TRUE(preferences) << "no preferences file";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QKeyEvent>
 #include <QPointF>
 #include <QRectF>
 
@@ -16,6 +17,8 @@ struct ViewOptions {
   bool delay_close = false;
   bool auto_close = false;
   double delay_time = BaseView::kDefaultDelayTime;
+  // keyDown answers Escape.
+  bool answers_escape = false;
 };
 
 inline std::string pointText(const QPointF& p) {
@@ -25,8 +28,6 @@ inline std::string pointText(const QPointF& p) {
 // A content view that writes down each hook call; its auto-close closes the window.
 class RecordingView : public BaseView {
  public:
-  RecordingView(const QRectF& frame, ViewOptions options) : BaseView(frame), options_(options) {}
-
   std::vector<std::string> calls;
 
   size_t count(const std::string& prefix) const {
@@ -38,6 +39,8 @@ class RecordingView : public BaseView {
   }
 
  protected:
+  RecordingView(const QRectF& frame, ViewOptions options) : BaseView(frame), options_(options) {}
+
   // BaseView:
   void initView() override {
     calls.push_back("initView");
@@ -66,6 +69,10 @@ class RecordingView : public BaseView {
   }
   void doMouseDragged(const QPointF& offset) override {
     calls.push_back("dragged " + pointText(offset));
+  }
+  bool keyDown(const QKeyEvent& event) override {
+    calls.push_back("keyDown " + std::to_string(event.key()));
+    return options_.answers_escape && event.key() == Qt::Key_Escape;
   }
   // With the view's size at the time, which must already be the window's new one.
   void windowDidResize() override {

@@ -25,12 +25,12 @@ struct ControllerOptions {
 // A controller whose initWindow makes a TestWindow with the given options.
 class TestController : public BaseWndController {
  public:
-  explicit TestController(ControllerOptions options) : options_(options) {}
-
   TestWindow* testWindow() const { return static_cast<TestWindow*>(window()); }
   std::vector<std::string> calls;
 
  protected:
+  explicit TestController(ControllerOptions options) : options_(options) {}
+
   // BaseWndController:
   void initWindow() override {
     calls.push_back(std::string("initWindow") + (window() ? " (has window)" : ""));

@@ -11,12 +11,12 @@ namespace trellis::test {
 // A panel with an optional RecordingView.
 class TestPanel : public BasePanel {
  public:
-  TestPanel(const QRectF& content_rect, bool with_view, bool register_key_state = false)
-      : BasePanel(content_rect), with_view_(with_view), register_key_state_(register_key_state) {}
-
   RecordingView* view() const { return static_cast<RecordingView*>(contentView()); }
 
  protected:
+  TestPanel(const QRectF& content_rect, bool with_view, bool register_key_state = false)
+      : BasePanel(content_rect), with_view_(with_view), register_key_state_(register_key_state) {}
+
   // BasePanel:
   void initParam() override {
     BasePanel::initParam();

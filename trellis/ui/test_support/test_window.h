@@ -12,11 +12,6 @@ namespace trellis::test {
 // A popup window with a RecordingView; counts its focus-loss notices.
 class TestWindow : public BaseWindow {
  public:
-  TestWindow(const QRectF& content_rect, ViewOptions view_options, bool register_key_state)
-      : BaseWindow(content_rect),
-        view_options_(view_options),
-        register_key_state_(register_key_state) {}
-
   RecordingView* view() const { return static_cast<RecordingView*>(contentView()); }
   int resign_count = 0;
 
@@ -28,6 +23,11 @@ class TestWindow : public BaseWindow {
   }
 
  protected:
+  TestWindow(const QRectF& content_rect, ViewOptions view_options, bool register_key_state)
+      : BaseWindow(content_rect),
+        view_options_(view_options),
+        register_key_state_(register_key_state) {}
+
   std::unique_ptr<BaseView> getContentView(const QRectF& content_rect) override {
     setIsRegisterKeyState(register_key_state_);
     return BaseView::create<RecordingView>(QRectF(QPointF(), content_rect.size()), view_options_);

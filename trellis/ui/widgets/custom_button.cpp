@@ -79,8 +79,9 @@ void CustomButton::mouseEntered(const ui::PointerEvent&) {
     return;
   }
   isMouseInButton_ = true;
-  if (hoverMenu_.menu() && !isMenuShow_) {
-    hoverMenu_.show();
+  // A menu that closed with its window since it opened counts as not shown.
+  if (hoverMenu_.menu() && !(isMenuShow_ && hoverMenu_.menu()->isVisible())) {
+    hoverMenu_.show(this);
     isMenuShow_ = true;
   }
   buttonEntered();

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/base/log_capture.h"
+#include "platform/base/main_thread.h"
+#include "platform/ui/key_window_tracker.h"
+#include "trellis/ui/widgets/custom_image_view.h"
+#include "trellis/ui/widgets/custom_label.h"
 #include "trellis/ui/widgets/custom_menu.h"
 #include "trellis/ui/widgets/drop_down_menu_item.h"
 #include "trellis/ui/widgets/one_menu.h"
@@ -104,6 +108,41 @@ TEST_F(CustomButtonTest, RoundedBackgroundLeavesTheCornersEmpty) {
   EXPECT_EQ(r.at(50, 0), QColor(Qt::white));
 }
 
+// A row: a button across the width with a label and an image that follow its pointer state. A
+// press on either is the row's press; a label with an action of its own keeps its press.
+TEST_F(CustomButtonTest, LabelAndImageInsideARowArePartOfItsPress) {
+  auto* label = new CustomLabel(QRectF(5, 10, 40, 20), 13, false);
+  label->setText("row");
+  label->setIsAuto(false);
+  auto* image = new CustomImageView(QRectF(60, 10, 20, 20));
+  image->setIsAuto(false);
+  for (QWidget* child : {static_cast<QWidget*>(label), static_cast<QWidget*>(image)}) {
+    button_.addSubview(child);
+  }
+  button_.addMouseObserver(label);
+  button_.addMouseObserver(image);
+
+  for (ui::View* child : {static_cast<ui::View*>(label), static_cast<ui::View*>(image)}) {
+    moveToEmptySpot();
+    journal_.clear();
+    moveToCentre(*child);
+    generator_.pressLeftButton();
+    generator_.releaseLeftButton();
+    EXPECT_EQ(journal_, (Journal{"enter", "click"})) << child->metaObject()->className();
+    EXPECT_EQ(button_.mouseState(), PointerState::kPressed);
+    EXPECT_EQ(label->mouseState(), PointerState::kPressed);
+  }
+
+  int label_actions = 0;
+  QObject::connect(label, &CustomLabel::clicked, [&] { ++label_actions; });
+  moveToEmptySpot();
+  journal_.clear();
+  moveToCentre(*label);
+  generator_.clickLeftButton();
+  EXPECT_EQ(label_actions, 1);
+  EXPECT_EQ(journal_, (Journal{"enter"}));
+}
+
 // A button with a hover menu: the menu opens on enter and stays when the pointer leaves the
 // button; the menu list's verdict closes it.
 class CustomButtonMenuTest : public CustomButtonTest {
@@ -129,6 +168,32 @@ TEST_F(CustomButtonMenuTest, EnterOpensTheMenuAtThePointSetByTheEnterAction) {
   EXPECT_TRUE(button_.isMenuShow());
   EXPECT_EQ(menu_->frame(), QRectF(600, 500, 250, 30));
   EXPECT_TRUE(log.contains("[CustomButton mouseEntered]"));
+}
+
+// The menu closes with the window it opened from, when that window loses the focus or hides,
+// and opens again at the next enter.
+TEST_F(CustomButtonMenuTest, MenuClosesWithItsWindowAndOpensAgainOnTheNextEnter) {
+  QWidget other(nullptr, Qt::Window);
+  other.setGeometry(700, 100, 100, 100);
+  other.show();
+  const auto becomesKey = [](QWidget* window) {
+    window->activateWindow();
+    return platform::runMainLoopUntil(
+        [&] { return ui::KeyWindowTracker::instance().keyWindow() == window; }, 5000);
+  };
+  for (const bool by_hiding : {false, true}) {
+    ASSERT_TRUE(becomesKey(&window_));
+    moveToEmptySpot();
+    moveToCentre(button_);
+    ASSERT_TRUE(menu_->isVisible()) << by_hiding;
+    if (by_hiding) {
+      window_.hide();
+      window_.show();
+    } else {
+      ASSERT_TRUE(becomesKey(&other));
+    }
+    EXPECT_FALSE(menu_->isVisible()) << by_hiding;
+  }
 }
 
 TEST_F(CustomButtonMenuTest, ExitKeepsTheStateAndHandsTheMenuFrameToItsRecord) {

@@ -1,5 +1,6 @@
 #include "trellis/ui/widgets/custom_image_view.h"
 
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPointer>
 
@@ -50,7 +51,8 @@ void CustomImageView::mousePressEvent(QMouseEvent* event) {
     ImageView::mousePressEvent(event);
     return;
   }
-  event->accept();
+  // Without an action of its own the press belongs to what holds it (the row it sits in).
+  event->setAccepted(isSignalConnected(QMetaMethod::fromSignal(&CustomImageView::clicked)));
   if (isAuto_) {
     setMouseState(PointerState::kPressed);
   }

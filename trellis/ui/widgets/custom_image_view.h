@@ -12,7 +12,8 @@
 namespace trellis {
 
 // An image that acts as a button: it shows the bundle image of its pointer state (its own, or a
-// CustomButton's through OnMouseChanged) and sends the action (`clicked`) on press.
+// CustomButton's through OnMouseChanged) and sends the action (`clicked`) on press; without an
+// action the press goes on to what holds the image (its row).
 class CustomImageView : public ImageView, public ui::TrackingArea::Owner, public MouseObserver {
   Q_OBJECT
 

@@ -1,5 +1,6 @@
 #include "trellis/ui/widgets/custom_label.h"
 
+#include <QMetaMethod>
 #include <QMouseEvent>
 
 #include "platform/ui/system_font.h"
@@ -57,7 +58,8 @@ void CustomLabel::mousePressEvent(QMouseEvent* event) {
     StaticTextField::mousePressEvent(event);
     return;
   }
-  event->accept();
+  // Without an action of its own the press belongs to what holds it (the row it sits in).
+  event->setAccepted(isSignalConnected(QMetaMethod::fromSignal(&CustomLabel::clicked)));
   if (isAuto_) {
     setMouseState(PointerState::kPressed);
   }

@@ -14,7 +14,7 @@ namespace trellis {
 
 // A text that can act as a link or a button: its colour follows the pointer state (its own, or
 // a CustomButton's through OnMouseChanged), long text ends with an ellipsis, and a press sends
-// the action (`clicked`).
+// the action (`clicked`); without an action the press goes on to what holds the label (its row).
 class CustomLabel : public StaticTextField, public ui::TrackingArea::Owner, public MouseObserver {
   Q_OBJECT
 

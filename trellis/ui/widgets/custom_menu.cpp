@@ -1,5 +1,7 @@
 #include "trellis/ui/widgets/custom_menu.h"
 
+#include <QEvent>
+
 #include <ranges>
 
 #include "platform/base/log.h"
@@ -7,27 +9,57 @@
 #include "platform/ui/key_window_tracker.h"
 #include "platform/ui/window_background_mover.h"
 #include "platform/ui/window_level.h"
+#include "platform/ui/window_outline.h"
+#include "platform/ui/window_role.h"
 #include "trellis/ui/widgets/custom_menu_item.h"
 #include "trellis/ui/window_placement.h"
 
 namespace trellis {
 
 CustomMenu::CustomMenu() : ui::View(QRectF(0, 0, kDefaultWidth, kDefaultItemHeight)) {
-  setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+  // Like the window system's menus it never takes the focus, so a click on an item leaves the
+  // focus (and a popup that closes when it loses it) where it is.
+  setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+  ui::setWindowRole(this, ui::WindowRole::kPopupMenu);
   setAttribute(Qt::WA_QuitOnClose, false);
   // Clear and not opaque: only the items paint.
   setAttribute(Qt::WA_TranslucentBackground);
+  // Square corners, with the shadow.
+  ui::setWindowOutline(this, 0, true);
   setAttribute(Qt::WA_ShowWithoutActivating);
   ui::setWindowLevel(this, ui::kMenuWindowLevel);
   ui::joinAllWorkspaces(this);
   ui::WindowBackgroundMover::setEnabled(this, true);
-  // It may take the focus when the user clicks into it, and closes once another window has it.
   connect(&ui::KeyWindowTracker::instance(), &ui::KeyWindowTracker::windowDidResignKey, this,
           [this](QWidget* window) {
-            if (window == this) {
+            // The focus leaves the menu's window for another one. Platforms without a window
+            // manager may still have handed the menu itself the focus on the way.
+            QWidget* key = ui::KeyWindowTracker::instance().keyWindow();
+            if (owner_window_ && (window == owner_window_ || window == this) &&
+                key != owner_window_ && key != this) {
               hide();
             }
           });
+}
+
+void CustomMenu::setOwnerWindow(QWidget* window) {
+  if (owner_window_ == window) {
+    return;
+  }
+  if (owner_window_) {
+    owner_window_->removeEventFilter(this);
+  }
+  owner_window_ = window;
+  if (owner_window_) {
+    owner_window_->installEventFilter(this);
+  }
+}
+
+bool CustomMenu::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == owner_window_ && event->type() == QEvent::Hide) {
+    hide();
+  }
+  return ui::View::eventFilter(watched, event);
 }
 
 CustomMenu::~CustomMenu() = default;

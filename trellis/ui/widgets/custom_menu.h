@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointF>
+#include <QPointer>
 
 #include <cstdint>
 #include <memory>
@@ -8,14 +9,16 @@
 #include <vector>
 
 #include "platform/ui/view.h"
+#include "trellis/ui/protected_construction.h"
 
 namespace trellis {
 
 class CustomMenuItem;
 
 // Hover menu drawn by the library: a borderless window at the menu level that stacks its items
-// with the first one added at the top and opens with one of its corners on a point. It hides
-// itself once it stops being the key window. Menus are made with create<T>(...), which lets the
+// with the first one added at the top and opens with one of its corners on a point. Like the
+// window system's menus it never takes the focus; it hides with the window it was opened from,
+// when that window hides or loses the focus. Menus are made with create<T>(...), which lets the
 // subclass add its items once it exists.
 class CustomMenu : public ui::View {
   Q_OBJECT
@@ -26,12 +29,11 @@ class CustomMenu : public ui::View {
 
   template <typename T, typename... Args>
   static std::unique_ptr<T> create(Args&&... args) {
-    auto menu = std::make_unique<T>(std::forward<Args>(args)...);
+    auto menu = constructProtected<T>(std::forward<Args>(args)...);
     static_cast<CustomMenu*>(menu.get())->initMenuItems();
     return menu;
   }
 
-  CustomMenu();
   ~CustomMenu() override;
 
   // Adds `item` below the items added before; the menu owns it. Null is ignored.
@@ -51,11 +53,19 @@ class CustomMenu : public ui::View {
   // Lays out (when items changed) and places the window, without showing it.
   void computeMenuItemLocation(int32_t location, const QPointF& point);
 
+  // The window of the control that opens the menu (none: the menu follows no window).
+  void setOwnerWindow(QWidget* window);
+
  protected:
+  CustomMenu();
+
   // Where subclasses add their items; run by create(). Base: nothing.
   virtual void initMenuItems() {}
   // Runs before every show; base: nothing.
   virtual void showMenu() {}
+
+  // QObject:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // Stacks the visible items from the last to the first and returns the menu's height.
@@ -65,6 +75,7 @@ class CustomMenu : public ui::View {
   double width_ = kDefaultWidth;
   double menuItemHeight_ = kDefaultItemHeight;
   bool isComputeMenuItemLocation_ = false;
+  QPointer<QWidget> owner_window_;
 };
 
 }  // namespace trellis

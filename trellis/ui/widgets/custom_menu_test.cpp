@@ -20,6 +20,8 @@ class ThreeItemMenu : public CustomMenu {
   int shows = 0;
 
  protected:
+  ThreeItemMenu() = default;
+
   void initMenuItems() override {
     addMenuItem(a = new DropDownMenuItem("A"));
     addMenuItem(separator = new CustomMenuItem(CustomMenuItem::Separator{}));

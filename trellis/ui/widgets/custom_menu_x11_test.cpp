@@ -3,47 +3,101 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <QWidget>
+
+#include <memory>
 
 #include "platform/base/main_thread.h"
+#include "platform/ui/key_window_tracker.h"
 #include "platform/ui/screen_geometry.h"
 #include "platform/ui/test_support/window_exposure.h"
-#include "platform/ui/view.h"
 #include "platform/ui/window_level.h"
+#include "trellis/ui/base_window.h"
+#include "trellis/ui/test_support/recording_view.h"
+#include "trellis/ui/widgets/custom_button.h"
 #include "trellis/ui/widgets/drop_down_menu_item.h"
 
 namespace trellis {
 namespace {
 
-// Clicks with the real pointer at a point of the screen (bottom-left coordinates).
-void clickOnScreen(const QPointF& point) {
+// Moves the real pointer to a point of the screen (bottom-left coordinates), optionally clicking.
+void pointerTo(const QPointF& point, bool click) {
   const QPoint qt = ui::toQtGlobal(point).toPoint();
-  ASSERT_EQ(QProcess::execute("xdotool", {"mousemove", "--sync", QString::number(qt.x()),
-                                          QString::number(qt.y()), "click", "1"}),
-            0);
+  QStringList args{"mousemove", "--sync", QString::number(qt.x()), QString::number(qt.y())};
+  if (click) {
+    args << "click"
+         << "1";
+  }
+  ASSERT_EQ(QProcess::execute("xdotool", args), 0);
 }
 
-// With a window manager: the menu comes to the front over the panel that has the focus without
-// taking the focus; once the user has clicked into it, a click back into the panel hides it.
-TEST(CustomMenuX11Test, OpensWithoutTakingTheFocusAndHidesWhenItLosesIt) {
-  ui::View panel(QRectF(200, 200, 300, 200));
-  ui::orderFront(&panel, true);
-  clickOnScreen(QPointF(350, 300));
-  ASSERT_TRUE(platform::runMainLoopUntil([&] { return panel.isActiveWindow(); }, 10000));
+void wait(int ms) {
+  platform::runMainLoopUntil([] { return false; }, ms);
+}
 
+// A popup that closes itself when the user turns to another window, as the bubbles do.
+class ClosingPopup : public BaseWindow {
+ protected:
+  using BaseWindow::BaseWindow;
+
+  // BaseWindow:
+  std::unique_ptr<BaseView> getContentView(const QRectF& content_rect) override {
+    setIsRegisterKeyState(true);
+    return BaseView::create<test::RecordingView>(QRectF(QPointF(), content_rect.size()),
+                                                 test::ViewOptions{});
+  }
+  void windowDidResignKey(QWidget*) override {
+    if (isVisible()) {
+      close();
+    }
+  }
+};
+
+// Under a window manager, with the real pointer: a button of a popup that closes on focus loss
+// opens a hover menu; a click on an item runs the item's action once and leaves the focus with
+// the popup, which then closes by its own rule when the user clicks into another window.
+TEST(CustomMenuX11Test, ClickOnAnItemOfAPopupsMenuRunsItAndKeepsThePopup) {
+  QWidget other(nullptr, Qt::Window);
+  other.setGeometry(1200, 200, 300, 200);
+  other.show();
+  ASSERT_TRUE(ui::test::waitUntilExposed(other));
+
+  std::unique_ptr<ClosingPopup> popup =
+      BaseWindow::create<ClosingPopup>(QRectF(300, 300, 300, 200));
+  auto* button = new CustomButton(QRectF(20, 20, 100, 40));
+  popup->contentView()->addSubview(button);
   std::unique_ptr<CustomMenu> menu = CustomMenu::create<CustomMenu>();
-  menu->addMenuItem(new DropDownMenuItem("A"));
-  menu->show(1, QPointF(520, 300));
-  // Shown is not yet mapped: wait until the server shows it.
+  auto* item = new DropDownMenuItem("A");
+  menu->addMenuItem(item);
+  int item_clicks = 0;
+  QObject::connect(item, &CustomMenuItem::clicked, [&] { ++item_clicks; });
+  button->setCustomMenu(menu.get());
+  button->setCustomMenuPointLocation(1);
+  button->setCustomMenuPoint(QPointF(420, 320));  // beside the button's right edge
+
+  ui::orderFront(popup.get(), true);
+  ASSERT_TRUE(ui::test::waitUntilExposed(*popup));
+  pointerTo(QPointF(500, 450), true);
+  ASSERT_TRUE(platform::runMainLoopUntil(
+      [&] { return ui::KeyWindowTracker::instance().keyWindow() == popup.get(); }, 10000));
+
+  pointerTo(QPointF(370, 340), false);  // onto the button
+  ASSERT_TRUE(platform::runMainLoopUntil([&] { return menu->isVisible(); }, 10000));
   ASSERT_TRUE(ui::test::waitUntilExposed(*menu));
-  // Give the window manager the time to hand the focus over, should it do so.
-  platform::runMainLoopUntil([&] { return menu->isActiveWindow(); }, 1000);
-  EXPECT_TRUE(panel.isActiveWindow());
+  wait(300);  // the window manager would hand the focus over by now, should it do so
   EXPECT_FALSE(menu->isActiveWindow());
 
-  clickOnScreen(QPointF(600, 315));
-  ASSERT_TRUE(platform::runMainLoopUntil([&] { return menu->isActiveWindow(); }, 10000));
-  clickOnScreen(QPointF(350, 300));
+  pointerTo(QPointF(500, 335), true);  // on the item
+  EXPECT_TRUE(platform::runMainLoopUntil([&] { return item_clicks > 0; }, 5000));
+  wait(500);
+  EXPECT_EQ(item_clicks, 1);
+  EXPECT_TRUE(popup->isVisible());
+  EXPECT_EQ(ui::KeyWindowTracker::instance().keyWindow(), popup.get());
+
+  pointerTo(QPointF(1350, 780), true);  // into the other window
+  EXPECT_TRUE(platform::runMainLoopUntil([&] { return !popup->isVisible(); }, 10000));
   EXPECT_TRUE(platform::runMainLoopUntil([&] { return !menu->isVisible(); }, 10000));
+  EXPECT_EQ(item_clicks, 1);
 }
 
 }  // namespace

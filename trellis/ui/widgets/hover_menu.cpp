@@ -10,8 +10,9 @@ HoverMenu::~HoverMenu() {
   }
 }
 
-void HoverMenu::show() {
+void HoverMenu::show(QWidget* opener) {
   if (menu_) {
+    menu_->setOwnerWindow(opener->window());
     menu_->show(location_, point_);
   }
 }

@@ -30,8 +30,8 @@ class HoverMenu {
   int32_t location() const { return location_; }
   void setLocation(int32_t location) { location_ = location; }
 
-  // Opens the menu at its point; nothing without a menu.
-  void show();
+  // Opens the menu at its point for the control `opener`; nothing without a menu.
+  void show(QWidget* opener);
   // Hides the menu and marks its record closed.
   void hide();
   // The pointer left the button: the record goes open with the menu's frame, and the menu list

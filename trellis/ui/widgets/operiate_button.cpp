@@ -111,7 +111,7 @@ void OperiateButton::mouseEntered(const ui::PointerEvent&) {
     return;
   }
   isMouseInButton_ = true;
-  hoverMenu_.show();
+  hoverMenu_.show(this);
 }
 
 void OperiateButton::mouseExited(const ui::PointerEvent&) {

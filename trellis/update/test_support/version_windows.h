@@ -19,10 +19,8 @@
 #include "trellis/core/controller.h"
 #include "trellis/ui/widgets/accessible_control.h"
 #include "trellis/ui/widgets/static_text_field.h"
-#include "trellis/update/about_wnd_controller.h"
+#include "trellis/update/about_view.h"
 #include "trellis/update/update_view.h"
-#include "trellis/update/update_wnd.h"
-#include "trellis/update/update_wnd_controller.h"
 #include "trellis/update/version_controller.h"
 
 namespace trellis::test {
@@ -67,7 +65,7 @@ class VersionWindows {
 
   static UpdateView* updateView() {
     auto* controller = VersionController::getInstance().updateController();
-    return controller && controller->updateWnd() ? controller->updateWnd()->updateView() : nullptr;
+    return controller ? controller->view() : nullptr;
   }
   static QWidget* updateWindow() {
     auto* controller = VersionController::getInstance().updateController();
