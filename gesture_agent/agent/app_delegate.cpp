@@ -113,6 +113,7 @@ void AppDelegate::AddRightMouseEventDelay() {
 }
 
 void AppDelegate::AddRightMouseEvent() {
+  platform_->setBrowserProcess(browser_pid_);
   const bool installed = platform_->installTap(
       [this](const MouseEvent& event) { return state_machine_->mouseEventCallback(event); },
       [this](const FrontApplication& front) { return enabled_ && isBrowser(front); });

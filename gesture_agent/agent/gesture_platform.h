@@ -60,6 +60,10 @@ class GesturePlatform {
   virtual bool installTap(TapCallback callback, FrontFilter filter) = 0;
   // The filter's answers may have changed (new settings).
   virtual void frontFilterChanged() = 0;
+  // The browser's own process, when the browser named it (0 when not), before the tap is
+  // installed: a tap that reaches only some of the desktop's windows says so in the log when the
+  // browser's are not among them.
+  virtual void setBrowserProcess(int64_t pid) = 0;
 
   virtual FrontApplication frontApplication() = 0;
   // On-screen windows, front to back, desktop elements left out; no value when the list cannot

@@ -4,6 +4,7 @@
 
 #include "platform/base/log.h"
 #include "platform/desktop/workspace.h"
+#include "platform/ui/one_shot_timer.h"
 #include "platform/ui/screen_geometry.h"
 #include "platform/x11/active_window_watcher.h"
 #include "platform/x11/right_button_grab.h"
@@ -14,6 +15,8 @@ namespace gesture {
 namespace {
 
 using Phase = platform::RightButtonGrab::Phase;
+
+constexpr double kXWaylandRecheckSeconds = 5.0;
 using Type = GestureEvent::Type;
 
 Type typeOf(Phase phase) {
@@ -72,7 +75,28 @@ bool GesturePlatformX11::installTap(TapCallback callback, FrontFilter filter) {
     updateGrab();
   });
   updateGrab();
+  if (platform::isWaylandSession() && browser_pid_ > 0) {
+    checkBrowserOnXWayland(2);
+  }
   return true;
+}
+
+void GesturePlatformX11::checkBrowserOnXWayland(int looks_left) {
+  if (platform::hasWindowOfProcess(*connection_, browser_pid_)) {
+    return;
+  }
+  if (looks_left > 1) {
+    if (!xwayland_check_) {
+      xwayland_check_ = ui::OneShotTimer::create();
+    }
+    xwayland_check_->start(kXWaylandRecheckSeconds,
+                           [this, looks_left] { checkBrowserOnXWayland(looks_left - 1); });
+    return;
+  }
+  platform::logf(
+      "[Strokely]the browser (process %lld) has no window on XWayland: it is a native Wayland "
+      "client, and mouse gestures are unavailable",
+      static_cast<long long>(browser_pid_));
 }
 
 void GesturePlatformX11::frontFilterChanged() {

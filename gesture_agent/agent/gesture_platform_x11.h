@@ -12,6 +12,10 @@ class Workspace;
 class X11Connection;
 }  // namespace platform
 
+namespace ui {
+class OneShotTimer;
+}  // namespace ui
+
 namespace gesture {
 
 // GesturePlatform of an X11 desktop. The tap is a passive grab of the right button on the root
@@ -29,6 +33,7 @@ class GesturePlatformX11 : public GesturePlatform {
   // GesturePlatform:
   bool installTap(TapCallback callback, FrontFilter filter) override;
   void frontFilterChanged() override;
+  void setBrowserProcess(int64_t pid) override { browser_pid_ = pid; }
   FrontApplication frontApplication() override;
   std::optional<std::vector<WindowInfo>> onScreenWindowsAt(const QPointF& location) override;
   void postMouseEvent(const MouseEvent& event) override;
@@ -38,6 +43,10 @@ class GesturePlatformX11 : public GesturePlatform {
  private:
   // Holds the grab while the front application passes the filter.
   void updateGrab();
+  // In a Wayland session the grab reaches XWayland's windows only: a browser with none there is
+  // a native Wayland client, for which gestures are unavailable. Looked at once, then again a
+  // little later (the browser may still be opening its window); said once.
+  void checkBrowserOnXWayland(int looks_left);
 
   platform::Workspace& workspace_;
   // The owner of the active window, as last read; read again when another window is active.
@@ -47,6 +56,8 @@ class GesturePlatformX11 : public GesturePlatform {
   std::unique_ptr<platform::X11Connection> connection_;
   std::unique_ptr<platform::RightButtonGrab> grab_;
   std::unique_ptr<platform::ActiveWindowWatcher> active_window_;
+  int64_t browser_pid_ = 0;
+  std::unique_ptr<ui::OneShotTimer> xwayland_check_;
 };
 
 }  // namespace gesture

@@ -122,4 +122,43 @@ std::optional<std::vector<WindowRecord>> listOnScreenWindows(X11Connection& conn
   return windows;
 }
 
+namespace {
+
+std::vector<Window> childrenOf(Display* display, Window window) {
+  Window root = None;
+  Window parent = None;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  std::vector<Window> list;
+  if (XQueryTree(display, window, &root, &parent, &children, &count) && children) {
+    list.assign(children, children + count);
+  }
+  if (children) {
+    XFree(children);
+  }
+  return list;
+}
+
+}  // namespace
+
+bool hasWindowOfProcess(X11Connection& connection, int64_t pid) {
+  Display* display = connection.display();
+  X11ErrorTrap trap(display, X11ErrorTrap::Requests::kRepliesOnly);
+  const Atom pid_atom = connection.atom("_NET_WM_PID");
+  const auto owned = [&](Window window) {
+    const auto pids = readLongProperty(display, window, pid_atom, XA_CARDINAL);
+    return !pids.empty() && static_cast<int64_t>(pids.front()) == pid;
+  };
+  for (const Window top : childrenOf(display, connection.rootWindow())) {
+    if (owned(top)) {
+      return true;
+    }
+    const auto framed = childrenOf(display, top);
+    if (std::any_of(framed.begin(), framed.end(), owned)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace platform

@@ -43,4 +43,8 @@ std::optional<std::vector<WindowRecord>> listOnScreenWindows(
     X11Connection& connection,
     std::optional<RootPoint> under = std::nullopt);
 
+// Whether a top-level window, or a window inside a window manager's frame, says it belongs to
+// process `pid` (_NET_WM_PID), mapped or not.
+bool hasWindowOfProcess(X11Connection& connection, int64_t pid);
+
 }  // namespace platform

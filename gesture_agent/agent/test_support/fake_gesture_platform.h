@@ -26,6 +26,7 @@ class FakeGesturePlatform : public GesturePlatform {
     return true;
   }
   void frontFilterChanged() override { ++filter_changes; }
+  void setBrowserProcess(int64_t pid) override { browser_pid = pid; }
   FrontApplication frontApplication() override {
     ++system_queries;
     return {front_pid, front_identifier};
@@ -52,6 +53,7 @@ class FakeGesturePlatform : public GesturePlatform {
   bool tap_available = true;
   std::string front_identifier = "org.vazivuveroz.VaziVuveroz";
   int64_t front_pid = 0;
+  int64_t browser_pid = 0;
   std::optional<std::vector<WindowInfo>> windows = std::vector<WindowInfo>();
   std::vector<MouseEvent> posted;
   int install_calls = 0;

@@ -205,4 +205,28 @@ TEST_F(WestonGestureTest, AgentGrabsOnXWaylandWhileTheBrowsersWindowIsActive) {
   EXPECT_EQ(agent_.exitCode(), 0);
 }
 
+// A browser that is a native Wayland client has no window on XWayland: the agent says once that
+// gestures are unavailable, stays idle, and still ends with the browser.
+TEST_F(WestonGestureTest, NativeWaylandBrowserIsNamedOnceAndLeftAlone) {
+  QProcess native;
+  native.start("sleep", {"1018"});
+  ASSERT_TRUE(native.waitForStarted());
+  agent_.setProcessEnvironment(browser_environment_);
+  agent_.setStandardErrorFile(QString::fromStdString((root_ / "agent.log").string()));
+  agent_.start(QString::fromStdString(std::getenv("STROKELY")),
+               {"--browser-pid", QString::number(native.processId())});
+  ASSERT_TRUE(agent_.waitForStarted());
+  const std::string unavailable = "[Strokely]the browser (process " +
+                                  std::to_string(native.processId()) +
+                                  ") has no window on XWayland: it is a native Wayland client";
+  EXPECT_TRUE(waitUntil([&] { return agentLogHas(unavailable); })) << agentLog();
+  EXPECT_FALSE(grabHeldByAgent());
+
+  native.kill();
+  native.waitForFinished();
+  EXPECT_TRUE(waitUntil([&] { return agent_.state() == QProcess::NotRunning; })) << agentLog();
+  const std::string log = agentLog();
+  EXPECT_EQ(log.find(unavailable), log.rfind(unavailable)) << "said once";
+}
+
 }  // namespace
