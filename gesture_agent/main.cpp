@@ -26,6 +26,7 @@
 #include "platform/desktop/workspace.h"
 #include "platform/ipc/session_bus_names.h"
 #include "platform/ui/application.h"
+#include "platform/x11/grab_watchdog.h"
 #include "platform/x11/x11_connection.h"
 
 namespace {
@@ -61,6 +62,9 @@ int browserProcessArgument(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::strcmp(argv[1], platform::GrabWatchdog::kArgument) == 0) {
+    return platform::GrabWatchdog::run(argc, argv);
+  }
   // Gestures need X11 (in a Wayland session, XWayland's); without it the agent draws nothing,
   // so it opens no display at all (and a platform that cannot start would end the process).
   const char* display = std::getenv("DISPLAY");

@@ -7,6 +7,7 @@
 #include "platform/ui/one_shot_timer.h"
 #include "platform/ui/screen_geometry.h"
 #include "platform/x11/active_window_watcher.h"
+#include "platform/x11/grab_watchdog.h"
 #include "platform/x11/right_button_grab.h"
 #include "platform/x11/window_list.h"
 #include "platform/x11/x11_connection.h"
@@ -66,6 +67,8 @@ bool GesturePlatformX11::installTap(TapCallback callback, FrontFilter filter) {
   if (!grab) {
     return false;
   }
+  // A stopped agent must not hold the pointer still: its own program watches it from outside.
+  platform::GrabWatchdog::start(grab->connectionResource());
   callback_ = std::move(callback);
   filter_ = std::move(filter);
   connection_ = std::move(connection);

@@ -59,6 +59,10 @@ class RightButtonGrab::Worker : public std::enable_shared_from_this<Worker> {
         handler_(std::move(handler)),
         press_limit_(press_limit),
         wake_fd_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
+    XSetWindowAttributes attributes{};
+    resource_ = XCreateWindow(display_, root_, -1, -1, 1, 1, 0, 0, InputOnly, CopyFromParent, 0,
+                              &attributes);
+    XFlush(display_);
     const unsigned int num_lock = numLockMask(display_);
     modifier_variants_ = {0u, static_cast<unsigned int>(LockMask), num_lock, LockMask | num_lock};
     variant_count_ = num_lock == 0 ? 2 : 4;
@@ -90,6 +94,8 @@ class RightButtonGrab::Worker : public std::enable_shared_from_this<Worker> {
   bool armed() const { return armed_; }
 
   void post(const Event& event) { enqueue({Command::kPost, event}); }
+
+  unsigned long resource() const { return resource_; }
 
  private:
   struct Command {
@@ -347,6 +353,7 @@ class RightButtonGrab::Worker : public std::enable_shared_from_this<Worker> {
   const Handler handler_;
   const std::chrono::milliseconds press_limit_;
   const int wake_fd_;
+  unsigned long resource_ = 0;
   std::array<unsigned int, 4> modifier_variants_{};
   size_t variant_count_ = 0;
   std::thread thread_;
@@ -402,6 +409,10 @@ bool RightButtonGrab::armed() const {
 
 void RightButtonGrab::post(const Event& event) {
   worker_->post(event);
+}
+
+unsigned long RightButtonGrab::connectionResource() const {
+  return worker_->resource();
 }
 
 }  // namespace platform

@@ -50,6 +50,10 @@ class RightButtonGrab {
   // from the pointer, without the grab catching it. Posted events reach the server in order.
   void post(const Event& event);
 
+  // A resource of the grab's own X connection (an unmapped input-only window), by which another
+  // client can ask the server to end that connection (XKillClient).
+  unsigned long connectionResource() const;
+
  private:
   class Worker;
   explicit RightButtonGrab(std::shared_ptr<Worker> worker);

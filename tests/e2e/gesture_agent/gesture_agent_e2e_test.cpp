@@ -396,6 +396,21 @@ TEST_F(GestureAgentEndToEndTest, RightClickInAnotherApplicationReachesItUntouche
   EXPECT_EQ(agentLogCount("frontBundleName is"), presses_seen);
 }
 
+// A stopped agent answers no grabbed press, on any thread: its watchdog ends the grab's
+// connection, so the pointer goes on to other applications, and the agent ends once it runs again.
+TEST_F(GestureAgentEndToEndTest, StoppedAgentDoesNotHoldThePointerStill) {
+  const QPoint browser = *browser_log_.centreOf(kBrowserWindow);
+  const QPoint other = *other_log_.centreOf(kOtherWindow);
+  const pid_t agent = static_cast<pid_t>(agent_.processId());
+  ASSERT_EQ(kill(agent, SIGSTOP), 0);
+  xdotool({"mousemove", QString::number(browser.x()), QString::number(browser.y()), "click", "3"});
+  xdotool({"mousemove", QString::number(other.x()), QString::number(other.y()), "click", "1"});
+  EXPECT_TRUE(other_log_.waitFor("release left")) << agentLog();
+  kill(agent, SIGCONT);
+  EXPECT_TRUE(waitUntil([&] { return agent_.state() == QProcess::NotRunning; })) << agentLog();
+  EXPECT_TRUE(agentLogHas("is stopped: its right-button grab was ended"));
+}
+
 TEST_F(GestureAgentEndToEndTest, EndingTheBrowsersProcessEndsTheAgent) {
   kill(launched_.at(kBrowser), SIGTERM);
   ASSERT_TRUE(waitUntil([&] { return agent_.state() == QProcess::NotRunning; })) << agentLog();
