@@ -7,6 +7,7 @@
 // ends (see gesture_agent/README.md).
 
 #include <glib-unix.h>
+#include <malloc.h>
 
 #include <QCoreApplication>
 
@@ -34,6 +35,8 @@ namespace {
 // The agent owns its identifier on the session bus once it listens for settings: the browser
 // tells by it that the agent runs, and a second agent of the session ends at once.
 constexpr char kAgentBusName[] = "org.zelk.com.Strokely";
+
+constexpr int kSeparateMappingBytes = 256 * 1024;
 
 gboolean quitOnSignal(gpointer) {
   QCoreApplication::quit();
@@ -74,6 +77,10 @@ int main(int argc, char** argv) {
     // The overlay has to be an X11 window beside the X11 windows it draws over.
     setenv("QT_QPA_PLATFORM", "xcb;offscreen", platform::isWaylandSession() ? 1 : 0);
   }
+  // Buffers of a screen's size come and go with every gesture: with a fixed threshold they are
+  // always mapped apart and given back when freed, instead of raising malloc's threshold and
+  // staying in the heap of an agent that idles for hours.
+  mallopt(M_MMAP_THRESHOLD, kSeparateMappingBytes);
   const int browser_pid = browserProcessArgument(argc, argv);
   platform::markMainThread();
   if (!ui::ensureApplication()) {
