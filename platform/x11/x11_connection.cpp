@@ -3,6 +3,7 @@
 #include <X11/Xlib.h>
 #include <glib-unix.h>
 #include <glib.h>
+#include <xcb/xcb.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -88,6 +89,9 @@ X11Connection::X11Connection(Display* display)
 }
 
 X11Connection::~X11Connection() {
+  if (reader_) {
+    xcb_disconnect(reader_);
+  }
   g_source_destroy(source_);
   g_source_unref(source_);
   XCloseDisplay(display_);
@@ -101,6 +105,18 @@ unsigned long X11Connection::atom(const std::string& name) {
   const Atom value = XInternAtom(display_, name.c_str(), False);
   atoms_.emplace(name, value);
   return value;
+}
+
+xcb_connection_t* X11Connection::readerConnection() {
+  if (!reader_) {
+    xcb_connection_t* connection = xcb_connect(DisplayString(display_), nullptr);
+    if (xcb_connection_has_error(connection)) {
+      xcb_disconnect(connection);
+      return nullptr;
+    }
+    reader_ = connection;
+  }
+  return reader_;
 }
 
 int X11Connection::addEventHandler(EventHandler handler) {

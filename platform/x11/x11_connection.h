@@ -6,6 +6,7 @@
 #include <string>
 
 struct _XDisplay;
+struct xcb_connection_t;
 union _XEvent;
 struct _GSource;
 
@@ -37,6 +38,11 @@ class X11Connection {
   // Interned atom, cached.
   unsigned long atom(const std::string& name);
 
+  // A second connection to the same display, for reads that ask many questions at once and
+  // wait for all the answers in one round trip (Xlib waits for each); opened on first use, null
+  // when it cannot be.
+  xcb_connection_t* readerConnection();
+
   int addEventHandler(EventHandler handler);
   void removeEventHandler(int id);
 
@@ -49,6 +55,7 @@ class X11Connection {
   _XDisplay* display_;
   unsigned long root_;
   _GSource* source_ = nullptr;
+  xcb_connection_t* reader_ = nullptr;
   std::map<std::string, unsigned long> atoms_;
   std::map<int, EventHandler> handlers_;
   int next_handler_id_ = 1;

@@ -10,8 +10,6 @@
 
 namespace platform {
 
-namespace {
-
 std::string latin1ToUtf8(std::string_view text) {
   std::string out;
   out.reserve(text.size());
@@ -26,8 +24,6 @@ std::string latin1ToUtf8(std::string_view text) {
   }
   return out;
 }
-
-}  // namespace
 
 // Longest property read, in 32-bit units; the window lists of a desktop are far shorter.
 constexpr long kMaxPropertyLength = 1 << 16;

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct _XDisplay;
@@ -14,6 +15,9 @@ std::vector<unsigned long> readLongProperty(_XDisplay* display,
                                             unsigned long window,
                                             unsigned long property,
                                             unsigned long type);
+
+// Latin-1 text (the STRING type) as UTF-8.
+std::string latin1ToUtf8(std::string_view text);
 
 // A text property (UTF8_STRING, STRING or COMPOUND_TEXT) as UTF-8; no value when absent.
 std::optional<std::string> readTextProperty(_XDisplay* display,
