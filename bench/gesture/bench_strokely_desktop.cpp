@@ -164,6 +164,7 @@ bool grabHeldByAnother(Display* display) {
 struct Usage {
   double cpu_seconds = 0;
   double resident_mb = 0;
+  double private_mb = 0;  // resident and not shared with other processes (libraries are)
 };
 
 Usage usageOf(pid_t pid) {
@@ -191,6 +192,12 @@ Usage usageOf(pid_t pid) {
   for (std::string line; std::getline(status, line);) {
     if (line.rfind("VmRSS:", 0) == 0) {
       usage.resident_mb = std::stod(line.substr(6)) / 1024.0;
+    }
+  }
+  std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
+  for (std::string line; std::getline(rollup, line);) {
+    if (line.rfind("Private_Clean:", 0) == 0 || line.rfind("Private_Dirty:", 0) == 0) {
+      usage.private_mb += std::stod(line.substr(line.find(':') + 1)) / 1024.0;
     }
   }
   return usage;
@@ -310,9 +317,9 @@ int main() {
   const std::string peer_name = window_manager ? "the window manager" : "no window manager found";
   std::printf(
       "idle over %d s after a gesture: agent %.3f %% of a core, %.1f MB resident (%.1f MB "
-      "before the gesture); %s %.3f %%, %.1f MB\n",
-      idle_seconds, agent_cpu, agent_after.resident_mb, resident_before_gesture, peer_name.c_str(),
-      manager_cpu, manager_after.resident_mb);
+      "private; %.1f MB before the gesture); %s %.3f %%, %.1f MB\n",
+      idle_seconds, agent_cpu, agent_after.resident_mb, agent_after.private_mb,
+      resident_before_gesture, peer_name.c_str(), manager_cpu, manager_after.resident_mb);
 
   bench::printTableRow(
       "Strokely: processor time idling after a gesture",
