@@ -3,7 +3,9 @@
 #include "platform/ui/application.h"
 #include "trellis/bridges/capture_controller.h"
 #include "trellis/bridges/mouse_gesture_controller.h"
+#include "trellis/bridges/video_player_controller.h"
 #include "trellis/chat/vokko_controller.h"
+#include "trellis/chat/vokko_tray.h"
 #include "trellis/dialogs/bookmark/bookmark_manager.h"
 #include "trellis/dialogs/new_download/new_download_ex_window_controller.h"
 #include "trellis/dialogs/new_download/new_download_task_window_controller.h"
@@ -68,6 +70,17 @@ HostRoutes buildRoutes() {
   routes.chat_notification = [](const std::string& m) {
     VokkoController::getInstance().onVokkoNotification(m);
   };
+  routes.show_tray = [](HostCallback callback, void* user_data) {
+    VokkoTray::getInstance().showVokkoTray(callback, user_data);
+  };
+  routes.close_tray = [] { VokkoTray::getInstance().closeVokkoTray(); };
+  routes.unread_count = [](int32_t count) {
+    VokkoTray::getInstance().sendUnreadMsgNumOnMainThread(count);
+  };
+  routes.open_player = [](const std::string& pickcode) {
+    VideoPlayerController::getInstance().openZelkPlayer(pickcode);
+  };
+  routes.close_player = [] { VideoPlayerController::getInstance().terminateVideoPlayer(); };
   routes.gesture_config = [](const std::string& config) {
     MouseGestureController::getInstance().updateConfig(config);
   };
