@@ -12,6 +12,7 @@
 #include "trellis/dialogs/offline/offline_manager.h"
 #include "trellis/dialogs/tip/tip_wnd_controller.h"
 #include "trellis/update/version_controller.h"
+#include "trellis/userpanel/user_panel.h"
 
 namespace trellis {
 namespace {
@@ -19,6 +20,13 @@ namespace {
 HostRoutes buildRoutes() {
   HostRoutes routes;
   // Window types 10, 11, 14 and 15 are reserved and never get a line.
+  routes.windows[kTrellisWindowUserPanel] = [](WndParam& param, const std::string& extra_param,
+                                               HostCallback callback, void* user_data) {
+    UserPanel::getInstance().show(&param, extra_param, callback, user_data);
+  };
+  routes.page_scale = [](int32_t percent) {
+    UserPanel::getInstance().updatePageScaleValue(percent);
+  };
   routes.windows[kTrellisWindowNewDownloadTask] = [](WndParam& param,
                                                      const std::string& extra_param,
                                                      HostCallback callback, void* user_data) {
