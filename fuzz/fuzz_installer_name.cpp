@@ -15,8 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string secure = trellis::httpToHttps(text);
   for (const std::string& url : {text, secure}) {
     if (const auto name = trellis::InstallerFile::fileNameFor(url)) {
-      if (name->empty() || *name == "." || *name == ".." ||
-          name->find('/') != std::string::npos || name->find('\0') != std::string::npos) {
+      if (name->empty() || *name == "." || *name == ".." || name->find('/') != std::string::npos ||
+          name->find('\0') != std::string::npos) {
         std::abort();
       }
     }

@@ -17,8 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const size_t split = input.find('\0');
   trellis::TextFieldEdit edit;
   edit.previous_text = QString::fromUtf8(input.substr(0, split));
-  edit.proposed_text =
-      QString::fromUtf8(split == std::string_view::npos ? std::string_view() : input.substr(split + 1));
+  edit.proposed_text = QString::fromUtf8(split == std::string_view::npos ? std::string_view()
+                                                                         : input.substr(split + 1));
   edit.previous_selection_start = data[size - 3] % (edit.previous_text.size() + 1);
   edit.previous_selection_length =
       data[size - 2] % (edit.previous_text.size() - edit.previous_selection_start + 1);
@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   formatter.setMaxLength(20);
   const auto decision = formatter.isPartialStringValid(edit);
   if (decision.kind == trellis::TextFieldEditDecision::Kind::kReplaced) {
-    for (const char16_t forbidden : std::u16string_view(trellis::MyFormatter::kForbiddenCharacters)) {
+    for (const char16_t forbidden :
+         std::u16string_view(trellis::MyFormatter::kForbiddenCharacters)) {
       if (decision.text.contains(QChar(forbidden))) {
         std::abort();
       }

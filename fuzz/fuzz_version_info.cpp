@@ -7,7 +7,8 @@
 #include "trellis/update/version_info.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const auto json = platform::parseJson(std::string_view(reinterpret_cast<const char*>(data), size));
+  const auto json =
+      platform::parseJson(std::string_view(reinterpret_cast<const char*>(data), size));
   if (json) {
     trellis::VersionInfo::parse(*json);
   }
