@@ -4,6 +4,11 @@
 #include "trellis/bridges/capture_controller.h"
 #include "trellis/bridges/mouse_gesture_controller.h"
 #include "trellis/chat/vokko_controller.h"
+#include "trellis/dialogs/bookmark/bookmark_manager.h"
+#include "trellis/dialogs/new_download/new_download_ex_window_controller.h"
+#include "trellis/dialogs/new_download/new_download_task_window_controller.h"
+#include "trellis/dialogs/offline/offline_manager.h"
+#include "trellis/dialogs/tip/tip_wnd_controller.h"
 #include "trellis/update/version_controller.h"
 
 namespace trellis {
@@ -12,10 +17,41 @@ namespace {
 HostRoutes buildRoutes() {
   HostRoutes routes;
   // Window types 10, 11, 14 and 15 are reserved and never get a line.
+  routes.windows[kTrellisWindowNewDownloadTask] = [](WndParam& param,
+                                                     const std::string& extra_param,
+                                                     HostCallback callback, void* user_data) {
+    NewDownloadTaskWindowController::getInstance().show(&param, extra_param, callback, user_data);
+  };
+  routes.windows[kTrellisWindowNewDownloadEx] = [](WndParam& param, const std::string& extra_param,
+                                                   HostCallback callback, void* user_data) {
+    NewDownloadExWindowController::getInstance().show(&param, extra_param, callback, user_data);
+  };
+  routes.windows[kTrellisWindowBookmarkImport] = [](WndParam& param, const std::string& extra_param,
+                                                    HostCallback callback, void* user_data) {
+    BookmarkManager::getInstance().showBookmarkImportWnd(param, extra_param, callback, user_data);
+  };
+  routes.windows[kTrellisWindowNoteResult] = [](WndParam& param, const std::string& extra_param,
+                                                HostCallback callback, void* user_data) {
+    OfflineManager::getInstance().showNoteResultWnd(param, extra_param, callback, user_data);
+  };
+  routes.windows[kTrellisWindowOfflineResult] = [](WndParam& param, const std::string& extra_param,
+                                                   HostCallback callback, void* user_data) {
+    OfflineManager::getInstance().showOfflineResultWnd(param, extra_param, callback, user_data);
+  };
+  // The tip window closes by its own timer only: it has no close line.
+  routes.windows[kTrellisWindowTip] = [](WndParam& param, const std::string& extra_param,
+                                         HostCallback callback, void* user_data) {
+    TipWndController::getInstance().show(&param, extra_param, callback, user_data);
+  };
   routes.windows[kTrellisWindowVersion] = [](WndParam& param, const std::string& extra_param,
                                              HostCallback callback, void* user_data) {
     VersionController::getInstance().show(&param, extra_param, callback, user_data);
   };
+  // The dialog's buttons belong to the main thread, whatever thread the host sends the list on.
+  routes.messages[kTrellisMessageBrowserList] =
+      MainThreadRoute<const std::string&>([](const std::string& browsers) {
+        BookmarkManager::getInstance().onBrowserListLoaded(browsers);
+      });
   routes.version_update_url = [](const std::string& url) {
     VersionController::getInstance().setVersionUpdateUrl(url);
   };

@@ -2,7 +2,6 @@
 
 #include <QEvent>
 
-
 #include "platform/base/log.h"
 #include "platform/ui/all_workspaces.h"
 #include "platform/ui/key_window_tracker.h"

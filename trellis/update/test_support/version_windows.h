@@ -17,8 +17,7 @@
 #include "platform/ui/test_support/event_generator.h"
 #include "platform/ui/view.h"
 #include "trellis/core/controller.h"
-#include "trellis/ui/widgets/accessible_control.h"
-#include "trellis/ui/widgets/static_text_field.h"
+#include "trellis/ui/test_support/window_controls.h"
 #include "trellis/update/about_view.h"
 #include "trellis/update/update_view.h"
 #include "trellis/update/version_controller.h"
@@ -42,7 +41,7 @@ class HostCalls {
 };
 
 // The two windows of window type 16 as the host sees them, and a user's hands on them.
-class VersionWindows {
+class VersionWindows : public WindowControls {
  public:
   static void useBrowserVersion(const std::string& version) {
     const char* bundle = std::getenv("TRELLIS_RESOURCES");
@@ -86,47 +85,6 @@ class VersionWindows {
       about->close();
     }
     HostCalls::calls().clear();
-  }
-
-  // The visible control of `window` with this title, or null.
-  static QWidget* control(QWidget* window, const QString& title) {
-    for (QWidget* child : window->findChildren<QWidget*>()) {
-      auto* accessible = dynamic_cast<AccessibleControl*>(child);
-      if (accessible && child->isVisibleTo(window) && accessible->accessibleTitle() == title) {
-        return child;
-      }
-    }
-    return nullptr;
-  }
-
-  // Texts of the visible labels of `window`.
-  static std::vector<std::string> texts(QWidget* window) {
-    std::vector<std::string> shown;
-    for (auto* label : window->findChildren<StaticTextField*>()) {
-      if (label->isVisibleTo(window) && !label->text().isEmpty()) {
-        shown.push_back(label->text().toStdString());
-      }
-    }
-    return shown;
-  }
-  static bool shows(QWidget* window, const std::string& text) {
-    for (const auto& shown : texts(window)) {
-      if (shown == text) {
-        return true;
-      }
-    }
-    return false;
-  }
-
-  // A left click in the middle of the control, through the pointer.
-  static void click(QWidget* window, const QString& title) {
-    QWidget* target = control(window, title);
-    ASSERT_NE(target, nullptr) << "no visible control " << title.toStdString();
-    auto* view = dynamic_cast<ui::View*>(target);
-    ASSERT_NE(view, nullptr);
-    ui::test::EventGenerator generator(window);
-    generator.moveMouseTo(view->convertToWindow(view->bounds().center()));
-    generator.clickLeftButton();
   }
 
   // What the user copies from the control: a click into it, then the select-all and copy keys.
