@@ -1,5 +1,5 @@
-// Edits of a file-name field: the decision never holds a forbidden character or an over-long
-// name. Input: previous text, NUL, proposed text, then selection and caret bytes.
+// Edits of a file-name field: an edit never brings in a character that paths and shells treat
+// specially. Input: previous text, NUL, proposed text, then selection and caret bytes.
 #include <QString>
 
 #include <cstddef>
@@ -8,6 +8,18 @@
 #include <string_view>
 
 #include "trellis/ui/widgets/my_formatter.h"
+
+namespace {
+
+qsizetype forbiddenCount(const QString& text) {
+  qsizetype count = 0;
+  for (const char16_t forbidden : std::u16string_view(trellis::MyFormatter::kForbiddenCharacters)) {
+    count += text.count(QChar(forbidden));
+  }
+  return count;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 3) {
@@ -26,13 +38,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   trellis::MyFormatter formatter;
   formatter.setMaxLength(20);
   const auto decision = formatter.isPartialStringValid(edit);
-  if (decision.kind == trellis::TextFieldEditDecision::Kind::kReplaced) {
-    for (const char16_t forbidden :
-         std::u16string_view(trellis::MyFormatter::kForbiddenCharacters)) {
-      if (decision.text.contains(QChar(forbidden))) {
-        std::abort();
-      }
-    }
+  // Text the program set earlier is not filtered, so the previous text may hold such
+  // characters; an edit never adds one.
+  if (decision.kind == trellis::TextFieldEditDecision::Kind::kReplaced &&
+      forbiddenCount(decision.text) > forbiddenCount(edit.previous_text)) {
+    std::abort();
   }
   return 0;
 }
