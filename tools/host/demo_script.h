@@ -68,4 +68,17 @@ login_from_cookie 'session=demo-cookie-value'
 get_user_info 0 0
 sleep 1500
 loginout
+# The tray item with the unread count, the message box (tools/peers/msgbox) asking for the chat
+# window (callback 41 "2"), and a video played by the video player (tools/peers/videoplayer),
+# which logs to /tmp/videoplayer-peer.log what it receives.
+showVokkoTray
+sendUnreadMsgNum 12
+sleep 1500
+peer /tmp/msgbox-peer.commands 'send makeMsgBoxWindowFront'
+openZelkPlayer demo-pickcode
+sleep 1000
+closeVideoPlayer
+closeVokkoTray
+sleep 300
+peer /tmp/msgbox-peer.commands quit
 )";

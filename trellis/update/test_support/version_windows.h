@@ -7,7 +7,6 @@
 #include <QString>
 #include <QWidget>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <utility>
@@ -17,6 +16,8 @@
 #include "platform/ui/test_support/event_generator.h"
 #include "platform/ui/view.h"
 #include "trellis/core/controller.h"
+#include "trellis/core/test_support/browser_init.h"
+#include "trellis/ui/test_support/host_calls.h"
 #include "trellis/ui/test_support/window_controls.h"
 #include "trellis/update/about_view.h"
 #include "trellis/update/update_view.h"
@@ -27,33 +28,11 @@ namespace trellis::test {
 inline constexpr int kDeadlineMs = 20000;
 inline constexpr const char* kBrowserVersion = "125.0.6422.61";
 
-// Every call the library made to the host: (command, data).
-class HostCalls {
- public:
-  static std::vector<std::pair<int, std::string>>& calls() {
-    static std::vector<std::pair<int, std::string>> recorded;
-    return recorded;
-  }
-  static int record(int32_t command, const char* data, int32_t length, void*) {
-    calls().emplace_back(command, std::string(data, static_cast<size_t>(length)));
-    return 0;
-  }
-};
-
 // The two windows of window type 16 as the host sees them, and a user's hands on them.
 class VersionWindows : public WindowControls {
  public:
   static void useBrowserVersion(const std::string& version) {
-    const char* bundle = std::getenv("TRELLIS_RESOURCES");
-    ASSERT_TRUE(bundle) << "TRELLIS_RESOURCES names no bundle (ctest sets it)";
-    Controller::getInstance().OnInit(R"({"resource_bundle_path":")" + std::string(bundle) +
-                                     R"(","browser_version":")" + version + "\"}");
-    ASSERT_TRUE(platform::runMainLoopUntil(
-        [&] {
-          const GlobalInfo* info = Controller::getInstance().global_info_();
-          return info && info->browser_version_() == version;
-        },
-        kDeadlineMs));
+    initWithBrowserVersion(version, kDeadlineMs);
   }
 
   // A type-16 request of the host with this extra_param.
