@@ -1,0 +1,172 @@
+#include "tools/workbench/workbench_window.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "tools/workbench/request_panel.h"
+
+namespace workbench {
+
+WorkbenchWindow::WorkbenchWindow(const SampleCatalog& catalog,
+                                 LibraryCalls& calls,
+                                 LocalService& service,
+                                 const QString& log_file)
+    : catalog_(catalog), calls_(calls), service_(service), log_(new LogView(log_file)) {
+  setWindowTitle("Trellis Workbench");
+  auto* tabs = new QTabWidget;
+  tabs->addTab(windowsPage(), "Windows");
+  tabs->addTab(messagesPage(), "Host messages");
+  tabs->addTab(chatPage(), "Chat and tray");
+  tabs->addTab(sessionPage(), "Sign-in");
+  tabs->addTab(gesturesPage(), "Gestures");
+  tabs->addTab(servicePage(), "Service");
+  tabs->addTab(librariesPage(), "Libraries");
+  auto* split = new QSplitter(Qt::Vertical);
+  split->addWidget(tabs);
+  split->addWidget(log_);
+  split->setStretchFactor(0, 3);
+  split->setStretchFactor(1, 2);
+  setCentralWidget(split);
+  resize(900, 860);
+}
+
+QWidget* WorkbenchWindow::windowsPage() {
+  auto* panel = new RequestPanel(catalog_.windows(), [this](int code, const auto& fields) {
+    calls_.showWindow(code, fields.at(0), fields.at(1));
+  });
+  panel->addAction("Close window", [this](int code) { calls_.closeWindow(code); });
+  return panel;
+}
+
+QWidget* WorkbenchWindow::messagesPage() {
+  return new RequestPanel(catalog_.messages(), [this](int code, const auto& fields) {
+    calls_.receiveBrowserMsg(code, fields.at(0));
+  });
+}
+
+QWidget* WorkbenchWindow::chatPage() {
+  auto* page = new QWidget;
+  auto* layout = new QVBoxLayout(page);
+  auto* tray = new QGroupBox("Tray item and unread count");
+  auto* tray_layout = new QHBoxLayout(tray);
+  auto* show = new QPushButton("showVokkoTray");
+  auto* close = new QPushButton("closeVokkoTray");
+  auto* count = new QSpinBox;
+  count->setRange(-1, 1000);
+  count->setValue(5);
+  auto* send_count = new QPushButton("sendUnreadMsgNum");
+  for (QWidget* w : std::initializer_list<QWidget*>{show, close, count, send_count}) {
+    tray_layout->addWidget(w);
+  }
+  tray_layout->addStretch();
+  connect(show, &QPushButton::clicked, this, [this] { calls_.showTray(); });
+  connect(close, &QPushButton::clicked, this, [this] { calls_.closeTray(); });
+  connect(send_count, &QPushButton::clicked, this,
+          [this, count] { calls_.sendUnreadCount(count->value()); });
+  layout->addWidget(tray);
+  auto* notifications = new QGroupBox("Chat-message notifications (onVokkoNotification)");
+  auto* notification_layout = new QVBoxLayout(notifications);
+  notification_layout->addWidget(new RequestPanel(
+      catalog_.notifications(),
+      [this](int, const auto& fields) { calls_.vokkoNotification(fields.at(0)); }));
+  layout->addWidget(notifications, 1);
+  return page;
+}
+
+QWidget* WorkbenchWindow::sessionPage() {
+  auto* page = new QWidget;
+  auto* form = new QFormLayout(page);
+  auto* cookie = new QLineEdit("session=workbench-cookie-value");
+  cookie->setEchoMode(QLineEdit::PasswordEchoOnEdit);
+  auto* uid = new QLineEdit("10086");
+  form->addRow("Cookie", cookie);
+  form->addRow("User id", uid);
+  auto* sign_in = new QPushButton("Sign in (libTrellis and the account agent)");
+  auto* sign_out = new QPushButton("Sign out");
+  form->addRow(sign_in);
+  form->addRow(sign_out);
+  form->addRow(
+      new QLabel("The account agent answers from the local service; its \"userkey\" "
+                 "and the cookie are masked in the log."));
+  connect(sign_in, &QPushButton::clicked, this, [this, cookie, uid] {
+    calls_.signIn(cookie->text().toStdString(), uid->text().toLongLong());
+  });
+  connect(sign_out, &QPushButton::clicked, this, [this] { calls_.signOut(); });
+  return page;
+}
+
+QWidget* WorkbenchWindow::gesturesPage() {
+  return new RequestPanel(catalog_.gestures(), [this](int, const auto& fields) {
+    calls_.setGestureConfig(fields.at(0));
+  });
+}
+
+QWidget* WorkbenchWindow::servicePage() {
+  auto* page = new QWidget;
+  auto* layout = new QVBoxLayout(page);
+  auto* address = new QLabel("trellis-service at " + service_.url());
+  address->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  layout->addWidget(address);
+  auto* form = new QFormLayout;
+  const auto& switches = catalog_.serviceSwitches();
+  std::vector<QCheckBox*> flags;
+  for (const ServiceSwitch& entry : switches) {
+    if (entry.flag) {
+      auto* box = new QCheckBox;
+      flags.push_back(box);
+      switch_values_.push_back(nullptr);
+      form->addRow(QString::fromStdString(entry.label), box);
+    } else {
+      auto* value = new QLineEdit(QString::fromStdString(entry.value));
+      flags.push_back(nullptr);
+      switch_values_.push_back(value);
+      form->addRow(QString::fromStdString(entry.label), value);
+    }
+  }
+  layout->addLayout(form);
+  auto* restart = new QPushButton("Restart the service with these switches");
+  layout->addWidget(restart);
+  auto* version_url = new QPushButton("setVersionUpdateUrl (the service's version information)");
+  layout->addWidget(version_url);
+  layout->addStretch();
+  connect(restart, &QPushButton::clicked, this, [this, flags] {
+    QStringList args;
+    const auto& switches = catalog_.serviceSwitches();
+    for (size_t i = 0; i < switches.size(); ++i) {
+      const QString option = "--" + QString::fromStdString(switches[i].option);
+      if (flags[i] && flags[i]->isChecked()) {
+        args << option;
+      } else if (switch_values_[i] && !switch_values_[i]->text().isEmpty()) {
+        args << option << switch_values_[i]->text();
+      }
+    }
+    const bool ready = service_.start(args);
+    log_->add("service", ready ? "restarted with " + args.join(' ') : "did not start again");
+  });
+  connect(version_url, &QPushButton::clicked, this, [this] {
+    calls_.setVersionUpdateUrl((service_.url() + "/browser/version_info").toStdString());
+  });
+  return page;
+}
+
+QWidget* WorkbenchWindow::librariesPage() {
+  auto* page = new QWidget;
+  auto* form = new QFormLayout(page);
+  form->addRow("Folder", new QLabel(QString::fromStdString(calls_.libraries().libdir())));
+  for (const LoadedLibrary* library : calls_.libraries().all()) {
+    form->addRow(QString::fromStdString(library->name()),
+                 new QLabel(library->isLoaded()
+                                ? "loaded"
+                                : "not loaded: " + QString::fromStdString(library->error())));
+  }
+  return page;
+}
+
+}  // namespace workbench
