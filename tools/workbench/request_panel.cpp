@@ -54,6 +54,7 @@ RequestPanel::RequestPanel(const RequestTable& table, Send on_send, QWidget* par
       send();
     }
   });
+  setFocusProxy(targets_);  // typing a code picks the target at once
   showTarget(0);
 }
 

@@ -34,6 +34,7 @@ WorkbenchWindow::WorkbenchWindow(const SampleCatalog& catalog,
   split->setStretchFactor(0, 3);
   split->setStretchFactor(1, 2);
   setCentralWidget(split);
+  tabs->currentWidget()->setFocus();
   resize(900, 860);
 }
 
