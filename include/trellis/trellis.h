@@ -102,11 +102,18 @@ typedef enum TrellisCommand {
 
 /* ---- Entry points ---- */
 
+/* Browser-wide settings, a JSON object: "resource_bundle_path" (the TrellisResources.bundle
+ * folder) and "browser_version". A later call replaces what an earlier one set. */
 TRELLIS_EXPORT void OnInit(const char* init_json);
+/* The sign-in state: non-zero when a user is signed in, the browser's cookie (read only when
+ * cookie_length is at least 1; never logged) and the user's id. */
 TRELLIS_EXPORT void onLoginStatusChange(int32_t is_logined,
                                         const char* cookie,
                                         int32_t cookie_length,
                                         int64_t uid);
+/* Shows the window of `window_type` (TrellisWindowType) placed by the "wnd_init_param" JSON,
+ * with the window's own extra_param JSON; what the user does in it comes back through
+ * `callback` with `user_data`. The two lengths are not read: the texts end at their NUL. */
 TRELLIS_EXPORT void showWindow(int32_t window_type,
                                const char* wnd_init_param,
                                int32_t wnd_init_param_length,
@@ -114,25 +121,44 @@ TRELLIS_EXPORT void showWindow(int32_t window_type,
                                int32_t extra_param_length,
                                HostCallback callback,
                                void* user_data);
+/* Closes the window of a TrellisCloseType; other types are ignored. */
 TRELLIS_EXPORT void closeWindow(int32_t window_type);
+/* Shows the chat's status item; its clicks come back through `callback` (command 41). */
 TRELLIS_EXPORT void showVokkoTray(HostCallback callback, void* user_data);
+/* Removes the chat's status item. */
 TRELLIS_EXPORT void closeVokkoTray(void);
+/* The chat's unread count, shown on the status item and passed to the message box. */
 TRELLIS_EXPORT void sendUnreadMsgNum(int32_t unread_msg_num);
+/* A chat-message notification (JSON) to show as a popup; `length` 0 means "". */
 TRELLIS_EXPORT void onVokkoNotification(const char* msg, int32_t length);
+/* A message of the browser (TrellisHostMessage) with its text. */
 TRELLIS_EXPORT void onReceiveBrowserMsg(int32_t msg_type, const char* msg);
+/* The collectable items of the page at `url`, for the cloud-collection bubble shown for it. */
 TRELLIS_EXPORT void updateCloudCollectionData(const char* url,
                                               int32_t pic_count,
                                               int32_t video_count,
                                               int32_t audio_count,
                                               int32_t custom_count,
                                               int32_t magnet_count);
+/* Starts the screen-capture tool; finished screenshots come back through `callback`
+ * (command 6, the image's path, null user data). */
 TRELLIS_EXPORT void initCapture(HostCallback callback);
+/* Starts a capture: of an area the user selects when `is_area_capture` is non-zero, else of
+ * the whole screen. */
 TRELLIS_EXPORT void showCaptureWindow(int32_t is_area_capture);
+/* Ends the library's connection to the capture tool; the tool itself keeps running. */
 TRELLIS_EXPORT void closeCaptureWindow(void);
+/* The capture settings, a JSON object ("kSaveOriginRetain", "kSaveToDeskDefault",
+ * "kSaveDefaultPath"); missing keys keep their values. */
 TRELLIS_EXPORT void updateCaptureSetting(const char* setting_json);
+/* Plays the video of `pickcode` in the video player, starting it when needed. */
 TRELLIS_EXPORT void openZelkPlayer(const char* pickcode);
+/* Ends the video player. */
 TRELLIS_EXPORT void closeVideoPlayer(void);
+/* The address of the version information the update window checks. */
 TRELLIS_EXPORT void setVersionUpdateUrl(const char* url);
+/* The gesture settings, a JSON object; starts the gesture agent Strokely (from the folder of
+ * this library) when it does not run, and keeps it running. */
 TRELLIS_EXPORT void setMouseGestureConfig(const char* config_json);
 
 /* ---- Exported data ---- */

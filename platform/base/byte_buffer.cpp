@@ -1,5 +1,7 @@
 #include "platform/base/byte_buffer.h"
 
+#include <chrono>
+
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -99,16 +101,41 @@ void ByteBuffer::release() {
   capacity_ = 0;
 }
 
+namespace {
+
+// Prefault threads of buffers that outlive the process's end (held by objects that are never
+// destroyed) stop when the library is unloaded or the process exits, and are waited for, so
+// that none runs on while the process tears down.
+std::atomic<bool> process_ending{false};
+std::atomic<int> running_prefaults{0};
+
+struct PrefaultsStopAtExit {
+  ~PrefaultsStopAtExit() {
+    process_ending.store(true);
+    while (running_prefaults.load() > 0) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+} prefaults_stop_at_exit;
+
+}  // namespace
+
 void ByteBuffer::startPrefault(size_t from, size_t to) {
+  if (process_ending.load()) {
+    return;
+  }
   prefault_stop_.store(false);
+  running_prefaults.fetch_add(1);
   prefault_thread_ = std::thread([this, base = data_, from, to] {
-    for (size_t at = from; at < to && !prefault_stop_.load(); at += kPrefaultStep) {
+    for (size_t at = from; at < to && !prefault_stop_.load() && !process_ending.load();
+         at += kPrefaultStep) {
       // Changes no byte: pages the writer has filled stay as they are. Kernels without the advice
       // refuse it, and the writer takes the faults itself.
       if (madvise(base + at, std::min(kPrefaultStep, to - at), MADV_POPULATE_WRITE) != 0) {
-        return;
+        break;
       }
     }
+    running_prefaults.fetch_sub(1);
   });
 }
 

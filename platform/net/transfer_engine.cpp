@@ -1,5 +1,6 @@
 #include "platform/net/transfer_engine.h"
 
+#include <atomic>
 #include <utility>
 
 #include "platform/base/log.h"
@@ -20,16 +21,40 @@ CURLM* createMulti() {
 
 }  // namespace
 
+namespace {
+
+std::atomic<TransferEngine*> created_engine{nullptr};
+
+// No I/O thread may run on while the process (or the library) tears its globals down.
+struct EngineShutdownAtExit {
+  ~EngineShutdownAtExit() {
+    if (TransferEngine* engine = created_engine.load()) {
+      engine->shutdown();
+    }
+  }
+} engine_shutdown_at_exit;
+
+}  // namespace
+
 TransferEngine& TransferEngine::instance() {
   // Never destroyed: transfers may still be cancelled while the process exits.
-  static TransferEngine* engine = new TransferEngine;
+  static TransferEngine* engine = [] {
+    auto* created = new TransferEngine;
+    created_engine.store(created);
+    return created;
+  }();
   return *engine;
 }
 
 TransferEngine::TransferEngine() : multi_(createMulti()) {}
 
 void TransferEngine::add(std::shared_ptr<TransferJob> job) {
-  std::lock_guard lock(mutex_);
+  std::unique_lock lock(mutex_);
+  if (shut_down_) {
+    lock.unlock();
+    job->finish(CURLE_ABORTED_BY_CALLBACK);
+    return;
+  }
   commands_.push_back({true, std::move(job)});
   if (!thread_running_) {
     // The previous thread has left its loop (it said so under this lock); only its exit remains.
@@ -55,6 +80,17 @@ void TransferEngine::wake() {
   curl_multi_wakeup(multi_);
 }
 
+void TransferEngine::shutdown() {
+  {
+    std::lock_guard lock(mutex_);
+    shut_down_ = true;
+  }
+  curl_multi_wakeup(multi_);
+  if (thread_.joinable()) {
+    thread_.join();
+  }
+}
+
 void TransferEngine::run() {
   nameCurrentThread("platform.net");
   for (;;) {
@@ -62,9 +98,9 @@ void TransferEngine::run() {
     {
       std::lock_guard lock(mutex_);
       commands.swap(commands_);
-      if (commands.empty() && running_.empty()) {
+      if (shut_down_ || (commands.empty() && running_.empty())) {
         thread_running_ = false;
-        return;
+        break;
       }
     }
     for (const Command& command : commands) {
@@ -78,6 +114,11 @@ void TransferEngine::run() {
       curl_multi_poll(multi_, nullptr, 0, kPollTimeoutMs, nullptr);
     }
   }
+  // Ended by shutdown: what still runs is dropped with the process.
+  for (const auto& [handle, job] : running_) {
+    curl_multi_remove_handle(multi_, handle);
+  }
+  running_.clear();
 }
 
 void TransferEngine::apply(const Command& command) {

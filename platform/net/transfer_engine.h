@@ -24,6 +24,9 @@ class TransferEngine {
   void remove(std::shared_ptr<TransferJob> job);
   // Lets the I/O thread look at paused jobs whose queue has been drained.
   void wake();
+  // Ends every transfer and joins the I/O thread; later transfers fail at once. Run when the
+  // library is unloaded or the process exits.
+  void shutdown();
 
  private:
   struct Command {
@@ -44,6 +47,7 @@ class TransferEngine {
   std::mutex mutex_;
   std::vector<Command> commands_;
   bool thread_running_ = false;
+  bool shut_down_ = false;
   std::thread thread_;
   // I/O thread only.
   std::map<CURL*, std::shared_ptr<TransferJob>> running_;

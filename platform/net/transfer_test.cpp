@@ -1,4 +1,5 @@
 #include "platform/net/transfer.h"
+#include "platform/net/transfer_engine.h"
 
 #include <gtest/gtest.h>
 
@@ -269,6 +270,29 @@ TEST_F(TransferTest, ManyTransfersAtOnce) {
   for (int i = 0; i < 10; ++i) {
     EXPECT_EQ(logs[i]->body, i % 2 ? "hello world" : "part one,part two");
   }
+}
+
+// At the library's end the I/O thread is joined even in the middle of a transfer, and nothing
+// starts after it. Run in a child process: the end is for good.
+TEST_F(TransferTest, ShutdownJoinsTheIoThreadMidTransfer) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        EventLog stalled;
+        Transfer transfer(get(server_.url("/stall")), &stalled);
+        transfer.start();
+        if (!runMainLoopUntil([&] { return !stalled.body.empty(); }, kDeadlineMs)) {
+          std::_Exit(2);
+        }
+        TransferEngine::instance().shutdown();  // returns: the thread has been joined
+        EventLog later;
+        Transfer after(get(server_.url("/body")), &later);
+        after.start();
+        const bool failed = runMainLoopUntil([&] { return later.ended(); }, kDeadlineMs) &&
+                            later.events.back() == "failure";
+        std::_Exit(failed ? 0 : 3);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

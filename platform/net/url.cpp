@@ -39,10 +39,11 @@ std::optional<Url> parseUrl(std::string_view text) {
   }
   auto url = part(handle.get(), CURLUPART_URL);
   auto path = part(handle.get(), CURLUPART_PATH);
-  if (!url || !path) {
+  auto host = part(handle.get(), CURLUPART_HOST);
+  if (!url || !path || !host) {
     return std::nullopt;
   }
-  return Url{std::move(*url), std::move(*path)};
+  return Url{std::move(*url), std::move(*path), std::move(*host)};
 }
 
 std::string percentDecode(std::string_view text) {

@@ -10,6 +10,7 @@ namespace platform::net {
 struct Url {
   std::string text;  // the normalised address
   std::string path;  // still percent-encoded, "/" at least
+  std::string host;  // as written in the address, IPv6 literals with their brackets
 };
 
 // None for text that is not an absolute http or https address.

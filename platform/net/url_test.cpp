@@ -9,7 +9,9 @@ TEST(UrlTest, ParsesHttpAddressesAndKeepsThePathEncoded) {
   const auto url = parseUrl("https://dl.zelk.example/a%20b/Zelk%2F1.dmg?x=1#top");
   ASSERT_TRUE(url);
   EXPECT_EQ(url->path, "/a%20b/Zelk%2F1.dmg");
+  EXPECT_EQ(url->host, "dl.zelk.example");
   EXPECT_EQ(parseUrl("http://127.0.0.1:8080")->path, "/");
+  EXPECT_EQ(parseUrl("http://user@127.0.0.1:8080")->host, "127.0.0.1");
 }
 
 TEST(UrlTest, RefusesWhatIsNotAnAbsoluteHttpAddress) {

@@ -1,5 +1,8 @@
 #include "platform/ui/global_event_monitor.h"
 
+#include <QGuiApplication>
+
+#include <cstdlib>
 #include <memory>
 
 #include "platform/base/main_thread.h"
@@ -54,6 +57,14 @@ GlobalEventMonitor::~GlobalEventMonitor() {
   OtherApplicationInput& input = OtherApplicationInput::instance();
   input.monitors().remove(token_);
   input.update();
+}
+
+bool GlobalEventMonitor::seesOtherApplications() {
+  if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+    return false;
+  }
+  const char* wayland_display = std::getenv("WAYLAND_DISPLAY");
+  return !(wayland_display && *wayland_display);
 }
 
 void GlobalEventMonitor::dispatchForTesting(const InputEvent& event) {

@@ -20,6 +20,11 @@ class GlobalEventMonitor {
   GlobalEventMonitor(const GlobalEventMonitor&) = delete;
   GlobalEventMonitor& operator=(const GlobalEventMonitor&) = delete;
 
+  // False in a Wayland session: its compositor shows no client the input of others, and through
+  // XWayland only that of other X11 clients. Monitors then miss most or all of the user's input,
+  // so callers that wait for the user's first input must not wait for it.
+  static bool seesOtherApplications();
+
   // Delivers `event` to the monitors as if another application had received it.
   static void dispatchForTesting(const InputEvent& event);
 

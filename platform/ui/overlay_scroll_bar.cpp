@@ -12,7 +12,10 @@ constexpr int kWidth = 8;
 }  // namespace
 
 OverlayScrollBar::OverlayScrollBar(QAbstractScrollArea* area)
-    : QScrollBar(Qt::Vertical, area), area_(area), idle_timer_(OneShotTimer::create()) {
+    : QScrollBar(Qt::Vertical, area),
+      area_(area),
+      area_object_(area),
+      idle_timer_(OneShotTimer::create()) {
   area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setStyleSheet(
       "QScrollBar:vertical { width: 8px; background: transparent; margin: 2px 0 2px 0; }"
@@ -45,7 +48,7 @@ OverlayScrollBar::OverlayScrollBar(QAbstractScrollArea* area)
 OverlayScrollBar::~OverlayScrollBar() = default;
 
 bool OverlayScrollBar::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == area_ && event->type() == QEvent::Resize) {
+  if (watched == area_object_ && event->type() == QEvent::Resize) {
     place();
   }
   return QScrollBar::eventFilter(watched, event);

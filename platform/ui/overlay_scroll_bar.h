@@ -40,6 +40,9 @@ class OverlayScrollBar : public QScrollBar {
   void place();
 
   QPointer<QAbstractScrollArea> area_;
+  // The same area for comparing events' targets: while the area is destroyed, it still sends
+  // events, and reading the pointer above as a scroll area then would be a wrong downcast.
+  const QObject* const area_object_;
   std::unique_ptr<OneShotTimer> idle_timer_;
   bool hovered_ = false;
 };

@@ -34,6 +34,22 @@ screenshot /tmp/trellis-demo-update.png
 click 在线更新 立即更新
 sleep 3000
 screenshot /tmp/trellis-demo-update-progress.png
+# Chat notifications: the settings first (they turn the chime on), then an event of every kind.
+# Each of the three popup slots in the top-right corner shows its latest record: a chat message
+# with the sender's picture, a task, a group notice. A read notice for another conversation
+# leaves the chat popup up; one chime sounds for the whole burst.
+onReceiveBrowserMsg 6 '{"is_audio":1,"is_other_remind":1}'
+onReceiveBrowserMsg 1 '{"type":801008,"data":{"unread":1,"gid":"5","source_user_id":2,"subject":"周会","content":"改到周四","cal_id":9,"start_time":1700000000,"floor":0}}'
+onReceiveBrowserMsg 1 '{"type":801011,"data":{"gid":5,"subject":"新闻","content":"新版发布","at_count":1,"news_id":"31"}}'
+onReceiveBrowserMsg 1 '{"type":801003,"data":{"unreads":2,"gp_name":"研发部","subject":"今晚系统维护"}}'
+onReceiveBrowserMsg 1 '{"type":801001,"data":{"user_name":"韩梅","gid":5,"subject":"季度报告","floor_id":3,"content":"已提交，请审阅","pid":8,"report_id":77,"unreads":5}}'
+onReceiveBrowserMsg 1 '{"type":24,"data":{"body_message":"新帖","user_name":"李雷","tid":"56","_qid":"7","unread":1}}'
+onReceiveBrowserMsg 1 '{"type":101002,"data":{"gp_name":"招聘","_qid":7,"unread":1}}'
+onReceiveBrowserMsg 1 '{"type":23,"data":{"body_message":"明天下午三点全员大会","gp_name":"全员群","unread":150}}'
+onVokkoNotification '{"unreadCount":42,"key":"g_12","title":"李雷","content":"晚上一起吃饭吗？","gid":12,"icon":"$SERVICE/avatar/10086_m.jpg?t=1"}'
+onReceiveBrowserMsg 5 '{"key":"g_99","mid":"1"}'
+sleep 2600
+screenshot /tmp/trellis-demo-chat.png
 # Account service: the signed-in user's profile and team list from the local service (its
 # "userkey" printed masked), then sign-out.
 login_from_cookie 'session=demo-cookie-value'

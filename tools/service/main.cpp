@@ -106,6 +106,7 @@ int main(int argc, char** argv) {
     addVersionRoutes(server, context);
     addInstallerRoutes(server, context);
     addAccountRoutes(server, context);
+    addAvatarRoutes(server, context);
     listeners.emplace_back([&server] { server.listen_after_bind(); });
   }
   printEvent({{"service", "ready"},

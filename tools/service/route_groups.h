@@ -12,3 +12,5 @@ void addVersionRoutes(httplib::Server& server, const ServiceContext& context);
 void addInstallerRoutes(httplib::Server& server, const ServiceContext& context);
 // Account: GET /app/user/info and GET /0/portal/groups, answered for a request with a cookie.
 void addAccountRoutes(httplib::Server& server, const ServiceContext& context);
+// Users' pictures: GET /avatar/NAME_l.png, _m, _s (and _2l, _2m, _2s), drawn on request.
+void addAvatarRoutes(httplib::Server& server, const ServiceContext& context);

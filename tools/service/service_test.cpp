@@ -127,3 +127,29 @@ TEST_F(ServiceTest, VersionAnswerNamesTheInstallerItServes) {
 }
 
 }  // namespace
+
+TEST_F(ServiceTest, AvatarsArePngPicturesOfTheirSize) {
+  start({});
+  struct Case {
+    const char* path;
+    uint32_t pixels;
+  };
+  for (const Case& c : {Case{"/avatar/10086_m.png", 48}, Case{"/avatar/10086_2m.jpg", 96},
+                        Case{"/avatar/li-lei_l.png", 120}, Case{"/avatar/x_s.png", 24}}) {
+    SCOPED_TRACE(c.path);
+    const auto answer = get(c.path);
+    ASSERT_TRUE(answer);
+    ASSERT_EQ(answer->status, 200);
+    const std::string& body = answer->body;
+    ASSERT_GT(body.size(), 24u);
+    EXPECT_EQ(body.substr(0, 8), std::string("\x89PNG\r\n\x1a\n"));
+    EXPECT_EQ(body.substr(12, 4), "IHDR");
+    const auto width = (static_cast<uint32_t>(static_cast<unsigned char>(body[18])) << 8) |
+                       static_cast<unsigned char>(body[19]);
+    EXPECT_EQ(width, c.pixels);
+    EXPECT_EQ(body.size(), 8 + 25 + 12 + 2 + 4 +
+                               5 * ((c.pixels * (c.pixels * 3 + 1) + 65534) / 65535) +
+                               c.pixels * (c.pixels * 3 + 1) + 12);
+  }
+  EXPECT_EQ(get("/avatar/../x_m.png")->status, 404);
+}

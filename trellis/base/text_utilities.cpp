@@ -4,10 +4,14 @@
 
 #include <array>
 #include <charconv>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
+#include "platform/base/files.h"
 #include "platform/base/leading_integer.h"
+#include "platform/base/log.h"
 
 namespace trellis {
 namespace {
@@ -71,12 +75,48 @@ std::string md5(std::string_view text) {
   return digest.toHex().toUpper().toStdString();
 }
 
+namespace {
+
+// The folder `path` names, with links resolved, or none; its last component is not followed, so
+// a link is removed itself, never what it points to.
+std::optional<std::filesystem::path> resolvedLocation(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  if (error || !absolute.has_filename()) {
+    return std::nullopt;
+  }
+  const auto folder = std::filesystem::weakly_canonical(absolute.parent_path(), error);
+  if (error) {
+    return std::nullopt;
+  }
+  return folder / absolute.filename();
+}
+
+bool isInside(const std::filesystem::path& item, const std::string& root) {
+  std::error_code error;
+  const auto folder = std::filesystem::weakly_canonical(root, error);
+  if (error || root.empty()) {
+    return false;
+  }
+  const auto relative = item.lexically_relative(folder);
+  return !relative.empty() && *relative.begin() != ".." && relative != ".";
+}
+
+}  // namespace
+
 void removeFile(const std::string& path) {
   if (path.empty()) {
     return;
   }
+  const std::optional<std::filesystem::path> item = resolvedLocation(path);
+  const char* chromium_tmp = std::getenv("MAC_CHROMIUM_TMPDIR");
+  if (!item || !(isInside(*item, platform::temporaryDirectory()) ||
+                 (chromium_tmp && isInside(*item, chromium_tmp)))) {
+    platform::logf("[removeFile] refused: %s is not inside the temporary folder", path.c_str());
+    return;
+  }
   std::error_code ignored;
-  std::filesystem::remove_all(path, ignored);
+  std::filesystem::remove_all(*item, ignored);
 }
 
 }  // namespace trellis

@@ -1,9 +1,14 @@
 #include "trellis/base/text_utilities.h"
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+
+#include "platform/base/log_capture.h"
 
 namespace trellis {
 namespace {
@@ -81,6 +86,42 @@ TEST(RemoveFileTest, RemovesFilesAndFoldersSilently) {
   EXPECT_FALSE(std::filesystem::exists(dir));
   removeFile(dir.string());  // gone already
   removeFile("");
+}
+
+// The host names the path: nothing outside the temporary folder is ever deleted, whatever way
+// the path is spelled.
+TEST(RemoveFileTest, NothingOutsideTheTemporaryFolderIsRemoved) {
+  const auto base =
+      std::filesystem::path(testing::TempDir()) / ("remove-file-test-" + std::to_string(getpid()));
+  const auto tmp = base / "tmp";
+  const auto outside = base / "outside";
+  const auto link = tmp / "link";
+  std::filesystem::remove_all(base);
+  std::filesystem::create_directories(tmp);
+  std::filesystem::create_directories(outside);
+  std::ofstream(outside / "keep.txt") << "x";
+  std::filesystem::create_directory_symlink(outside, link);
+  const std::string saved_tmpdir = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "";
+  setenv("TMPDIR", tmp.c_str(), 1);
+  unsetenv("MAC_CHROMIUM_TMPDIR");
+
+  platform::LogCapture log;
+  for (const std::string& path : {outside.string(), (tmp / ".." / "outside").string(),
+                                  (link / "keep.txt").string(), tmp.string(), std::string("/")}) {
+    removeFile(path);
+    EXPECT_TRUE(std::filesystem::exists(outside / "keep.txt")) << path;
+  }
+  EXPECT_EQ(log.count("[removeFile] refused"), 5u);
+  removeFile(link.string());  // the link itself lies in the temporary folder
+  EXPECT_FALSE(std::filesystem::is_symlink(link));
+  EXPECT_TRUE(std::filesystem::exists(outside / "keep.txt"));
+
+  if (saved_tmpdir.empty()) {
+    unsetenv("TMPDIR");
+  } else {
+    setenv("TMPDIR", saved_tmpdir.c_str(), 1);
+  }
+  std::filesystem::remove_all(base);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "platform/base/log.h"
 #include "platform/base/main_thread.h"
 #include "platform/base/secret_mask.h"
+#include "platform/base/settings.h"
 #include "platform/ui/application.h"
 #include "trellis/base/resource_bundle.h"
 #include "trellis/base/wnd_param.h"
@@ -32,7 +33,8 @@ const bool bundle_path_source_set =
 
 }  // namespace
 
-Controller::Controller() = default;
+Controller::Controller()
+    : avatar_cache_(queue_value_, platform::Settings::instance(), [this] { return cookie(); }) {}
 
 std::string Controller::cookie() const {
   std::lock_guard lock(sign_in_mutex_);
@@ -57,6 +59,16 @@ int64_t Controller::uid_() const {
 void Controller::set_uid_(int64_t value) {
   std::lock_guard lock(sign_in_mutex_);
   uid_value_ = value;
+}
+
+std::vector<std::string> Controller::userAvatarUrls() const {
+  std::lock_guard lock(sign_in_mutex_);
+  return user_avatar_urls_;
+}
+
+void Controller::setUserAvatarUrls(std::vector<std::string> urls) {
+  std::lock_guard lock(sign_in_mutex_);
+  user_avatar_urls_ = std::move(urls);
 }
 
 void Controller::OnInit(std::string init_json) {

@@ -5,21 +5,17 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/base/serial_queue.h"
 #include "trellis/base/global_info.h"
 #include "trellis/base/wnd_inner_param.h"
+#include "trellis/core/avatar_observer.h"
+#include "trellis/core/user_avatar_cache.h"
 #include "trellis/trellis.h"
 
 namespace trellis {
-
-// Receives pictures of users as the avatar cache finds them.
-class AvatarObserver {
- public:
-  virtual ~AvatarObserver() = default;
-  virtual void OnAvatarUpdate(const std::string& address, const std::string& path) = 0;
-};
 
 // The library's one dispatcher: takes every host call, moves it to the thread its work needs and
 // hands it to the feature that owns it; keeps the sign-in state and the browser-wide settings.
@@ -62,11 +58,27 @@ class Controller {
   void openZelkPlayer(std::string pickcode);
   void closeVideoPlayer();
 
+  // Users' pictures (see UserAvatarCache): requests from any thread, observers on the main one.
+  void getUserAvatar(const std::string& address) { avatar_cache_.getUserAvatar(address); }
+  void addUserAvatar(std::shared_ptr<AvatarObserver> observer) {
+    avatar_cache_.addUserAvatar(std::move(observer));
+  }
+  void removeUserAvatar(const std::shared_ptr<AvatarObserver>& observer) {
+    avatar_cache_.removeUserAvatar(observer);
+  }
+  std::string getUserAvatarPath(const std::string& file_name) const {
+    return avatar_cache_.getUserAvatarPath(file_name);
+  }
+  void forgetUserAvatar(const std::string& address) const {
+    avatar_cache_.forgetUserAvatar(address);
+  }
+  // The picture addresses of the signed-in user's profile (any thread), given by whoever reads
+  // the profile; a service notice that the picture changed refreshes their cached files.
+  std::vector<std::string> userAvatarUrls() const;
+  void setUserAvatarUrls(std::vector<std::string> urls);
+
   // Serial queue "zelk_browser_ui" (settings parsing, avatar lookups).
   platform::SerialQueue& queue_() { return queue_value_; }
-  std::vector<std::shared_ptr<AvatarObserver>>& avatar_observer_list_() {
-    return avatar_observer_list_value_;
-  }
 
  private:
   Controller();
@@ -83,14 +95,15 @@ class Controller {
   void closeVideoPlayerOnMainThread();
 
   platform::SerialQueue queue_value_{"zelk_browser_ui"};
-  std::vector<std::shared_ptr<AvatarObserver>> avatar_observer_list_value_;
 
   mutable std::mutex sign_in_mutex_;
   std::string cookie_;
   bool islogined_value_ = false;
   int64_t uid_value_ = 0;
+  std::vector<std::string> user_avatar_urls_;
 
   std::atomic<GlobalInfo*> global_info_value_{nullptr};
+  UserAvatarCache avatar_cache_;
 };
 
 }  // namespace trellis

@@ -1,7 +1,9 @@
 #include "trellis/core/host_routes.h"
 
+#include "platform/ui/application.h"
 #include "trellis/bridges/capture_controller.h"
 #include "trellis/bridges/mouse_gesture_controller.h"
+#include "trellis/chat/vokko_controller.h"
 #include "trellis/update/version_controller.h"
 
 namespace trellis {
@@ -16,6 +18,19 @@ HostRoutes buildRoutes() {
   };
   routes.version_update_url = [](const std::string& url) {
     VersionController::getInstance().setVersionUpdateUrl(url);
+  };
+  // Chat messages make popups: they go to the main thread whichever thread the host called on.
+  routes.messages[kTrellisMessageChatEvent] = [](const std::string& m) {
+    ui::postUiTask([m] { VokkoController::getInstance().onVokkoLongConnectMsg(m); });
+  };
+  routes.messages[kTrellisMessageChatReadMid] = [](const std::string& m) {
+    ui::postUiTask([m] { VokkoController::getInstance().onVokkoSetReadMid(m); });
+  };
+  routes.messages[kTrellisMessageChatSettings] = [](const std::string& m) {
+    ui::postUiTask([m] { VokkoController::getInstance().onVokkoSettingChanged(m); });
+  };
+  routes.chat_notification = [](const std::string& m) {
+    VokkoController::getInstance().onVokkoNotification(m);
   };
   routes.gesture_config = [](const std::string& config) {
     MouseGestureController::getInstance().updateConfig(config);
