@@ -13,7 +13,8 @@ class EventLog : public QObject {
  public:
   static EventLog& instance();
 
-  // `source` is "callback", "library log", "call" or "service".
+  // `source` is "callback", "call" or "service" (the captured outputs add "library log" and
+  // "library output").
   void add(const QString& source, const QString& text);
 
  signals:

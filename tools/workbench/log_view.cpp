@@ -13,7 +13,7 @@ LogView::LogView(const QString& log_file, QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   auto* bar = new QHBoxLayout;
   bar->addWidget(new QLabel("Filter"));
-  filter_->setPlaceholderText("callback, library log, call, service, or any text");
+  filter_->setPlaceholderText("callback, library log, library output, call, service, or any text");
   filter_->setClearButtonEnabled(true);
   bar->addWidget(filter_, 1);
   auto* clear = new QPushButton("Clear");

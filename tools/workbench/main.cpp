@@ -3,7 +3,8 @@
 //
 //   trellis-workbench [--libdir DIR] [--log-file FILE] [--tour OUTPUT_DIR]
 //
-// --tour opens every window type in turn, saves one PNG per window and a contact sheet into
+// --tour sends the first sample of every window type and every sample of the host messages and
+// notifications in turn, saves one PNG per window and a contact sheet into
 // OUTPUT_DIR, prints where they are and quits.
 
 #include <QApplication>
@@ -13,13 +14,16 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+
+#include <unistd.h>
 
 #include "tools/hostkit/deliverables.h"
 #include "tools/workbench/event_log.h"
 #include "tools/workbench/library_calls.h"
 #include "tools/workbench/local_service.h"
+#include "tools/workbench/output_capture.h"
 #include "tools/workbench/sample_catalog.h"
-#include "tools/workbench/stderr_capture.h"
 #include "tools/workbench/window_tour.h"
 #include "tools/workbench/workbench_window.h"
 
@@ -59,7 +63,7 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  workbench::StderrCapture captured_stderr;
+  workbench::OutputCapture captured_stderr(STDERR_FILENO);
   workbench::LocalService service(TRELLIS_SERVICE_PROGRAM);
   QObject::connect(&service, &workbench::LocalService::event, [](const QString& line) {
     workbench::EventLog::instance().add("service", line);
@@ -78,8 +82,16 @@ int main(int argc, char** argv) {
   workbench::WorkbenchWindow window(catalog, calls, service, parser.value(log_option));
   QObject::connect(&workbench::EventLog::instance(), &workbench::EventLog::added, &window.log(),
                    &workbench::LogView::add);
-  QObject::connect(&captured_stderr, &workbench::StderrCapture::line, &window.log(),
+  QObject::connect(&captured_stderr, &workbench::OutputCapture::line, &window.log(),
                    [&window](const QString& line) { window.log().add("library log", line); });
+  // The tour reports on standard output itself; otherwise what the libraries print is shown.
+  std::unique_ptr<workbench::OutputCapture> captured_stdout;
+  if (!parser.isSet(tour_option)) {
+    captured_stdout = std::make_unique<workbench::OutputCapture>(STDOUT_FILENO);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);  // a pipe now: lines should not wait in a buffer
+    QObject::connect(captured_stdout.get(), &workbench::OutputCapture::line, &window.log(),
+                     [&window](const QString& line) { window.log().add("library output", line); });
+  }
   for (const LoadedLibrary* library : libraries.all()) {
     window.log().add(
         "call",
@@ -94,7 +106,7 @@ int main(int argc, char** argv) {
   window.show();
 
   if (parser.isSet(tour_option)) {
-    auto* tour = new workbench::WindowTour(catalog.windows(), calls, &window,
+    auto* tour = new workbench::WindowTour(workbench::tourOf(catalog, calls), &window,
                                            QDir(parser.value(tour_option)));
     tour->start([](int saved) { QApplication::exit(saved > 0 ? 0 : 1); });
   }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <cstdio>
@@ -35,15 +36,49 @@ QImage grabLibraryWindows(const QWidget* workbench, QList<QWidget*>* shown) {
   return image;
 }
 
+// "window-16-version": a name for the file system, whatever the row's name holds.
+QString fileName(const QString& kind, int code, const std::string& name) {
+  return QStringLiteral("%1-%2-%3")
+      .arg(kind)
+      .arg(code, 2, 10, QChar('0'))
+      .arg(QString::fromStdString(name).replace(QRegularExpression("[^A-Za-z0-9]+"), "_"));
+}
+
 }  // namespace
 
-WindowTour::WindowTour(const RequestTable& windows,
-                       LibraryCalls& calls,
-                       QWidget* workbench,
-                       QDir output)
-    : windows_(windows), calls_(calls), workbench_(workbench), output_(std::move(output)) {
-  sheet_.beginRow("windows");
+std::vector<TourStep> tourOf(const SampleCatalog& catalog, LibraryCalls& calls) {
+  std::vector<TourStep> steps;
+  for (const Target& target : catalog.windows().targets) {
+    if (target.samples.empty()) {
+      continue;
+    }
+    const Sample& sample = target.samples.front();
+    steps.push_back({"windows",
+                     QString::number(target.code) + " " + QString::fromStdString(target.name),
+                     fileName("window", target.code, target.name), [&calls, &target, &sample] {
+                       calls.showWindow(target.code, sample.fields.at(0), sample.fields.at(1));
+                     }});
+  }
+  for (const Target& target : catalog.messages().targets) {
+    for (const Sample& sample : target.samples) {
+      steps.push_back({"host messages",
+                       QString::number(target.code) + " " + QString::fromStdString(sample.name),
+                       fileName("message", target.code, target.name + " " + sample.name),
+                       [&calls, &target, &sample] {
+                         calls.receiveBrowserMsg(target.code, sample.fields.at(0));
+                       }});
+    }
+  }
+  for (const Sample& sample : catalog.notifications().targets.at(0).samples) {
+    steps.push_back({"notifications", QString::fromStdString(sample.name),
+                     fileName("notification", 0, sample.name),
+                     [&calls, &sample] { calls.vokkoNotification(sample.fields.at(0)); }});
+  }
+  return steps;
 }
+
+WindowTour::WindowTour(std::vector<TourStep> steps, QWidget* workbench, QDir output)
+    : steps_(std::move(steps)), workbench_(workbench), output_(std::move(output)) {}
 
 void WindowTour::start(std::function<void(int saved)> done) {
   done_ = std::move(done);
@@ -52,7 +87,7 @@ void WindowTour::start(std::function<void(int saved)> done) {
 }
 
 void WindowTour::showNext() {
-  if (next_ >= windows_.targets.size()) {
+  if (next_ >= steps_.size()) {
     const QString workbench_file = output_.filePath("workbench.png");
     workbench_->grab().save(workbench_file);
     std::printf("tour: the workbench: %s\n", workbench_file.toUtf8().constData());
@@ -63,30 +98,26 @@ void WindowTour::showNext() {
     done_(saved_);
     return;
   }
-  const Target& target = windows_.targets[next_];
-  if (!target.samples.empty()) {
-    const Sample& sample = target.samples.front();
-    calls_.showWindow(target.code, sample.fields.at(0), sample.fields.at(1));
-  }
+  steps_[next_].send();
   QTimer::singleShot(kSettleMs, this, &WindowTour::capture);
 }
 
 void WindowTour::capture() {
-  const Target& target = windows_.targets[next_++];
-  const QString name = QStringLiteral("window-%1-%2")
-                           .arg(target.code, 2, 10, QChar('0'))
-                           .arg(QString::fromStdString(target.name).replace(' ', '_'));
+  const TourStep& step = steps_[next_++];
   QList<QWidget*> shown;
   const QImage image = grabLibraryWindows(workbench_, &shown);
+  const QByteArray what = (step.row + " " + step.label).toUtf8();
   if (image.isNull()) {
-    std::printf("tour: window type %d (%s): nothing shown\n", target.code, target.name.c_str());
+    std::printf("tour: %s: nothing shown\n", what.constData());
   } else {
-    const QString file = output_.filePath(name + ".png");
+    const QString file = output_.filePath(step.file + ".png");
     image.save(file);
-    sheet_.add(QString::number(target.code) + " " + QString::fromStdString(target.name), image);
+    if (step.row != row_) {
+      sheet_.beginRow(row_ = step.row);
+    }
+    sheet_.add(step.label, image);
     ++saved_;
-    std::printf("tour: window type %d (%s): %s\n", target.code, target.name.c_str(),
-                file.toUtf8().constData());
+    std::printf("tour: %s: %s\n", what.constData(), file.toUtf8().constData());
   }
   std::fflush(stdout);
   for (QWidget* widget : shown) {

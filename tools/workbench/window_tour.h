@@ -10,16 +10,29 @@
 #include "tools/workbench/library_calls.h"
 #include "tools/workbench/sample_catalog.h"
 
+#include <vector>
+
 namespace workbench {
 
-// Opens every window type with its first sample, one after another, and saves what appears:
-// one PNG per window and a contact sheet of all of them. Types whose window is not built yet
-// show nothing and are listed as such.
+// One request of the tour and the name its picture is saved under.
+struct TourStep {
+  QString row;    // the contact sheet's row
+  QString label;  // "16 version"
+  QString file;   // "window-16-version"
+  std::function<void()> send;
+};
+
+// The first sample of every window type and every host message: what each shows.
+std::vector<TourStep> tourOf(const SampleCatalog& catalog, LibraryCalls& calls);
+
+// Sends the steps one after another and saves what appears: one PNG per window and a contact
+// sheet of all of them. A request whose receiver is not built yet shows nothing and is listed
+// as such.
 class WindowTour : public QObject {
   Q_OBJECT
 
  public:
-  WindowTour(const RequestTable& windows, LibraryCalls& calls, QWidget* workbench, QDir output);
+  WindowTour(std::vector<TourStep> steps, QWidget* workbench, QDir output);
 
   // Runs on the event loop; `done` gets the number of windows saved.
   void start(std::function<void(int saved)> done);
@@ -28,12 +41,12 @@ class WindowTour : public QObject {
   void showNext();
   void capture();
 
-  const RequestTable& windows_;
-  LibraryCalls& calls_;
+  std::vector<TourStep> steps_;
   QWidget* workbench_;
   QDir output_;
   gallery::ContactSheet sheet_{1.0};
   size_t next_ = 0;
+  QString row_;
   int saved_ = 0;
   std::function<void(int)> done_;
 };

@@ -1,17 +1,17 @@
-#include "tools/workbench/stderr_capture.h"
+#include "tools/workbench/output_capture.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace workbench {
 
-StderrCapture::StderrCapture() {
+OutputCapture::OutputCapture(int fd) : fd_(fd) {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) {
     return;
   }
-  original_fd_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
-  dup2(fds[1], STDERR_FILENO);
+  original_fd_ = fcntl(fd_, F_DUPFD_CLOEXEC, 3);
+  dup2(fds[1], fd_);
   close(fds[1]);
   read_fd_ = fds[0];
   fcntl(read_fd_, F_SETFL, O_NONBLOCK);
@@ -19,9 +19,9 @@ StderrCapture::StderrCapture() {
   connect(notifier_.get(), &QSocketNotifier::activated, this, [this] { readAvailable(); });
 }
 
-StderrCapture::~StderrCapture() {
+OutputCapture::~OutputCapture() {
   if (original_fd_ >= 0) {
-    dup2(original_fd_, STDERR_FILENO);
+    dup2(original_fd_, fd_);
     close(original_fd_);
   }
   if (read_fd_ >= 0) {
@@ -29,7 +29,7 @@ StderrCapture::~StderrCapture() {
   }
 }
 
-void StderrCapture::readAvailable() {
+void OutputCapture::readAvailable() {
   char buffer[4096];
   ssize_t count;
   while ((count = read(read_fd_, buffer, sizeof buffer)) > 0) {
