@@ -148,4 +148,51 @@ void LibraryCalls::setVersionUpdateUrl(const std::string& url) {
   });
 }
 
+void LibraryCalls::updateCloudCollectionData(const std::string& url,
+                                             const std::array<int32_t, 5>& counts) {
+  call(QStringLiteral("updateCloudCollectionData %1 %2 %3 %4 %5 %6")
+           .arg(quoted(url))
+           .arg(counts[0])
+           .arg(counts[1])
+           .arg(counts[2])
+           .arg(counts[3])
+           .arg(counts[4]),
+       [this, url, counts] {
+         trellis<decltype(&::updateCloudCollectionData)>("updateCloudCollectionData")(
+             url.c_str(), counts[0], counts[1], counts[2], counts[3], counts[4]);
+       });
+}
+
+void LibraryCalls::initCapture() {
+  call("initCapture",
+       [this] { trellis<decltype(&::initCapture)>("initCapture")(&trellisCallback); });
+}
+
+void LibraryCalls::showCaptureWindow(bool area) {
+  call(QStringLiteral("showCaptureWindow %1").arg(area ? 1 : 0), [this, area] {
+    trellis<decltype(&::showCaptureWindow)>("showCaptureWindow")(area ? 1 : 0);
+  });
+}
+
+void LibraryCalls::closeCaptureWindow() {
+  call("closeCaptureWindow",
+       [this] { trellis<decltype(&::closeCaptureWindow)>("closeCaptureWindow")(); });
+}
+
+void LibraryCalls::updateCaptureSetting(const std::string& settings) {
+  call("updateCaptureSetting " + quoted(settings), [this, settings] {
+    trellis<decltype(&::updateCaptureSetting)>("updateCaptureSetting")(settings.c_str());
+  });
+}
+
+void LibraryCalls::openPlayer(const std::string& pickcode) {
+  call("openZelkPlayer " + quoted(pickcode), [this, pickcode] {
+    trellis<decltype(&openZelkPlayer)>("openZelkPlayer")(pickcode.c_str());
+  });
+}
+
+void LibraryCalls::closePlayer() {
+  call("closeVideoPlayer", [this] { trellis<decltype(&closeVideoPlayer)>("closeVideoPlayer")(); });
+}
+
 }  // namespace workbench

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -32,6 +33,14 @@ class LibraryCalls {
   void signOut();
   void setGestureConfig(const std::string& config);
   void setVersionUpdateUrl(const std::string& url);
+  void updateCloudCollectionData(const std::string& url, const std::array<int32_t, 5>& counts);
+  // The capture bridge: its callback is the workbench's, as for windows (no user data).
+  void initCapture();
+  void showCaptureWindow(bool area);
+  void closeCaptureWindow();
+  void updateCaptureSetting(const std::string& settings);
+  void openPlayer(const std::string& pickcode);
+  void closePlayer();
 
  private:
   template <typename Function>

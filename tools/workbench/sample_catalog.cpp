@@ -56,6 +56,8 @@ bool SampleCatalog::parse(const std::string& text, std::string* error) {
     messages_ = readTargets(catalog.at("messages"), {"message"}, {"text"});
     notifications_ = readSamples(catalog.at("notifications"), "notification");
     gestures_ = readSamples(catalog.at("gestures"), "gesture settings");
+    capture_settings_ =
+        readSamples(catalog.value("capture_settings", json::array()), "capture settings");
     switches_.clear();
     for (const json& row : catalog.at("service_switches")) {
       switches_.push_back({row.at("option").get<std::string>(), row.at("label").get<std::string>(),

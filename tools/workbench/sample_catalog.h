@@ -45,6 +45,7 @@ class SampleCatalog {
   const RequestTable& messages() const { return messages_; }
   const RequestTable& notifications() const { return notifications_; }
   const RequestTable& gestures() const { return gestures_; }
+  const RequestTable& captureSettings() const { return capture_settings_; }
   const std::vector<ServiceSwitch>& serviceSwitches() const { return switches_; }
 
  private:
@@ -52,6 +53,7 @@ class SampleCatalog {
   RequestTable messages_;
   RequestTable notifications_;
   RequestTable gestures_;
+  RequestTable capture_settings_;
   std::vector<ServiceSwitch> switches_;
 };
 

@@ -64,13 +64,15 @@ TEST_F(ShippedCatalogTest, HasARowWithSamplesForEveryWindowTypeAndMessage) {
   }
   EXPECT_FALSE(catalog_.notifications().targets.at(0).samples.empty());
   EXPECT_FALSE(catalog_.gestures().targets.at(0).samples.empty());
+  EXPECT_FALSE(catalog_.captureSettings().targets.at(0).samples.empty());
   EXPECT_FALSE(catalog_.serviceSwitches().empty());
 }
 
 // A sample the editor would flag is a broken row, unless it is meant to be broken.
 TEST_F(ShippedCatalogTest, JsonSamplesParseUnlessMarkedBroken) {
-  for (const RequestTable* table : {&catalog_.windows(), &catalog_.messages(),
-                                    &catalog_.notifications(), &catalog_.gestures()}) {
+  for (const RequestTable* table :
+       {&catalog_.windows(), &catalog_.messages(), &catalog_.notifications(), &catalog_.gestures(),
+        &catalog_.captureSettings()}) {
     for (const Target& target : table->targets) {
       ASSERT_FALSE(target.samples.empty());
       for (const Sample& sample : target.samples) {

@@ -10,6 +10,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <array>
+
 #include "tools/workbench/request_panel.h"
 
 namespace workbench {
@@ -26,6 +28,7 @@ WorkbenchWindow::WorkbenchWindow(const SampleCatalog& catalog,
   tabs->addTab(chatPage(), "Chat and tray");
   tabs->addTab(sessionPage(), "Sign-in");
   tabs->addTab(gesturesPage(), "Gestures");
+  tabs->addTab(bridgesPage(), "Capture, player, collection");
   tabs->addTab(servicePage(), "Service");
   tabs->addTab(librariesPage(), "Libraries");
   auto* split = new QSplitter(Qt::Vertical);
@@ -107,6 +110,70 @@ QWidget* WorkbenchWindow::gesturesPage() {
   return new RequestPanel(catalog_.gestures(), [this](int, const auto& fields) {
     calls_.setGestureConfig(fields.at(0));
   });
+}
+
+QWidget* WorkbenchWindow::bridgesPage() {
+  auto* page = new QWidget;
+  auto* layout = new QVBoxLayout(page);
+
+  auto* capture = new QGroupBox("Capture tool (Clipster beside the resource bundle)");
+  auto* capture_layout = new QVBoxLayout(capture);
+  auto* capture_buttons = new QHBoxLayout;
+  auto* init = new QPushButton("initCapture");
+  auto* whole = new QPushButton("showCaptureWindow 0");
+  auto* area = new QPushButton("showCaptureWindow 1");
+  auto* close = new QPushButton("closeCaptureWindow");
+  for (QPushButton* button : {init, whole, area, close}) {
+    capture_buttons->addWidget(button);
+  }
+  capture_buttons->addStretch();
+  capture_layout->addLayout(capture_buttons);
+  capture_layout->addWidget(
+      new RequestPanel(catalog_.captureSettings(),
+                       [this](int, const auto& f) { calls_.updateCaptureSetting(f.at(0)); }));
+  connect(init, &QPushButton::clicked, this, [this] { calls_.initCapture(); });
+  connect(whole, &QPushButton::clicked, this, [this] { calls_.showCaptureWindow(false); });
+  connect(area, &QPushButton::clicked, this, [this] { calls_.showCaptureWindow(true); });
+  connect(close, &QPushButton::clicked, this, [this] { calls_.closeCaptureWindow(); });
+  layout->addWidget(capture, 1);
+
+  auto* player = new QGroupBox("Video player");
+  auto* player_layout = new QHBoxLayout(player);
+  auto* pickcode = new QLineEdit("pickcode-demo");
+  auto* open_player = new QPushButton("openZelkPlayer");
+  auto* close_player = new QPushButton("closeVideoPlayer");
+  player_layout->addWidget(pickcode);
+  player_layout->addWidget(open_player);
+  player_layout->addWidget(close_player);
+  connect(open_player, &QPushButton::clicked, this,
+          [this, pickcode] { calls_.openPlayer(pickcode->text().toStdString()); });
+  connect(close_player, &QPushButton::clicked, this, [this] { calls_.closePlayer(); });
+  layout->addWidget(player);
+
+  // The counts apply to the bubble (window type 1) shown for the same address.
+  auto* collection = new QGroupBox("Cloud collection counts (updateCloudCollectionData)");
+  auto* collection_layout = new QFormLayout(collection);
+  auto* url = new QLineEdit("https://news.zelk.example/a/1.html");
+  collection_layout->addRow("Page", url);
+  std::array<QSpinBox*, 5> counts{};
+  const char* names[] = {"pictures", "videos", "audio", "custom", "magnet links"};
+  for (size_t i = 0; i < counts.size(); ++i) {
+    counts[i] = new QSpinBox;
+    counts[i]->setRange(-1, 9999);
+    counts[i]->setValue(static_cast<int>(i) + 1);
+    collection_layout->addRow(names[i], counts[i]);
+  }
+  auto* update = new QPushButton("updateCloudCollectionData");
+  collection_layout->addRow(update);
+  connect(update, &QPushButton::clicked, this, [this, url, counts] {
+    std::array<int32_t, 5> values{};
+    for (size_t i = 0; i < counts.size(); ++i) {
+      values[i] = counts[i]->value();
+    }
+    calls_.updateCloudCollectionData(url->text().toStdString(), values);
+  });
+  layout->addWidget(collection);
+  return page;
 }
 
 QWidget* WorkbenchWindow::servicePage() {

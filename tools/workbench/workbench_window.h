@@ -31,6 +31,7 @@ class WorkbenchWindow : public QMainWindow {
   QWidget* chatPage();
   QWidget* sessionPage();
   QWidget* gesturesPage();
+  QWidget* bridgesPage();
   QWidget* servicePage();
   QWidget* librariesPage();
 
