@@ -14,7 +14,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 
 #include <unistd.h>
 
@@ -63,7 +62,9 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  workbench::OutputCapture captured_stderr(STDERR_FILENO);
+  // A tour keeps the terminal for its own report: the libraries' lines go to the log only.
+  const bool touring = parser.isSet(tour_option);
+  workbench::OutputCapture captured_stderr(STDERR_FILENO, !touring);
   workbench::LocalService service(TRELLIS_SERVICE_PROGRAM);
   QObject::connect(&service, &workbench::LocalService::event, [](const QString& line) {
     workbench::EventLog::instance().add("service", line);
@@ -84,14 +85,10 @@ int main(int argc, char** argv) {
                    &workbench::LogView::add);
   QObject::connect(&captured_stderr, &workbench::OutputCapture::line, &window.log(),
                    [&window](const QString& line) { window.log().add("library log", line); });
-  // The tour reports on standard output itself; otherwise what the libraries print is shown.
-  std::unique_ptr<workbench::OutputCapture> captured_stdout;
-  if (!parser.isSet(tour_option)) {
-    captured_stdout = std::make_unique<workbench::OutputCapture>(STDOUT_FILENO);
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);  // a pipe now: lines should not wait in a buffer
-    QObject::connect(captured_stdout.get(), &workbench::OutputCapture::line, &window.log(),
-                     [&window](const QString& line) { window.log().add("library output", line); });
-  }
+  workbench::OutputCapture captured_stdout(STDOUT_FILENO, !touring);
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);  // a pipe now: lines should not wait in a buffer
+  QObject::connect(&captured_stdout, &workbench::OutputCapture::line, &window.log(),
+                   [&window](const QString& line) { window.log().add("library output", line); });
   for (const LoadedLibrary* library : libraries.all()) {
     window.log().add(
         "call",
@@ -105,9 +102,10 @@ int main(int argc, char** argv) {
   calls.init(kBrowserVersion);
   window.show();
 
-  if (parser.isSet(tour_option)) {
-    auto* tour = new workbench::WindowTour(workbench::tourOf(catalog, calls), &window,
-                                           QDir(parser.value(tour_option)));
+  if (touring) {
+    auto* tour = new workbench::WindowTour(
+        workbench::tourOf(catalog, calls), &window, QDir(parser.value(tour_option)),
+        [&captured_stdout](const QString& line) { captured_stdout.writeThrough(line); });
     tour->start([](int saved) { QApplication::exit(saved > 0 ? 0 : 1); });
   }
   return QApplication::exec();

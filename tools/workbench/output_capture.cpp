@@ -5,7 +5,7 @@
 
 namespace workbench {
 
-OutputCapture::OutputCapture(int fd) : fd_(fd) {
+OutputCapture::OutputCapture(int fd, bool echo) : fd_(fd), echo_(echo) {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) {
     return;
@@ -29,11 +29,19 @@ OutputCapture::~OutputCapture() {
   }
 }
 
+void OutputCapture::writeThrough(const QString& text) const {
+  const QByteArray line = text.toUtf8() + '\n';
+  if (original_fd_ >= 0 &&
+      write(original_fd_, line.constData(), static_cast<size_t>(line.size())) < 0) {
+    // Nobody reads the real stream any more.
+  }
+}
+
 void OutputCapture::readAvailable() {
   char buffer[4096];
   ssize_t count;
   while ((count = read(read_fd_, buffer, sizeof buffer)) > 0) {
-    if (write(original_fd_, buffer, static_cast<size_t>(count)) < 0) {
+    if (echo_ && write(original_fd_, buffer, static_cast<size_t>(count)) < 0) {
       // The terminal went away; the log still gets the lines.
     }
     pending_.append(buffer, static_cast<size_t>(count));

@@ -15,8 +15,12 @@ class OutputCapture : public QObject {
   Q_OBJECT
 
  public:
-  explicit OutputCapture(int fd);
+  // With `echo` false the lines go to the log only.
+  OutputCapture(int fd, bool echo);
   ~OutputCapture() override;
+
+  // Writes `text` and a line end to the real stream, past the capture.
+  void writeThrough(const QString& text) const;
 
  signals:
   void line(const QString& text);
@@ -25,6 +29,7 @@ class OutputCapture : public QObject {
   void readAvailable();
 
   int fd_;
+  bool echo_;
   int original_fd_ = -1;
   int read_fd_ = -1;
   std::unique_ptr<QSocketNotifier> notifier_;

@@ -6,8 +6,6 @@
 #include <QRegularExpression>
 #include <QTimer>
 
-#include <cstdio>
-
 namespace workbench {
 namespace {
 
@@ -77,8 +75,14 @@ std::vector<TourStep> tourOf(const SampleCatalog& catalog, LibraryCalls& calls) 
   return steps;
 }
 
-WindowTour::WindowTour(std::vector<TourStep> steps, QWidget* workbench, QDir output)
-    : steps_(std::move(steps)), workbench_(workbench), output_(std::move(output)) {}
+WindowTour::WindowTour(std::vector<TourStep> steps,
+                       QWidget* workbench,
+                       QDir output,
+                       std::function<void(const QString&)> report)
+    : steps_(std::move(steps)),
+      workbench_(workbench),
+      output_(std::move(output)),
+      report_(std::move(report)) {}
 
 void WindowTour::start(std::function<void(int saved)> done) {
   done_ = std::move(done);
@@ -90,11 +94,10 @@ void WindowTour::showNext() {
   if (next_ >= steps_.size()) {
     const QString workbench_file = output_.filePath("workbench.png");
     workbench_->grab().save(workbench_file);
-    std::printf("tour: the workbench: %s\n", workbench_file.toUtf8().constData());
+    report_("tour: the workbench: " + workbench_file);
     const QString sheet_file = output_.filePath("contact_sheet.png");
     sheet_.compose().save(sheet_file);
-    std::printf("tour: contact sheet: %s\n", sheet_file.toUtf8().constData());
-    std::fflush(stdout);
+    report_("tour: contact sheet: " + sheet_file);
     done_(saved_);
     return;
   }
@@ -106,9 +109,9 @@ void WindowTour::capture() {
   const TourStep& step = steps_[next_++];
   QList<QWidget*> shown;
   const QImage image = grabLibraryWindows(workbench_, &shown);
-  const QByteArray what = (step.row + " " + step.label).toUtf8();
+  const QString what = "tour: " + step.row + " " + step.label + ": ";
   if (image.isNull()) {
-    std::printf("tour: %s: nothing shown\n", what.constData());
+    report_(what + "nothing shown");
   } else {
     const QString file = output_.filePath(step.file + ".png");
     image.save(file);
@@ -117,9 +120,8 @@ void WindowTour::capture() {
     }
     sheet_.add(step.label, image);
     ++saved_;
-    std::printf("tour: %s: %s\n", what.constData(), file.toUtf8().constData());
+    report_(what + file);
   }
-  std::fflush(stdout);
   for (QWidget* widget : shown) {
     widget->close();
   }

@@ -32,7 +32,11 @@ class WindowTour : public QObject {
   Q_OBJECT
 
  public:
-  WindowTour(std::vector<TourStep> steps, QWidget* workbench, QDir output);
+  // `report` tells the person running the tour what was saved (one line each).
+  WindowTour(std::vector<TourStep> steps,
+             QWidget* workbench,
+             QDir output,
+             std::function<void(const QString&)> report);
 
   // Runs on the event loop; `done` gets the number of windows saved.
   void start(std::function<void(int saved)> done);
@@ -49,6 +53,7 @@ class WindowTour : public QObject {
   QString row_;
   int saved_ = 0;
   std::function<void(int)> done_;
+  std::function<void(const QString&)> report_;
 };
 
 }  // namespace workbench
