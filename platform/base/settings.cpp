@@ -33,6 +33,7 @@ Json defaults() {
       // PEM file of the certificates HTTPS servers are checked against; empty means the
       // system's store. Verification itself is never switched off.
       {"kTlsCaFile", ""},
+      // Longest file name, in bytes of UTF-8: what Linux file systems hold in one name.
       {"kMaxFileNameLength", 255},
       // Longest answer accepted from a JSON endpoint (version check, account API), in bytes.
       {"kMaxJsonAnswerBytes", 4 * 1024 * 1024},

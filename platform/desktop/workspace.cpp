@@ -164,6 +164,12 @@ bool Workspace::launchApplicationAtPath(const std::string& path,
   return spawnDetached(command, std::string(), path).has_value();
 }
 
+bool Workspace::isApplicationRunning(const std::string& identifier) {
+  const std::vector<RunningApplication> running = runningApplications();
+  return std::any_of(running.begin(), running.end(),
+                     [&](const RunningApplication& app) { return app.identifier == identifier; });
+}
+
 std::vector<RunningApplication> Workspace::runningApplications() {
   entries();  // read again if a folder changed, which also forgets what processes ran
   std::vector<RunningApplication> running;

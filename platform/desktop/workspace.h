@@ -35,6 +35,8 @@ class Workspace {
 
   // The user's processes that run an application, by ascending pid.
   std::vector<RunningApplication> runningApplications();
+  // Whether one of those runs the application.
+  bool isApplicationRunning(const std::string& identifier);
 
   // The application a process runs; empty when none. A process runs an entry's application when
   // its program (or its argument 0) is the entry's program and its first arguments are the

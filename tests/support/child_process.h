@@ -12,9 +12,9 @@
 
 namespace test_support {
 
-// A program started for one test with pipes on its standard input and output (and, when asked,
-// its error output on the same pipe); every output line is kept. Destruction closes its input,
-// signals it and reaps it.
+// A program (a path, or a name looked up in $PATH) started for one test with pipes on its
+// standard input and output (and, when asked, its error output on the same pipe); every output
+// line is kept. Destruction closes its input, signals it and reaps it.
 class ChildProcess {
  public:
   ChildProcess(const std::string& program,

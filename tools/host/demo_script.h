@@ -18,9 +18,21 @@ getTextSize '你好，世界' 14
 getBoldTextSize '你好，世界' 14
 getCurScreenRect
 onReceiveBrowserMsg 4 125
-showWindow 13 '{"x":100,"y":100}' '{}'
+showWindow 13 '{"x":100,"y":100}' '{"type":1,"msg":"已成功添加到云下载"}'
 sleep 200
 screenshot /tmp/trellis-demo.png
+sleep 1500
+# Browser dialogs: the bookmark import lays out the sources the host lists, and the dialog for
+# a known download answers Return with the final path.
+showWindow 7 '{}' '{}'
+onReceiveBrowserMsg 0 'local chrome firefox'
+sleep 300
+screenshot /tmp/trellis-demo-bookmarks.png
+click 导入书签 Chrome
+showWindow 6 '{}' '{"path":"/tmp/报告:2024.pdf","name_editable":true}'
+sleep 300
+screenshot /tmp/trellis-demo-new-download.png
+key 新建下载任务 Return
 # Version windows: about, then "检查更新" opens the update window, which asks for the address of
 # the version information ($SERVICE is the local service ./x demo starts) and downloads.
 showWindow 16 '{}' '{"has_new_version":false}'
@@ -56,4 +68,17 @@ login_from_cookie 'session=demo-cookie-value'
 get_user_info 0 0
 sleep 1500
 loginout
+# The tray item with the unread count, the message box (tools/peers/msgbox) asking for the chat
+# window (callback 41 "2"), and a video played by the video player (tools/peers/videoplayer),
+# which logs to /tmp/videoplayer-peer.log what it receives.
+showVokkoTray
+sendUnreadMsgNum 12
+sleep 1500
+peer /tmp/msgbox-peer.commands 'send makeMsgBoxWindowFront'
+openZelkPlayer demo-pickcode
+sleep 1000
+closeVideoPlayer
+closeVokkoTray
+sleep 300
+peer /tmp/msgbox-peer.commands quit
 )";

@@ -1,11 +1,15 @@
 // Commands of the host itself.
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QWidget>
 
 #include <chrono>
+#include <string>
 #include <thread>
 
 #include "tools/host/library_commands.h"
@@ -52,6 +56,18 @@ void addHostCommands(CommandTable& table) {
     main_loop::runAndWait([&] { saved = screenshot(QString::fromStdString(a[0]), &count); });
     output::printResult("host", "screenshot",
                         {{"file", a[0]}, {"saved", saved}, {"windows", count}});
+  });
+  // Drives a stand-in of tools/peers through its command pipe, e.g.
+  // peer /tmp/msgbox-peer.commands 'send makeMsgBoxWindowFront'.
+  table.add("peer", 2, "COMMAND_PIPE 'PEER_COMMAND'", [](const Args& a) {
+    const int fd = open(a[0].c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    const std::string line = a[1] + "\n";
+    const bool sent =
+        fd >= 0 && write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+    if (fd >= 0) {
+      close(fd);
+    }
+    output::printResult("host", "peer", {{"pipe", a[0]}, {"command", a[1]}, {"sent", sent}});
   });
   table.add("help", 0, "",
             [&table](const Args&) { output::printResult("host", "help", table.help()); });

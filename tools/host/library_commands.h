@@ -7,7 +7,7 @@
 void addTrellisCommands(CommandTable& table, const LoadedLibrary& library);
 void addAccountCommands(CommandTable& table, const LoadedLibrary& library);
 
-// Commands of the host itself: sleep, screenshot, help.
+// Commands of the host itself: sleep, screenshot, peer, help.
 void addHostCommands(CommandTable& table);
 
 // Commands that read and operate the libraries' windows: windows, widgets, click, key.

@@ -22,7 +22,7 @@ struct HostRoutes {
   std::map<int32_t, WindowRoute> windows;                              // TrellisWindowType
   std::map<int32_t, MainThreadRoute<>> closes;                         // TrellisCloseType
   std::map<uint32_t, CallerThreadRoute<const std::string&>> messages;  // TrellisHostMessage
-  CallerThreadRoute<int32_t> page_scale;                               // message 4
+  MainThreadRoute<int32_t> page_scale;                                 // message 4
   MainThreadRoute<HostCallback, void*> show_tray;
   MainThreadRoute<> close_tray;
   MainThreadRoute<int32_t> unread_count;

@@ -61,7 +61,7 @@ void BaseWndController::show(const WndParam* param,
   setData(extra_param, callback, user_data);
   setWindowFrame(param);
   if (window_) {
-    ui::orderFront(window_.get(), true);
+    ui::orderFront(window_.get(), window_->canBecomeKeyWindow());
   }
 }
 

@@ -52,47 +52,107 @@ class UserInfo {
   int64_t global() const { return global_; }
   void set_global(int64_t value) { global_ = value; }
 
-  int64_t forever() const { return forever_; }
-  void set_forever(int64_t value) { forever_ = value; }
+// Qt's `forever` keyword must not take the field's name where Qt's headers came first.
+#pragma push_macro("forever")
+#undef forever
+  int64_t forever() const {
+    return forever_;
+  }
+#pragma pop_macro("forever")
+  void set_forever(int64_t value) {
+    forever_ = value;
+  }
 
-  int64_t privilege_mark() const { return privilege_mark_; }
-  void set_privilege_mark(int64_t value) { privilege_mark_ = value; }
+  int64_t privilege_mark() const {
+    return privilege_mark_;
+  }
+  void set_privilege_mark(int64_t value) {
+    privilege_mark_ = value;
+  }
 
-  int64_t expire() const { return expire_; }
-  void set_expire(int64_t value) { expire_ = value; }
+  int64_t expire() const {
+    return expire_;
+  }
+  void set_expire(int64_t value) {
+    expire_ = value;
+  }
 
-  int64_t size_total_extend() const { return size_total_extend_; }
-  void set_size_total_extend(int64_t value) { size_total_extend_ = value; }
+  int64_t size_total_extend() const {
+    return size_total_extend_;
+  }
+  void set_size_total_extend(int64_t value) {
+    size_total_extend_ = value;
+  }
 
-  int64_t size_total_vip() const { return size_total_vip_; }
-  void set_size_total_vip(int64_t value) { size_total_vip_ = value; }
+  int64_t size_total_vip() const {
+    return size_total_vip_;
+  }
+  void set_size_total_vip(int64_t value) {
+    size_total_vip_ = value;
+  }
 
-  int64_t upload_size_limit() const { return upload_size_limit_; }
-  void set_upload_size_limit(int64_t value) { upload_size_limit_ = value; }
+  int64_t upload_size_limit() const {
+    return upload_size_limit_;
+  }
+  void set_upload_size_limit(int64_t value) {
+    upload_size_limit_ = value;
+  }
 
-  int64_t size_used() const { return size_used_; }
-  void set_size_used(int64_t value) { size_used_ = value; }
+  int64_t size_used() const {
+    return size_used_;
+  }
+  void set_size_used(int64_t value) {
+    size_used_ = value;
+  }
 
-  int64_t size_total_base() const { return size_total_base_; }
-  void set_size_total_base(int64_t value) { size_total_base_ = value; }
+  int64_t size_total_base() const {
+    return size_total_base_;
+  }
+  void set_size_total_base(int64_t value) {
+    size_total_base_ = value;
+  }
 
-  double size_auto_incr() const { return size_auto_incr_; }
-  void set_size_auto_incr(double value) { size_auto_incr_ = value; }
+  double size_auto_incr() const {
+    return size_auto_incr_;
+  }
+  void set_size_auto_incr(double value) {
+    size_auto_incr_ = value;
+  }
 
-  double size_total() const { return size_total_; }
-  void set_size_total(double value) { size_total_ = value; }
+  double size_total() const {
+    return size_total_;
+  }
+  void set_size_total(double value) {
+    size_total_ = value;
+  }
 
-  double size_remain() const { return size_remain_; }
-  void set_size_remain(double value) { size_remain_ = value; }
+  double size_remain() const {
+    return size_remain_;
+  }
+  void set_size_remain(double value) {
+    size_remain_ = value;
+  }
 
-  double size_used_percent() const { return size_used_percent_; }
-  void set_size_used_percent(double value) { size_used_percent_ = value; }
+  double size_used_percent() const {
+    return size_used_percent_;
+  }
+  void set_size_used_percent(double value) {
+    size_used_percent_ = value;
+  }
 
-  int64_t speedup_valid() const { return speedup_valid_; }
-  void set_speedup_valid(int64_t value) { speedup_valid_ = value; }
+  int64_t speedup_valid() const {
+    return speedup_valid_;
+  }
+  void set_speedup_valid(int64_t value) {
+    speedup_valid_ = value;
+  }
 
-  int64_t speedup_expire() const { return speedup_expire_; }
-  void set_speedup_expire(int64_t value) { speedup_expire_ = value; }
+  int64_t speedup_expire() const {
+    return speedup_expire_;
+  }
+  void set_speedup_expire(int64_t value) {
+    speedup_expire_ = value;
+  }
 
  private:
   void readSpace(const platform::JsonReader& space);

@@ -59,6 +59,19 @@ static int onCallback(int32_t command, const char* data, int32_t length, void* u
   return 0;
 }
 
+static pthread_t main_thread;
+static volatile int dialog_command = -1;
+static void* volatile dialog_user_data;
+static volatile bool dialog_called_on_main;
+
+static int onDialogCallback(int32_t command, const char* data, int32_t length, void* user_data) {
+  (void)data, (void)length;
+  dialog_called_on_main = pthread_equal(pthread_self(), main_thread);
+  dialog_user_data = user_data;
+  dialog_command = command;
+  return 0;
+}
+
 /* ---- the main loop and the host thread ---- */
 
 /* Iterates the main loop until `fragment` has been logged `count` times, or 10 s pass. */
@@ -356,6 +369,35 @@ static void testPageScaleMessage(void) {
   CHECK(e2e_log_count("page scale value 7") == 0, "types 2, 7 or -4 were taken as page zoom");
 }
 
+static void showBookmarkImport(void* unused) {
+  (void)unused;
+  lib.showWindow(7, "", 0, "", 0, onDialogCallback, (void*)&dialog_command);
+}
+
+static void sendBrowserList(void* unused) {
+  (void)unused;
+  lib.onReceiveBrowserMsg(0, "chrome qq");
+}
+
+/* The bookmark import asks for the browser list on the main thread; the list the host sends from
+ * its own thread reaches the dialog's buttons on the main thread too. */
+static void testBookmarkImportAsksAndTakesTheListOnTheMainThread(void) {
+  CHECK(onHostThread(showBookmarkImport, NULL, 5000), "showWindow did not return");
+  for (int i = 0; i < 1000 && dialog_command != 57; ++i) {
+    e2e_iterate_for(10);
+  }
+  CHECK(dialog_command == 57, "the dialog did not ask for the browser list (command %d)",
+        dialog_command);
+  CHECK(dialog_called_on_main, "the dialog called the host off the main thread");
+  CHECK(dialog_user_data == (void*)&dialog_command, "the user data did not come back");
+
+  const char* loaded = "[BookmarkImport]onBrowserListLoaded browsers is chrome qq";
+  CHECK(onHostThread(sendBrowserList, NULL, 5000), "onReceiveBrowserMsg did not return");
+  g_usleep(300000);
+  CHECK(e2e_log_count(loaded) == 0, "the browser list reached the dialog off the main thread");
+  CHECK(iterateUntilLogged(loaded, 1), "the browser list never reached the dialog");
+}
+
 static void onInitWith(void* json) {
   lib.OnInit(json);
 }
@@ -489,6 +531,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   bundle_dir = argv[2];
+  main_thread = pthread_self();
   if (!e2e_capture_log("trellis_entry_test"))
     return 2;
   /* A browser in a German session, where numbers print with a decimal comma. */
@@ -539,6 +582,7 @@ int main(int argc, char** argv) {
   testCookieLengthRuleAndCookieNeverLogged();
   testBrowserMessageLineAndNotificationLog();
   testPageScaleMessage();
+  testBookmarkImportAsksAndTakesTheListOnTheMainThread();
   testSecondOnInitReplacesTheFirst();
   testBadInputAtEveryEntryPoint();
   testUtilities();

@@ -43,7 +43,12 @@ void CustomButton::setBackground_radius(double radius) {
   update();
 }
 
-void CustomButton::OnMenuExited(int64_t) {
+void CustomButton::OnMenuExited(int64_t index) {
+  // The list tells every button of the panel about every menu; another button's menu closing
+  // must not close this one's.
+  if (!hoverMenu_.isNoticeFor(index)) {
+    return;
+  }
   isMenuShow_ = false;
   setButtonState(PointerState::kNormal);
   hoverMenu_.hide();

@@ -214,6 +214,18 @@ TEST_F(CustomButtonMenuTest, ExitKeepsTheStateAndHandsTheMenuFrameToItsRecord) {
   EXPECT_FALSE(one_menu_->is_show());
 }
 
+TEST_F(CustomButtonMenuTest, NoticeAboutAnotherMenuOfTheListLeavesThisOneOpen) {
+  one_menu_->set_index(1);
+  moveToCentre(button_);
+  moveToEmptySpot();
+  button_.OnMenuExited(0);
+  EXPECT_TRUE(menu_->isVisible());
+  EXPECT_TRUE(one_menu_->is_show());
+  button_.OnMenuExited(1);
+  EXPECT_FALSE(menu_->isVisible());
+  EXPECT_FALSE(one_menu_->is_show());
+}
+
 TEST_F(CustomButtonMenuTest, AnOpenMenuIsNotOpenedAgain) {
   moveToCentre(button_);
   moveToEmptySpot();

@@ -2,8 +2,6 @@
 
 #include <QEvent>
 
-#include <ranges>
-
 #include "platform/base/log.h"
 #include "platform/ui/all_workspaces.h"
 #include "platform/ui/key_window_tracker.h"
@@ -126,7 +124,10 @@ double CustomMenu::getHeightAndLocationSubviews() {
   }
   const double width = frame().width();
   double y = 0;
-  for (CustomMenuItem* item : std::views::reverse(items_)) {
+  // Reverse iterators rather than a reversed view: the fuzzing build's clang cannot compile
+  // libstdc++'s views.
+  for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
+    CustomMenuItem* item = *it;
     const QByteArray title = item->title().toUtf8();
     if (item->isItemHidden()) {
       platform::logf("menuItem title is %s hidden", title.constData());

@@ -2,34 +2,22 @@
 
 #include <gtest/gtest.h>
 
-#include <QProcess>
 #include <QWidget>
 
 #include <memory>
 
 #include "platform/base/main_thread.h"
 #include "platform/ui/key_window_tracker.h"
-#include "platform/ui/screen_geometry.h"
 #include "platform/ui/test_support/window_exposure.h"
 #include "platform/ui/window_level.h"
 #include "trellis/ui/base_window.h"
+#include "trellis/ui/test_support/real_pointer.h"
 #include "trellis/ui/test_support/recording_view.h"
 #include "trellis/ui/widgets/custom_button.h"
 #include "trellis/ui/widgets/drop_down_menu_item.h"
 
 namespace trellis {
 namespace {
-
-// Moves the real pointer to a point of the screen (bottom-left coordinates), optionally clicking.
-void pointerTo(const QPointF& point, bool click) {
-  const QPoint qt = ui::toQtGlobal(point).toPoint();
-  QStringList args{"mousemove", "--sync", QString::number(qt.x()), QString::number(qt.y())};
-  if (click) {
-    args << "click"
-         << "1";
-  }
-  ASSERT_EQ(QProcess::execute("xdotool", args), 0);
-}
 
 void wait(int ms) {
   platform::runMainLoopUntil([] { return false; }, ms);
@@ -77,24 +65,24 @@ TEST(CustomMenuX11Test, ClickOnAnItemOfAPopupsMenuRunsItAndKeepsThePopup) {
 
   ui::orderFront(popup.get(), true);
   ASSERT_TRUE(ui::test::waitUntilExposed(*popup));
-  pointerTo(QPointF(500, 450), true);
+  test::realPointerTo(QPointF(500, 450), true);
   ASSERT_TRUE(platform::runMainLoopUntil(
       [&] { return ui::KeyWindowTracker::instance().keyWindow() == popup.get(); }, 10000));
 
-  pointerTo(QPointF(370, 340), false);  // onto the button
+  test::realPointerTo(QPointF(370, 340), false);  // onto the button
   ASSERT_TRUE(platform::runMainLoopUntil([&] { return menu->isVisible(); }, 10000));
   ASSERT_TRUE(ui::test::waitUntilExposed(*menu));
   wait(300);  // the window manager would hand the focus over by now, should it do so
   EXPECT_FALSE(menu->isActiveWindow());
 
-  pointerTo(QPointF(500, 335), true);  // on the item
+  test::realPointerTo(QPointF(500, 335), true);  // on the item
   EXPECT_TRUE(platform::runMainLoopUntil([&] { return item_clicks > 0; }, 5000));
   wait(500);
   EXPECT_EQ(item_clicks, 1);
   EXPECT_TRUE(popup->isVisible());
   EXPECT_EQ(ui::KeyWindowTracker::instance().keyWindow(), popup.get());
 
-  pointerTo(QPointF(1350, 780), true);  // into the other window
+  test::realPointerTo(QPointF(1350, 780), true);  // into the other window
   EXPECT_TRUE(platform::runMainLoopUntil([&] { return !popup->isVisible(); }, 10000));
   EXPECT_TRUE(platform::runMainLoopUntil([&] { return !menu->isVisible(); }, 10000));
   EXPECT_EQ(item_clicks, 1);

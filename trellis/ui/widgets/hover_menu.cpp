@@ -10,6 +10,10 @@ HoverMenu::~HoverMenu() {
   }
 }
 
+bool HoverMenu::isNoticeFor(int64_t index) const {
+  return !record_ || record_->index() == index;
+}
+
 void HoverMenu::show(QWidget* opener) {
   if (menu_) {
     menu_->setOwnerWindow(opener->window());

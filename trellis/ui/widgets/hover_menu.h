@@ -30,6 +30,10 @@ class HoverMenu {
   int32_t location() const { return location_; }
   void setLocation(int32_t location) { location_ = location; }
 
+  // Whether the menu list's notice for the menu at `index` is about this menu: always, for a
+  // menu that has no record in a list.
+  bool isNoticeFor(int64_t index) const;
+
   // Opens the menu at its point for the control `opener`; nothing without a menu.
   void show(QWidget* opener);
   // Hides the menu and marks its record closed.

@@ -57,18 +57,13 @@ TextFieldEditDecision MyFormatter::isPartialStringValid(const TextFieldEdit& edi
     cleaned = true;
   }
 
-  const qsizetype result_length =
-      cleaned ? before.size() + inserted.size() + after.size() : edit.proposed_text.size();
+  const int64_t result_length =
+      cleaned ? measure(before) + measure(inserted) + measure(after) : measure(edit.proposed_text);
   if (result_length > maxLength_) {
     if (inserted.size() == 1 && start == previous.size()) {
       return refused();
     }
-    const int64_t room = maxLength_ - before.size() - after.size();
-    qsizetype kept = std::clamp<int64_t>(room, 0, inserted.size());
-    // Never keep half of a character outside the basic plane.
-    if (kept > 0 && kept < inserted.size() && inserted.at(kept - 1).isHighSurrogate()) {
-      --kept;
-    }
+    const qsizetype kept = fittingPrefix(inserted, maxLength_ - measure(before) - measure(after));
     return {TextFieldEditDecision::Kind::kReplaced, before + inserted.left(kept) + after,
             int(before.size() + kept)};
   }
@@ -77,6 +72,31 @@ TextFieldEditDecision MyFormatter::isPartialStringValid(const TextFieldEdit& edi
             int(before.size() + inserted.size())};
   }
   return accepted();
+}
+
+int64_t MyFormatter::measure(const QString& text) const {
+  return length_unit_ == LengthUnit::kUtf8Bytes ? text.toUtf8().size() : text.size();
+}
+
+qsizetype MyFormatter::fittingPrefix(const QString& inserted, int64_t room) const {
+  if (length_unit_ == LengthUnit::kCharacters) {
+    qsizetype kept = std::clamp<int64_t>(room, 0, inserted.size());
+    // Never keep half of a character outside the basic plane.
+    if (kept > 0 && kept < inserted.size() && inserted.at(kept - 1).isHighSurrogate()) {
+      --kept;
+    }
+    return kept;
+  }
+  qsizetype kept = 0;
+  while (kept < inserted.size()) {
+    const qsizetype next =
+        kept + (inserted.at(kept).isHighSurrogate() && kept + 1 < inserted.size() ? 2 : 1);
+    if (measure(inserted.left(next)) > room) {
+      break;
+    }
+    kept = next;
+  }
+  return kept;
 }
 
 void MyFormatter::attachTo(QLineEdit* field) {

@@ -33,14 +33,18 @@ struct TextFieldEditDecision {
 };
 
 // Filters what may be typed into a file-name field: the characters that paths and shells treat
-// specially never get in, and the name stays within maxLength characters. Installed on a
-// QLineEdit with attachTo; text set by the program is left as it is.
+// specially never get in, and the name stays within maxLength characters (or bytes of UTF-8,
+// the unit of file-system name limits). Installed on a QLineEdit with attachTo; text set by the
+// program is left as it is.
 class MyFormatter : public QValidator {
   Q_OBJECT
 
  public:
   // The characters a file name may not hold: \ / : * ? " < > |
   static constexpr char16_t kForbiddenCharacters[] = u"\\/:*?\"<>|";
+
+  // What maxLength counts.
+  enum class LengthUnit { kCharacters, kUtf8Bytes };
 
   explicit MyFormatter(QObject* parent = nullptr);
   MyFormatter(const MyFormatter&) = delete;
@@ -49,6 +53,8 @@ class MyFormatter : public QValidator {
 
   int64_t maxLength() const { return maxLength_; }
   void setMaxLength(int64_t max_length) { maxLength_ = max_length; }
+  LengthUnit lengthUnit() const { return length_unit_; }
+  void setLengthUnit(LengthUnit unit) { length_unit_ = unit; }
 
   // The rule applied to every user edit.
   TextFieldEditDecision isPartialStringValid(const TextFieldEdit& edit) const;
@@ -62,8 +68,13 @@ class MyFormatter : public QValidator {
 
  private:
   void rememberFieldState();
+  int64_t measure(const QString& text) const;
+  // How many leading UTF-16 units of `inserted` fit in `room` units of length, never splitting a
+  // character.
+  qsizetype fittingPrefix(const QString& inserted, int64_t room) const;
 
   int64_t maxLength_ = std::numeric_limits<int32_t>::max();
+  LengthUnit length_unit_ = LengthUnit::kCharacters;
   QPointer<QLineEdit> field_;
   // The field as it was before the edit being validated.
   QString previous_text_;

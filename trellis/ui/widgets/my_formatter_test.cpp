@@ -154,6 +154,53 @@ TEST(MyFormatterTest, DefaultLimitIsTheLargest32BitValue) {
   EXPECT_EQ(MyFormatter().maxLength(), 2147483647);
 }
 
+// File systems count a name's limit in bytes of UTF-8; a cut never splits a character.
+TEST(MyFormatterTest, ByteLimitCountsUtf8AndCutsBetweenCharacters) {
+  MyFormatter formatter;
+  formatter.setMaxLength(10);
+  formatter.setLengthUnit(MyFormatter::LengthUnit::kUtf8Bytes);
+  const QString wen = QString::fromUtf8("文");                  // 3 bytes
+  const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80");  // 4 bytes, two UTF-16 units
+  struct Case {
+    const char* name;
+    QString previous;
+    QString proposed;
+    int caret;
+    TextFieldEditDecision expected;
+  };
+  const Case cases[] = {
+      {"three characters of three bytes fit", wen + wen, wen + wen + wen, 3, {}},
+      {"a fourth is refused at the end",
+       wen + wen + wen,
+       wen + wen + wen + wen,
+       4,
+       {Kind::kRefused, {}, 0}},
+      {"a paste keeps what fits in bytes",
+       "ab",
+       "ab" + wen + wen + wen,
+       5,
+       {Kind::kReplaced, "ab" + wen + wen, 4}},
+      {"a character of four bytes is kept whole or not at all",
+       "abcdefg",
+       "abcdefg" + smile + "x",
+       10,
+       {Kind::kReplaced, "abcdefg", 7}},
+      {"a cleaned paste is measured in bytes too",
+       "ab",
+       "ab" + wen + "/" + wen + "/" + wen,
+       7,
+       {Kind::kReplaced, "ab" + wen + wen, 4}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TextFieldEditDecision decision = formatter.isPartialStringValid(
+        {c.previous, int(c.previous.size()), 0, c.proposed, c.caret});
+    EXPECT_EQ(decision.kind, c.expected.kind);
+    EXPECT_EQ(decision.text.toStdString(), c.expected.text.toStdString());
+    EXPECT_EQ(decision.caret, c.expected.caret);
+  }
+}
+
 // The rule at work in a real field: typing and pasting go through the field's own editing.
 class MyFormatterFieldTest : public ::testing::Test {
  protected:

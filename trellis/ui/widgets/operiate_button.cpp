@@ -87,8 +87,9 @@ void OperiateButton::setButtonState(int32_t state) {
   }
 }
 
-void OperiateButton::OnMenuExited(int64_t) {
-  if (isMouseInButton_) {
+void OperiateButton::OnMenuExited(int64_t index) {
+  // Another button's menu closing must not close this one's.
+  if (isMouseInButton_ || !hoverMenu_.isNoticeFor(index)) {
     return;
   }
   setButtonState(PointerState::kNormal);

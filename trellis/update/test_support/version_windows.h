@@ -7,7 +7,6 @@
 #include <QString>
 #include <QWidget>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <utility>
@@ -17,8 +16,9 @@
 #include "platform/ui/test_support/event_generator.h"
 #include "platform/ui/view.h"
 #include "trellis/core/controller.h"
-#include "trellis/ui/widgets/accessible_control.h"
-#include "trellis/ui/widgets/static_text_field.h"
+#include "trellis/core/test_support/browser_init.h"
+#include "trellis/ui/test_support/host_calls.h"
+#include "trellis/ui/test_support/window_controls.h"
 #include "trellis/update/about_view.h"
 #include "trellis/update/update_view.h"
 #include "trellis/update/version_controller.h"
@@ -28,33 +28,11 @@ namespace trellis::test {
 inline constexpr int kDeadlineMs = 20000;
 inline constexpr const char* kBrowserVersion = "125.0.6422.61";
 
-// Every call the library made to the host: (command, data).
-class HostCalls {
- public:
-  static std::vector<std::pair<int, std::string>>& calls() {
-    static std::vector<std::pair<int, std::string>> recorded;
-    return recorded;
-  }
-  static int record(int32_t command, const char* data, int32_t length, void*) {
-    calls().emplace_back(command, std::string(data, static_cast<size_t>(length)));
-    return 0;
-  }
-};
-
 // The two windows of window type 16 as the host sees them, and a user's hands on them.
-class VersionWindows {
+class VersionWindows : public WindowControls {
  public:
   static void useBrowserVersion(const std::string& version) {
-    const char* bundle = std::getenv("TRELLIS_RESOURCES");
-    ASSERT_TRUE(bundle) << "TRELLIS_RESOURCES names no bundle (ctest sets it)";
-    Controller::getInstance().OnInit(R"({"resource_bundle_path":")" + std::string(bundle) +
-                                     R"(","browser_version":")" + version + "\"}");
-    ASSERT_TRUE(platform::runMainLoopUntil(
-        [&] {
-          const GlobalInfo* info = Controller::getInstance().global_info_();
-          return info && info->browser_version_() == version;
-        },
-        kDeadlineMs));
+    initWithBrowserVersion(version, kDeadlineMs);
   }
 
   // A type-16 request of the host with this extra_param.
@@ -86,47 +64,6 @@ class VersionWindows {
       about->close();
     }
     HostCalls::calls().clear();
-  }
-
-  // The visible control of `window` with this title, or null.
-  static QWidget* control(QWidget* window, const QString& title) {
-    for (QWidget* child : window->findChildren<QWidget*>()) {
-      auto* accessible = dynamic_cast<AccessibleControl*>(child);
-      if (accessible && child->isVisibleTo(window) && accessible->accessibleTitle() == title) {
-        return child;
-      }
-    }
-    return nullptr;
-  }
-
-  // Texts of the visible labels of `window`.
-  static std::vector<std::string> texts(QWidget* window) {
-    std::vector<std::string> shown;
-    for (auto* label : window->findChildren<StaticTextField*>()) {
-      if (label->isVisibleTo(window) && !label->text().isEmpty()) {
-        shown.push_back(label->text().toStdString());
-      }
-    }
-    return shown;
-  }
-  static bool shows(QWidget* window, const std::string& text) {
-    for (const auto& shown : texts(window)) {
-      if (shown == text) {
-        return true;
-      }
-    }
-    return false;
-  }
-
-  // A left click in the middle of the control, through the pointer.
-  static void click(QWidget* window, const QString& title) {
-    QWidget* target = control(window, title);
-    ASSERT_NE(target, nullptr) << "no visible control " << title.toStdString();
-    auto* view = dynamic_cast<ui::View*>(target);
-    ASSERT_NE(view, nullptr);
-    ui::test::EventGenerator generator(window);
-    generator.moveMouseTo(view->convertToWindow(view->bounds().center()));
-    generator.clickLeftButton();
   }
 
   // What the user copies from the control: a click into it, then the select-all and copy keys.

@@ -1,0 +1,110 @@
+#include "trellis/userpanel/user_panel_bubble.h"
+
+#include <gtest/gtest.h>
+
+#include <httplib.h>
+
+#include <QBuffer>
+#include <QImage>
+
+#include <atomic>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+#include "platform/base/main_thread.h"
+#include "platform/desktop/test_support/scoped_environment.h"
+#include "tests/support/loopback_http_server.h"
+#include "trellis/base/text_utilities.h"
+#include "trellis/core/test_support/browser_init.h"
+#include "trellis/ui/widgets/custom_image_view.h"
+#include "trellis/userpanel/test_support/user_panel_hands.h"
+#include "trellis/userpanel/user_panel_login_view.h"
+#include "trellis/userpanel/user_panel_view.h"
+
+namespace trellis {
+namespace {
+
+namespace fs = std::filesystem;
+using test::UserPanelHands;
+
+std::string pngOf(const QColor& color) {
+  QImage image(16, 16, QImage::Format_RGB32);
+  image.fill(color);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return bytes.toStdString();
+}
+
+// A loopback service with the user's small and large pictures and someone else's, and an avatar
+// cache that starts empty in a private temporary folder.
+class UserPanelAvatarTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directories(dir_);
+    env_.set("MAC_CHROMIUM_TMPDIR", dir_.string());
+    serve("/small.png", Qt::green);
+    serve("/large.png", Qt::blue);
+    serve("/other.png", Qt::red);
+    server_.start();
+    test::initWithBrowserVersion(test::kPanelBrowserVersion);
+    UserPanelHands::signIn(true);
+  }
+  void TearDown() override {
+    UserPanelHands::reset();
+    UserPanelHands::signIn(false);
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+  }
+
+  void serve(const std::string& path, const QColor& color) {
+    server_.server().Get(path, [this, path, png = pngOf(color)](const httplib::Request&,
+                                                                httplib::Response& response) {
+      if (path == "/other.png") {
+        ++other_requests_;
+      }
+      response.set_content(png, "image/png");
+    });
+  }
+
+  static QColor shownColor() {
+    const QImage& image = UserPanel::getInstance().view()->loginView()->imageUser()->image();
+    return image.isNull() ? QColor() : image.pixelColor(image.width() / 2, image.height() / 2);
+  }
+
+  const fs::path dir_ =
+      fs::temp_directory_path() / ("user_panel_avatars_" + std::to_string(::getpid()));
+  platform::testing::ScopedEnvironment env_;
+  test_support::LoopbackHttpServer server_;
+  std::atomic<int> other_requests_{0};
+};
+
+TEST_F(UserPanelAvatarTest, OnlyTheShownUsersSmallPictureReplacesThePlaceholder) {
+  const std::string request = R"({"user_info":"{\"user_id\":3057,\"face_s\":\")" +
+                              server_.url("/small.png") + R"(\",\"face_l\":\")" +
+                              server_.url("/large.png") + R"(\"}"})";
+  UserPanelHands::show(request);
+  CustomImageView* avatar = UserPanel::getInstance().view()->loginView()->imageUser();
+  ASSERT_TRUE(avatar->isVisibleTo(UserPanel::getInstance().view()));
+  const QColor placeholder = shownColor();
+  EXPECT_NE(placeholder, QColor(Qt::green));
+
+  EXPECT_TRUE(platform::runMainLoopUntil([] { return shownColor() == QColor(Qt::green); }, 20000));
+
+  // Another user's picture, downloaded later, reaches the panel's observer and changes nothing.
+  Controller::getInstance().getUserAvatar(server_.url("/other.png"));
+  ASSERT_TRUE(platform::runMainLoopUntil(
+      [&] {
+        return other_requests_ > 0 && fs::exists(Controller::getInstance().getUserAvatarPath(
+                                          "avatar_" + md5(server_.url("/other.png")) + ".png"));
+      },
+      20000));
+  platform::runMainLoopUntil([] { return false; }, 300);
+  EXPECT_EQ(shownColor(), QColor(Qt::green));
+}
+
+}  // namespace
+}  // namespace trellis

@@ -1,0 +1,14 @@
+#include "trellis/userpanel/user_panel_menu.h"
+
+#include "trellis/ui/widgets/popup_menu_item.h"
+
+namespace trellis {
+
+PopupMenuItem* UserPanelMenu::addItem(const char* title, const char* shortcut, int32_t command) {
+  auto* item = new PopupMenuItem(QString::fromUtf8(title), QString::fromUtf8(shortcut));
+  addMenuItem(item);
+  connect(item, &CustomMenuItem::clicked, this, [this, command] { emit commandChosen(command); });
+  return item;
+}
+
+}  // namespace trellis
