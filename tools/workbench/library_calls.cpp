@@ -45,7 +45,8 @@ void accountCallback(int32_t update,
                       .arg(masked(group_info, group_info_length)));
 }
 
-QString quoted(const std::string& value) {
+// A request as one line of the log, however its JSON is laid out.
+QString oneLine(const std::string& value) {
   return QString::fromStdString(value).simplified();
 }
 
@@ -61,7 +62,7 @@ void LibraryCalls::init(const std::string& browser_version) {
       {"resource_bundle_path", libraries_.bundlePath()},
       {"browser_version",
        browser_version}}.dump();
-  call("OnInit " + quoted(json),
+  call("OnInit " + oneLine(json),
        [this, json] { trellis<decltype(&OnInit)>("OnInit")(json.c_str()); });
 }
 
@@ -70,7 +71,7 @@ void LibraryCalls::showWindow(int32_t type,
                               const std::string& extra_param) {
   call(QStringLiteral("showWindow %1 %2 %3")
            .arg(type)
-           .arg(quoted(wnd_init_param), quoted(extra_param)),
+           .arg(oneLine(wnd_init_param), oneLine(extra_param)),
        [this, type, wnd_init_param, extra_param] {
          trellis<decltype(&::showWindow)>("showWindow")(
              type, wnd_init_param.c_str(), static_cast<int32_t>(wnd_init_param.size()),
@@ -85,14 +86,14 @@ void LibraryCalls::closeWindow(int32_t type) {
 }
 
 void LibraryCalls::receiveBrowserMsg(int32_t type, const std::string& message) {
-  call(QStringLiteral("onReceiveBrowserMsg %1 %2").arg(type).arg(quoted(message)),
+  call(QStringLiteral("onReceiveBrowserMsg %1 %2").arg(type).arg(oneLine(message)),
        [this, type, message] {
          trellis<decltype(&onReceiveBrowserMsg)>("onReceiveBrowserMsg")(type, message.c_str());
        });
 }
 
 void LibraryCalls::vokkoNotification(const std::string& message) {
-  call("onVokkoNotification " + quoted(message), [this, message] {
+  call("onVokkoNotification " + oneLine(message), [this, message] {
     trellis<decltype(&onVokkoNotification)>("onVokkoNotification")(
         message.c_str(), static_cast<int32_t>(message.size()));
   });
@@ -137,13 +138,13 @@ void LibraryCalls::signOut() {
 }
 
 void LibraryCalls::setGestureConfig(const std::string& config) {
-  call("setMouseGestureConfig " + quoted(config), [this, config] {
+  call("setMouseGestureConfig " + oneLine(config), [this, config] {
     trellis<decltype(&setMouseGestureConfig)>("setMouseGestureConfig")(config.c_str());
   });
 }
 
 void LibraryCalls::setVersionUpdateUrl(const std::string& url) {
-  call("setVersionUpdateUrl " + quoted(url), [this, url] {
+  call("setVersionUpdateUrl " + oneLine(url), [this, url] {
     trellis<decltype(&::setVersionUpdateUrl)>("setVersionUpdateUrl")(url.c_str());
   });
 }
@@ -151,7 +152,7 @@ void LibraryCalls::setVersionUpdateUrl(const std::string& url) {
 void LibraryCalls::updateCloudCollectionData(const std::string& url,
                                              const std::array<int32_t, 5>& counts) {
   call(QStringLiteral("updateCloudCollectionData %1 %2 %3 %4 %5 %6")
-           .arg(quoted(url))
+           .arg(oneLine(url))
            .arg(counts[0])
            .arg(counts[1])
            .arg(counts[2])
@@ -180,13 +181,13 @@ void LibraryCalls::closeCaptureWindow() {
 }
 
 void LibraryCalls::updateCaptureSetting(const std::string& settings) {
-  call("updateCaptureSetting " + quoted(settings), [this, settings] {
+  call("updateCaptureSetting " + oneLine(settings), [this, settings] {
     trellis<decltype(&::updateCaptureSetting)>("updateCaptureSetting")(settings.c_str());
   });
 }
 
 void LibraryCalls::openPlayer(const std::string& pickcode) {
-  call("openZelkPlayer " + quoted(pickcode), [this, pickcode] {
+  call("openZelkPlayer " + oneLine(pickcode), [this, pickcode] {
     trellis<decltype(&openZelkPlayer)>("openZelkPlayer")(pickcode.c_str());
   });
 }
