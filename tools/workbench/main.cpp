@@ -103,6 +103,8 @@ int main(int argc, char** argv) {
   window.show();
 
   if (touring) {
+    // Signed in, as the samples' user, so that the windows show their signed-in look.
+    calls.signIn("session=workbench-tour-cookie", 10086);
     auto* tour = new workbench::WindowTour(
         workbench::tourOf(catalog, calls), &window, QDir(parser.value(tour_option)),
         [&captured_stdout](const QString& line) { captured_stdout.writeThrough(line); });
