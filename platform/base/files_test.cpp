@@ -1,9 +1,12 @@
 #include "platform/base/files.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <string>
 
@@ -46,6 +49,28 @@ TEST_F(WriteFileAtomicallyTest, TheFileGetsTheModeTheUmaskAllows) {
   ASSERT_EQ(stat(path.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0640u);
   EXPECT_EQ(umask(previous), 027u);  // and the mask is as it was
+}
+
+// A disk that fills up while a file is written (played by a file-size limit, which fails writes
+// the same way): the write fails, nothing half-written is left, and what was saved under the
+// name before stays whole. Run in a child, whose limit ends with it.
+TEST_F(WriteFileAtomicallyTest, AFullDiskLeavesTheEarlierFileWhole) {
+  const fs::path path = folder_ / "installer.dmg";
+  ASSERT_TRUE(writeFileAtomically(path.string(), "the earlier, whole file"));
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{4096, 4096};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    _exit(writeFileAtomically(path.string(), std::string(1 << 20, 'x')) ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the write should have failed";
+  EXPECT_EQ(readFile(path.string()), "the earlier, whole file");
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "platform/base/utf8.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace platform {
 
@@ -49,6 +51,15 @@ std::string hostText(const char* text) {
   }
   std::string_view view(text);
   return isValidUtf8(view) ? std::string(view) : std::string();
+}
+
+int copyToHostBuffer(const std::string& text, char* buffer, size_t capacity) {
+  if (buffer && capacity > 0) {
+    const size_t n = std::min(text.size(), capacity - 1);
+    std::memcpy(buffer, text.data(), n);
+    buffer[n] = '\0';
+  }
+  return static_cast<int>(text.size());
 }
 
 }  // namespace platform

@@ -74,6 +74,11 @@ FetchResult fetch(const FetchRequest& request) {
     return result;
   }
   result.status = curl.status();
+  char* effective = nullptr;
+  if (curl_easy_getinfo(curl.handle(), CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK &&
+      effective) {
+    result.effective_url = effective;
+  }
   return result;
 }
 

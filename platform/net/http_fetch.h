@@ -16,6 +16,7 @@ struct FetchResult {
   std::string body;
   std::map<std::string, std::string> headers;  // names in lower case
   std::string transport_error;
+  std::string effective_url;  // the address that answered, after redirects
 
   bool arrived() const { return transport_error.empty(); }
 };

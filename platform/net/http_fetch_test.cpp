@@ -108,6 +108,7 @@ TEST_F(HttpFetchTest, RedirectIsFollowedAndOnlyTheFinalHeadersKept) {
   EXPECT_EQ(result.status, 200);
   EXPECT_EQ(result.body, "hello");
   EXPECT_FALSE(result.headers.contains("location"));
+  EXPECT_EQ(result.effective_url, server_.url("/echo"));
 }
 
 TEST_F(HttpFetchTest, ABodyPastItsLimitFailsTheRequest) {

@@ -6,6 +6,7 @@
 // Each library's commands; a library that is not loaded adds none.
 void addTrellisCommands(CommandTable& table, const LoadedLibrary& library);
 void addAccountCommands(CommandTable& table, const LoadedLibrary& library);
+void addLumoraCommands(CommandTable& table, const LoadedLibrary& library);
 
 // Commands of the host itself: sleep, screenshot, peer, help.
 void addHostCommands(CommandTable& table);

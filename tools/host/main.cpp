@@ -101,6 +101,7 @@ int main(int argc, char** argv) {
   addUiCommands(table);
   addTrellisCommands(table, libraries.trellis());
   addAccountCommands(table, libraries.account());
+  addLumoraCommands(table, libraries.lumora());
 
   std::unique_ptr<std::istream> input;
   if (options.demo) {

@@ -2,6 +2,7 @@
 //   GET /app/user/info     the signed-in user's profile (the record the user panel reads)
 //   GET /0/portal/groups   the user's teams
 //   --account-user-name TEXT   the profile's user name (李雷)
+//   --account-userkey TEXT     the profile's userkey (random for each answer)
 //   --account-mark N           membership mark (10239); the membership runs a year from start
 //   --account-status CODE      HTTP status of both answers (200)
 // A request without a Cookie header gets the service's "not signed in" answer. The cookie is
@@ -43,7 +44,7 @@ std::string profileAnswer(const ServiceContext& context) {
   nlohmann::ordered_json data = {
       {"user_id", kUserId},
       {"user_name", options.text("account-user-name", "李雷")},
-      {"userkey", randomUserKey()},
+      {"userkey", options.text("account-userkey", randomUserKey())},
       {"face_l", face + "_l.png"},
       {"face_m", face + "_m.png"},
       {"face_s", face + "_s.png"},

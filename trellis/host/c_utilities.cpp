@@ -13,16 +13,6 @@
 
 namespace {
 
-// snprintf-style copy: NUL-terminated, cut to `capacity`, returns the full length.
-int copyOut(const std::string& text, char* buffer, size_t capacity) {
-  if (buffer && capacity > 0) {
-    const size_t n = std::min(text.size(), capacity - 1);
-    std::memcpy(buffer, text.data(), n);
-    buffer[n] = '\0';
-  }
-  return static_cast<int>(text.size());
-}
-
 TrellisSize toC(const QSizeF& size) {
   return {size.width(), size.height()};
 }
@@ -52,10 +42,10 @@ TRELLIS_EXPORT TrellisRect getCurScreenRect(void) {
 TRELLIS_EXPORT int getResourceUrl(const char* resource_name, char* buffer, size_t capacity) {
   auto url = trellis::getResourceUrl(platform::hostText(resource_name));
   if (!url) {
-    copyOut("", buffer, capacity);
+    platform::copyToHostBuffer("", buffer, capacity);
     return -1;
   }
-  return copyOut(*url, buffer, capacity);
+  return platform::copyToHostBuffer(*url, buffer, capacity);
 }
 
 TRELLIS_EXPORT int isRetinaScreen(void) {
@@ -82,7 +72,7 @@ TRELLIS_EXPORT TrellisSize getBoldTextSize(const char* text, int32_t font_size) 
 }
 
 TRELLIS_EXPORT int formatSize(double bytes, char* buffer, size_t capacity) {
-  return copyOut(trellis::formatSize(bytes), buffer, capacity);
+  return platform::copyToHostBuffer(trellis::formatSize(bytes), buffer, capacity);
 }
 
 TRELLIS_EXPORT int compareVersion(const char* a, const char* b) {
@@ -95,18 +85,19 @@ TRELLIS_EXPORT void removeFile(const char* path) {
 
 TRELLIS_EXPORT int httpToHttps(const char* url, char* buffer, size_t capacity) {
   if (!url) {
-    copyOut("", buffer, capacity);
+    platform::copyToHostBuffer("", buffer, capacity);
     return -1;
   }
-  return copyOut(trellis::httpToHttps(platform::hostText(url)), buffer, capacity);
+  return platform::copyToHostBuffer(trellis::httpToHttps(platform::hostText(url)), buffer,
+                                    capacity);
 }
 
 TRELLIS_EXPORT int md5(const char* text, char* buffer, size_t capacity) {
-  return copyOut(trellis::md5(platform::hostText(text)), buffer, capacity);
+  return platform::copyToHostBuffer(trellis::md5(platform::hostText(text)), buffer, capacity);
 }
 
 TRELLIS_EXPORT int getResourceParentDir(char* buffer, size_t capacity) {
-  return copyOut(trellis::getResourceParentDir(), buffer, capacity);
+  return platform::copyToHostBuffer(trellis::getResourceParentDir(), buffer, capacity);
 }
 
 }  // extern "C"

@@ -8,6 +8,7 @@
 #include <glib.h>
 #include <poll.h>
 #include <pthread.h>
+#include <stdatomic.h>
 #include <stdbool.h>
 #include <stdint.h>
 #include <stdio.h>
@@ -44,6 +45,7 @@ typedef struct {
 enum { kMaxAnswers = 16 };
 static Answer answers[kMaxAnswers];
 static int answer_count;
+static int answers_seen; /* all of them, also past the recorded ones */
 
 static char* copyText(const char* text, int32_t length) {
   char* copy = malloc((size_t)(length > 0 ? length : 0) + 1);
@@ -59,6 +61,7 @@ static void onAccountInfo(int32_t update,
                           int32_t user_info_length,
                           const char* group_info,
                           int32_t group_info_length) {
+  ++answers_seen;
   if (answer_count >= kMaxAnswers)
     return;
   Answer* a = &answers[answer_count++];
@@ -336,6 +339,44 @@ static void testLogShowsEntriesButNoCookieOrProfileKey(void) {
   CHECK(e2e_log_count(kProfileKey) == 0, "a userkey reached the log");
 }
 
+/* Eight host threads ask 500 times each at once, while the main loop runs: every request is
+ * answered, once, on the main thread. */
+enum { kLoadThreads = 8, kLoadRequestsPerThread = 500 };
+
+static atomic_int load_threads_done;
+
+static void* requestMany(void* data) {
+  (void)data;
+  for (int i = 0; i < kLoadRequestsPerThread; ++i)
+    lib.get_user_info(0, i % 2, &onAccountInfo);
+  atomic_fetch_add(&load_threads_done, 1);
+  return NULL;
+}
+
+static void testEveryRequestOfEightBusyThreadsIsAnswered(void) {
+  resetAnswers();
+  login("UID=load-cookie-1234; CID=load-cookie-5678");
+  const int before = answers_seen;
+  pthread_t threads[kLoadThreads];
+  for (int t = 0; t < kLoadThreads; ++t)
+    pthread_create(&threads[t], NULL, requestMany, NULL);
+  const int expected = before + kLoadThreads * kLoadRequestsPerThread;
+  gint64 end = g_get_monotonic_time() + 240 * G_USEC_PER_SEC;
+  while ((answers_seen < expected || atomic_load(&load_threads_done) < kLoadThreads) &&
+         g_get_monotonic_time() < end) {
+    if (!g_main_context_iteration(NULL, FALSE))
+      g_usleep(1000);
+  }
+  for (int t = 0; t < kLoadThreads; ++t)
+    pthread_join(threads[t], NULL);
+  e2e_iterate_for(200); /* nothing more may come */
+  CHECK(answers_seen == expected, "%d of %d requests answered", answers_seen - before,
+        expected - before);
+  for (int i = 0; i < answer_count; ++i)
+    CHECK(wellFormed(&answers[i]), "answer %d malformed", i);
+  logout();
+}
+
 int main(int argc, char** argv) {
   if (argc != 3) {
     fprintf(stderr, "usage: account_agent_entry_test libaccount_agent.so scenario-service\n");
@@ -369,6 +410,7 @@ int main(int argc, char** argv) {
   testFlagsAndEnvironments();
   testSignOutDropsQueuedRequestsAndRunningOnesStillAnswer();
   testLogShowsEntriesButNoCookieOrProfileKey();
+  testEveryRequestOfEightBusyThreadsIsAnswered();
 
   resetAnswers();
   stopService();

@@ -197,9 +197,14 @@ int main(int argc, char** argv) {
     fprintf(results, "round %d: resident %ld KiB\n", round, after_round[round]);
   }
   /* The first round builds what lives on (the application, the dialog, fonts); the second may
-   * add little beyond allocator slack. */
+   * add little beyond allocator slack. AddressSanitizer keeps freed memory in quarantine, so
+   * there the figure says nothing about the library. */
+#if defined(__SANITIZE_ADDRESS__)
+  fprintf(results, "resident memory not compared: AddressSanitizer holds freed memory\n");
+#else
   CHECK(after_round[1] - after_round[0] < 32 * 1024, "resident grew by %ld KiB in round two",
         after_round[1] - after_round[0]);
+#endif
   unlink(e2e_log_path);
   fprintf(results, "%d passed, %d failed\n", e2e_passed, e2e_failed);
   return e2e_failed == 0 ? 0 : 1;

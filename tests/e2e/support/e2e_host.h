@@ -4,10 +4,12 @@
 #define TESTS_E2E_SUPPORT_E2E_HOST_H_
 
 #include <glib.h>
+#include <pthread.h>
 #include <stdbool.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <time.h>
 #include <unistd.h>
 
 static int e2e_passed, e2e_failed;
@@ -64,6 +66,45 @@ static inline void e2e_iterate_for(int ms) {
     if (!g_main_context_iteration(NULL, FALSE))
       g_usleep(1000);
   }
+}
+
+typedef struct {
+  void (*body)(void*);
+  void* arg;
+  pthread_mutex_t mutex;
+  pthread_cond_t cond;
+  bool done;
+} E2eHostCall;
+
+static inline void* e2e_host_thread(void* data) {
+  E2eHostCall* call = data;
+  call->body(call->arg);
+  pthread_mutex_lock(&call->mutex);
+  call->done = true;
+  pthread_cond_signal(&call->cond);
+  pthread_mutex_unlock(&call->mutex);
+  return NULL;
+}
+
+/* Runs `body` on a new host thread while the main thread does NOT iterate its loop: an entry
+ * point that waited for the main thread would never return. True when it returned in time. */
+static inline bool e2e_on_host_thread(void (*body)(void*), void* arg, int timeout_ms) {
+  E2eHostCall call = {body, arg, PTHREAD_MUTEX_INITIALIZER, PTHREAD_COND_INITIALIZER, false};
+  pthread_t thread;
+  pthread_create(&thread, NULL, e2e_host_thread, &call);
+  struct timespec deadline;
+  clock_gettime(CLOCK_REALTIME, &deadline);
+  deadline.tv_sec += timeout_ms / 1000;
+  pthread_mutex_lock(&call.mutex);
+  while (!call.done) {
+    if (pthread_cond_timedwait(&call.cond, &call.mutex, &deadline) != 0)
+      break;
+  }
+  bool done = call.done;
+  pthread_mutex_unlock(&call.mutex);
+  if (done)
+    pthread_join(thread, NULL);
+  return done;
 }
 
 /* Prints the closing line and gives the exit status. */

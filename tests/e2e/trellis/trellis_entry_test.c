@@ -84,45 +84,6 @@ static bool iterateUntilLogged(const char* fragment, int count) {
   return false;
 }
 
-typedef struct {
-  void (*body)(void*);
-  void* arg;
-  pthread_mutex_t mutex;
-  pthread_cond_t cond;
-  bool done;
-} HostCall;
-
-static void* hostThread(void* data) {
-  HostCall* call = data;
-  call->body(call->arg);
-  pthread_mutex_lock(&call->mutex);
-  call->done = true;
-  pthread_cond_signal(&call->cond);
-  pthread_mutex_unlock(&call->mutex);
-  return NULL;
-}
-
-/* Runs `body` on a new host thread while the main thread does NOT iterate its loop: an entry
- * point that waited for the main thread would never return. True when it returned in time. */
-static bool onHostThread(void (*body)(void*), void* arg, int timeout_ms) {
-  HostCall call = {body, arg, PTHREAD_MUTEX_INITIALIZER, PTHREAD_COND_INITIALIZER, false};
-  pthread_t thread;
-  pthread_create(&thread, NULL, hostThread, &call);
-  struct timespec deadline;
-  clock_gettime(CLOCK_REALTIME, &deadline);
-  deadline.tv_sec += timeout_ms / 1000;
-  pthread_mutex_lock(&call.mutex);
-  while (!call.done) {
-    if (pthread_cond_timedwait(&call.cond, &call.mutex, &deadline) != 0)
-      break;
-  }
-  bool done = call.done;
-  pthread_mutex_unlock(&call.mutex);
-  if (done)
-    pthread_join(thread, NULL);
-  return done;
-}
-
 /* Runs `body` on a new host thread while the main thread iterates its loop, as a browser's UI
  * thread does; true when it returned within 10 s. */
 typedef struct {
@@ -165,7 +126,8 @@ static void measureText(void* unused) {
  * loop runs, the main thread creates the application and measures. */
 static void testDrawingUtilitiesFromAHostThread(void) {
   measured.width = -1;
-  CHECK(onHostThread(measureText, NULL, 5000), "getTextSize waited for a main loop that never ran");
+  CHECK(e2e_on_host_thread(measureText, NULL, 5000),
+        "getTextSize waited for a main loop that never ran");
   CHECK(measured.width == 0 && measured.height == 0, "measured %g off the main loop",
         measured.width);
   g_usleep(200000);
@@ -203,7 +165,7 @@ static void showAboutWindow(void* unused) {
  * host takes the German locale itself, and the library's numbers still use a decimal point. */
 static void testHostProcessStateSurvivesTheFirstWindow(void) {
   int parsed_before = e2e_log_count("parse wnd_init_param_data success.");
-  CHECK(onHostThread(showAboutWindow, NULL, 5000), "showWindow did not return");
+  CHECK(e2e_on_host_thread(showAboutWindow, NULL, 5000), "showWindow did not return");
   CHECK(iterateUntilLogged("parse wnd_init_param_data success.", parsed_before + 1),
         "the about window was not shown");
   e2e_iterate_for(300);
@@ -257,7 +219,7 @@ static void callEveryEntryPoint(void* text_arg) {
 
 static void testEntryPointsReturnAtOnceAndWorkRunsOnMain(void) {
   int parsed_before = e2e_log_count("parse wnd_init_param_data success.");
-  CHECK(onHostThread(callEveryEntryPoint, "{}", 5000), "entry points did not return at once");
+  CHECK(e2e_on_host_thread(callEveryEntryPoint, "{}", 5000), "entry points did not return at once");
   /* The main loop stays still; meanwhile the log thread writes whatever work did run. */
   g_usleep(300000);
   CHECK(e2e_log_count("parse wnd_init_param_data success.") == parsed_before,
@@ -277,7 +239,7 @@ static void showIgnoredTypes(void* unused) {
 static void testIgnoredWindowTypesOnlyLog(void) {
   int parsed_before = e2e_log_count("parse wnd_init_param_data success.");
   int callbacks_before = callbacks;
-  CHECK(onHostThread(showIgnoredTypes, NULL, 5000), "showWindow did not return");
+  CHECK(e2e_on_host_thread(showIgnoredTypes, NULL, 5000), "showWindow did not return");
   CHECK(iterateUntilLogged("parse wnd_init_param_data success.", parsed_before + 6),
         "the parse line did not appear for every ignored type");
   static const char* lines[] = {
@@ -301,7 +263,7 @@ static void loginWithLengthZero(void* unused) {
 }
 
 static void testCookieLengthRuleAndCookieNeverLogged(void) {
-  CHECK(onHostThread(loginWithLengthZero, NULL, 5000), "onLoginStatusChange did not return");
+  CHECK(e2e_on_host_thread(loginWithLengthZero, NULL, 5000), "onLoginStatusChange did not return");
   /* With length 0 no cookie is stored, so the text is not a secret and shows in the log; the
    * stored cookie of the second call is masked wherever it would appear. */
   CHECK(e2e_wait_logged("probe cookie-value-AAAA", 1), "cookie with length 0 was taken");
@@ -327,7 +289,7 @@ static void testBrowserMessageLineAndNotificationLog(void) {
   fflush(stdout);
   int saved = dup(STDOUT_FILENO);
   dup2(file, STDOUT_FILENO);
-  bool returned = onHostThread(sendBrowserMessages, NULL, 5000);
+  bool returned = e2e_on_host_thread(sendBrowserMessages, NULL, 5000);
   fflush(stdout);
   dup2(saved, STDOUT_FILENO);
   close(saved);
@@ -358,7 +320,7 @@ static void sendPageScales(void* unused) {
 }
 
 static void testPageScaleMessage(void) {
-  CHECK(onHostThread(sendPageScales, NULL, 5000), "onReceiveBrowserMsg did not return");
+  CHECK(e2e_on_host_thread(sendPageScales, NULL, 5000), "onReceiveBrowserMsg did not return");
   static const char* lines[] = {"page scale value 125", "page scale value 0",
                                 "page scale value -30", "page scale value 2147483647",
                                 "page scale value -2147483648"};
@@ -382,7 +344,7 @@ static void sendBrowserList(void* unused) {
 /* The bookmark import asks for the browser list on the main thread; the list the host sends from
  * its own thread reaches the dialog's buttons on the main thread too. */
 static void testBookmarkImportAsksAndTakesTheListOnTheMainThread(void) {
-  CHECK(onHostThread(showBookmarkImport, NULL, 5000), "showWindow did not return");
+  CHECK(e2e_on_host_thread(showBookmarkImport, NULL, 5000), "showWindow did not return");
   for (int i = 0; i < 1000 && dialog_command != 57; ++i) {
     e2e_iterate_for(10);
   }
@@ -392,7 +354,7 @@ static void testBookmarkImportAsksAndTakesTheListOnTheMainThread(void) {
   CHECK(dialog_user_data == (void*)&dialog_command, "the user data did not come back");
 
   const char* loaded = "[BookmarkImport]onBrowserListLoaded browsers is chrome qq";
-  CHECK(onHostThread(sendBrowserList, NULL, 5000), "onReceiveBrowserMsg did not return");
+  CHECK(e2e_on_host_thread(sendBrowserList, NULL, 5000), "onReceiveBrowserMsg did not return");
   g_usleep(300000);
   CHECK(e2e_log_count(loaded) == 0, "the browser list reached the dialog off the main thread");
   CHECK(iterateUntilLogged(loaded, 1), "the browser list never reached the dialog");
@@ -415,9 +377,11 @@ static bool waitForParentDir(const char* expected) {
 }
 
 static void testSecondOnInitReplacesTheFirst(void) {
-  onHostThread(onInitWith, "{\"resource_bundle_path\":\"/first/TrellisResources.bundle\"}", 5000);
+  e2e_on_host_thread(onInitWith, "{\"resource_bundle_path\":\"/first/TrellisResources.bundle\"}",
+                     5000);
   CHECK(waitForParentDir("/first"), "first OnInit not applied");
-  onHostThread(onInitWith, "{\"resource_bundle_path\":\"/second/TrellisResources.bundle\"}", 5000);
+  e2e_on_host_thread(onInitWith, "{\"resource_bundle_path\":\"/second/TrellisResources.bundle\"}",
+                     5000);
   CHECK(waitForParentDir("/second"), "second OnInit did not replace the first");
 }
 
@@ -434,7 +398,8 @@ static void testBadInputAtEveryEntryPoint(void) {
   nested[2 * depth] = '\0';
   char* inputs[] = {NULL, "\xff\xfe\xc0\xaf", "{\"x\":\"\xed\xa0\x80\"}", huge, nested, ""};
   for (size_t i = 0; i < sizeof inputs / sizeof *inputs; ++i) {
-    CHECK(onHostThread(callEveryEntryPoint, inputs[i], 30000), "entry points hung on input %zu", i);
+    CHECK(e2e_on_host_thread(callEveryEntryPoint, inputs[i], 30000),
+          "entry points hung on input %zu", i);
     e2e_iterate_for(50);
   }
   e2e_iterate_for(500);

@@ -1,0 +1,88 @@
+#include "lumora/model/image_cache_folder.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <filesystem>
+#include <mutex>
+#include <set>
+#include <string>
+
+#include "lumora/model/image_size_cap.h"
+#include "platform/base/log.h"
+
+namespace lumora {
+namespace {
+
+// The folders in use. The viewer of the last request lives as long as the process, so its model
+// never removes its folder: whatever is still here when the library is unloaded or the process
+// ends is removed then.
+class LiveFolders {
+ public:
+  ~LiveFolders() {
+    for (const std::string& path : paths_) {
+      std::error_code ignored;
+      std::filesystem::remove_all(path, ignored);
+    }
+  }
+  void add(const std::string& path) {
+    std::lock_guard lock(mutex_);
+    paths_.insert(path);
+  }
+  void remove(const std::string& path) {
+    std::lock_guard lock(mutex_);
+    paths_.erase(path);
+  }
+
+ private:
+  std::mutex mutex_;
+  std::set<std::string> paths_;
+};
+
+LiveFolders& liveFolders() {
+  static LiveFolders folders;
+  return folders;
+}
+
+}  // namespace
+
+ImageCacheFolder::ImageCacheFolder() : folder_(QDir::tempPath() + "/lumora-XXXXXX") {
+  if (!folder_.isValid()) {
+    platform::logf("[Lumora]cannot create the image folder: %s",
+                   folder_.errorString().toUtf8().constData());
+    return;
+  }
+  liveFolders().add(folder_.path().toStdString());
+}
+
+ImageCacheFolder::~ImageCacheFolder() {
+  if (folder_.isValid()) {
+    liveFolders().remove(folder_.path().toStdString());
+  }
+}
+
+std::shared_ptr<const StoredImage> ImageCacheFolder::store(const QByteArray& bytes,
+                                                           const InspectedImage& inspected) {
+  if (!folder_.isValid()) {
+    return nullptr;
+  }
+  auto stored = std::make_shared<StoredImage>();
+  stored->path = folder_.filePath(QString::number(next_file_++));
+  // A cache of the folder's own, removed with the model: no need to wait for the disk.
+  QFile file(stored->path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(bytes) != bytes.size() ||
+      !file.flush()) {
+    platform::logf("[Lumora]cannot keep a fetched image: %s",
+                   file.errorString().toUtf8().constData());
+    return nullptr;
+  }
+  stored->format = inspected.format;
+  stored->pixel_size = inspected.pixel_size;
+  stored->display_size =
+      resizedSizeWithMaxDimension(kMaxImageDimension, QSizeF(inspected.pixel_size), "").toSize();
+  // A picture over the cap is shown as one redrawn frame.
+  stored->animated = inspected.animated && stored->display_size == inspected.pixel_size;
+  return stored;
+}
+
+}  // namespace lumora

@@ -1,0 +1,100 @@
+#include "lumora/model/image_inspector.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+
+#include "platform/base/log.h"
+
+namespace lumora {
+namespace {
+
+// A JPEG ends with its end-of-image marker; decoders fill a cut-off file with grey and report
+// success, so the marker is looked for in the last bytes (some writers pad after it).
+bool jpegIsComplete(const QByteArray& bytes) {
+  static constexpr qsizetype kTail = 64;
+  const qsizetype from = std::max<qsizetype>(0, bytes.size() - kTail);
+  return bytes.indexOf(QByteArray("\xff\xd9", 2), from) >= 0;
+}
+
+QSize fitting(const QSize& size, const QSize& box) {
+  if (size.width() <= box.width() && size.height() <= box.height()) {
+    return size;
+  }
+  return size.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+}
+
+QImage readScaled(QImageReader& reader, const QSize& full, const QSize& box) {
+  reader.setScaledSize(fitting(full, box));
+  QImage image;
+  if (!reader.read(&image)) {
+    return {};
+  }
+  return image;
+}
+
+bool withinLimit(const QSize& size) {
+  return size.isValid() && size.width() > 0 && size.height() > 0 &&
+         static_cast<qint64>(size.width()) * size.height() <= kMaxImagePixels;
+}
+
+}  // namespace
+
+std::optional<InspectedImage> inspectImage(const QByteArray& bytes,
+                                           const QSize& thumbnail_box,
+                                           const QSize& prepare_box) {
+  QByteArray data = bytes;  // shares the bytes; QBuffer needs a non-const array
+  QBuffer buffer(&data);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer);
+  reader.setDecideFormatFromContent(true);
+  InspectedImage inspected;
+  inspected.format = reader.format();
+  if (inspected.format.isEmpty()) {
+    platform::logLine("[Lumora]image data is not an image");
+    return std::nullopt;
+  }
+  inspected.pixel_size = reader.size();
+  if (!withinLimit(inspected.pixel_size)) {
+    platform::logf("[Lumora]image size %dx%d refused", inspected.pixel_size.width(),
+                   inspected.pixel_size.height());
+    return std::nullopt;
+  }
+  if (inspected.format == "jpeg" && !jpegIsComplete(bytes)) {
+    platform::logLine("[Lumora]image data is incomplete");
+    return std::nullopt;
+  }
+  inspected.animated = reader.supportsAnimation() && reader.imageCount() != 1;
+  if (prepare_box.isValid() && !inspected.animated) {
+    inspected.prepared = readScaled(reader, inspected.pixel_size, prepare_box);
+    if (!inspected.prepared.isNull()) {
+      inspected.thumbnail =
+          inspected.prepared.scaled(fitting(inspected.prepared.size(), thumbnail_box),
+                                    Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+  } else {
+    inspected.thumbnail = readScaled(reader, inspected.pixel_size, thumbnail_box);
+  }
+  if (inspected.thumbnail.isNull()) {
+    platform::logf("[Lumora]image data does not decode: %s",
+                   reader.errorString().toUtf8().constData());
+    return std::nullopt;
+  }
+  if (inspected.animated) {
+    // One frame only after all (a still WebP, or a GIF with a single frame).
+    inspected.animated = reader.canRead();
+  }
+  return inspected;
+}
+
+QImage decodeImageFile(const QString& path, const QSize& box) {
+  QImageReader reader(path);
+  reader.setDecideFormatFromContent(true);
+  const QSize full = reader.size();
+  if (!withinLimit(full)) {
+    return {};
+  }
+  return readScaled(reader, full, box);
+}
+
+}  // namespace lumora

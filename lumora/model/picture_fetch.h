@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QImage>
+
+#include <memory>
+#include <string>
+
+#include "lumora/model/image_cache_folder.h"
+#include "lumora/model/stored_image.h"
+
+namespace lumora {
+
+// One fetched picture: kept in the cache folder with its thumbnail, or nothing when the request
+// failed or the body is no picture the viewer can show.
+struct PictureFetch {
+  std::shared_ptr<const StoredImage> stored;
+  QImage thumbnail;
+  QImage prepared;              // decoded at the size shown, when asked for
+  bool request_failed = false;  // no answer at all (as opposed to an answer that is no picture)
+};
+
+// Size of the strip's thumbnails, in pixels (twice the item's points for dense screens).
+inline constexpr QSize kThumbnailBox(144, 144);
+
+// GET `url` with the cookie, waited for on the calling queue; then the checks of inspectImage,
+// decoding the picture to fit `prepare_box` too when that is valid.
+PictureFetch fetchPicture(const std::string& url,
+                          const std::string& cookie,
+                          ImageCacheFolder& folder,
+                          const QSize& prepare_box = QSize());
+
+}  // namespace lumora

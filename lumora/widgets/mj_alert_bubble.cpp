@@ -1,0 +1,56 @@
+#include "lumora/widgets/mj_alert_bubble.h"
+
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+#include "lumora/widgets/mj_alert_content_view.h"
+
+namespace lumora {
+
+MJAlertBubble::MJAlertBubble(QWidget*, const QString& message)
+    : window_(std::make_unique<QWidget>(
+          nullptr,
+          Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)) {
+  window_->setObjectName("MJAlertBubble");
+  window_->setAttribute(Qt::WA_TranslucentBackground);
+  window_->setWindowModality(Qt::ApplicationModal);
+  content_ = new MJAlertContentView(
+      message, [this](bool answer) { confirm(answer); }, window_.get());
+  window_->setFixedSize(content_->size());
+  window_->installEventFilter(this);
+}
+
+MJAlertBubble::~MJAlertBubble() = default;
+
+void MJAlertBubble::show() {
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect area = screen->availableGeometry();
+    window_->move(area.center() - QPoint(window_->width() / 2, window_->height() / 2));
+  }
+  QEventLoop loop;
+  loop_ = &loop;
+  window_->show();
+  window_->raise();
+  window_->activateWindow();
+  loop.exec();
+  loop_ = nullptr;
+}
+
+bool MJAlertBubble::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == window_.get() && event->type() == QEvent::Close && loop_) {
+    confirm(false);
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+void MJAlertBubble::confirm(bool answer) {
+  result_ = answer;
+  window_->hide();
+  if (loop_) {
+    loop_->quit();
+  }
+}
+
+}  // namespace lumora
