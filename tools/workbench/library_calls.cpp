@@ -62,6 +62,7 @@ void LibraryCalls::init(const std::string& browser_version) {
       {"resource_bundle_path", libraries_.bundlePath()},
       {"browser_version",
        browser_version}}.dump();
+  initViewer();
   call("OnInit " + oneLine(json),
        [this, json] { trellis<decltype(&OnInit)>("OnInit")(json.c_str()); });
 }

@@ -41,8 +41,13 @@ class LibraryCalls {
   void updateCaptureSetting(const std::string& settings);
   void openPlayer(const std::string& pickcode);
   void closePlayer();
+  // liblumora, when it is loaded (its names overlap libTrellis's: viewer_calls.cpp).
+  void showViewer(const std::string& images, const std::string& cookie);
+  void closeViewer();
+  void answerViewerSend(int result);
 
  private:
+  void initViewer();
   template <typename Function>
   Function trellis(const char* name) const {
     return libraries_.trellis().function<Function>(name);
@@ -50,6 +55,10 @@ class LibraryCalls {
   template <typename Function>
   Function account(const char* name) const {
     return libraries_.account().function<Function>(name);
+  }
+  template <typename Function>
+  Function lumora(const char* name) const {
+    return libraries_.lumora().function<Function>(name);
   }
   void call(const QString& description, std::function<void()> work);
 

@@ -68,6 +68,10 @@ QString LocalService::url() const {
   return QStringLiteral("http://127.0.0.1:%1").arg(http_port_);
 }
 
+QString LocalService::httpsUrl() const {
+  return QStringLiteral("https://127.0.0.1:%1").arg(https_port_);
+}
+
 QString LocalService::settingsFile() const {
   const QString path = dir_.filePath("settings.json");
   const nlohmann::json settings{{"kTlsCaFile", dir_.filePath("cert.pem").toStdString()},

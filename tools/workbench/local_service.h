@@ -20,6 +20,8 @@ class LocalService : public QObject {
   // Starts (or restarts) with `switches` ("--name [value]" arguments); waits until it is ready.
   bool start(const QStringList& switches);
   QString url() const;
+  // The same service over TLS (its certificate is in the settings file).
+  QString httpsUrl() const;
   // A settings file for the libraries: trusts the service's certificate, names it as the
   // account host.
   QString settingsFile() const;

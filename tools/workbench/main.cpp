@@ -62,9 +62,10 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  // A tour keeps the terminal for its own report: the libraries' lines go to the log only.
+  // Standard error always passes through, so that a fatal message is never lost; a tour keeps
+  // standard output for its own report.
   const bool touring = parser.isSet(tour_option);
-  workbench::OutputCapture captured_stderr(STDERR_FILENO, !touring);
+  workbench::OutputCapture captured_stderr(STDERR_FILENO, true);
   workbench::LocalService service(TRELLIS_SERVICE_PROGRAM);
   QObject::connect(&service, &workbench::LocalService::event, [](const QString& line) {
     workbench::EventLog::instance().add("service", line);
@@ -106,7 +107,8 @@ int main(int argc, char** argv) {
     // Signed in, as the samples' user, so that the windows show their signed-in look.
     calls.signIn("session=workbench-tour-cookie", 10086);
     auto* tour = new workbench::WindowTour(
-        workbench::tourOf(catalog, calls), &window, QDir(parser.value(tour_option)),
+        workbench::tourOf(catalog, calls, service.httpsUrl().toStdString()), &window,
+        QDir(parser.value(tour_option)),
         [&captured_stdout](const QString& line) { captured_stdout.writeThrough(line); });
     tour->start([](int saved) { QApplication::exit(saved > 0 ? 0 : 1); });
   }

@@ -58,6 +58,7 @@ bool SampleCatalog::parse(const std::string& text, std::string* error) {
     gestures_ = readSamples(catalog.at("gestures"), "gesture settings");
     capture_settings_ =
         readSamples(catalog.value("capture_settings", json::array()), "capture settings");
+    viewer_ = readSamples(catalog.value("viewer", json::array()), "image list");
     switches_.clear();
     for (const json& row : catalog.at("service_switches")) {
       switches_.push_back({row.at("option").get<std::string>(), row.at("label").get<std::string>(),

@@ -46,6 +46,8 @@ class SampleCatalog {
   const RequestTable& notifications() const { return notifications_; }
   const RequestTable& gestures() const { return gestures_; }
   const RequestTable& captureSettings() const { return capture_settings_; }
+  // Image lists for liblumora; "$SERVICE" in them stands for the local service's HTTPS address.
+  const RequestTable& viewer() const { return viewer_; }
   const std::vector<ServiceSwitch>& serviceSwitches() const { return switches_; }
 
  private:
@@ -54,6 +56,7 @@ class SampleCatalog {
   RequestTable notifications_;
   RequestTable gestures_;
   RequestTable capture_settings_;
+  RequestTable viewer_;
   std::vector<ServiceSwitch> switches_;
 };
 

@@ -65,6 +65,7 @@ TEST_F(ShippedCatalogTest, HasARowWithSamplesForEveryWindowTypeAndMessage) {
   EXPECT_FALSE(catalog_.notifications().targets.at(0).samples.empty());
   EXPECT_FALSE(catalog_.gestures().targets.at(0).samples.empty());
   EXPECT_FALSE(catalog_.captureSettings().targets.at(0).samples.empty());
+  EXPECT_FALSE(catalog_.viewer().targets.at(0).samples.empty());
   EXPECT_FALSE(catalog_.serviceSwitches().empty());
 }
 

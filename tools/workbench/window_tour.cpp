@@ -1,5 +1,7 @@
 #include "tools/workbench/window_tour.h"
 
+#include "tools/workbench/workbench_window.h"
+
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
@@ -44,7 +46,9 @@ QString fileName(const QString& kind, int code, const std::string& name) {
 
 }  // namespace
 
-std::vector<TourStep> tourOf(const SampleCatalog& catalog, LibraryCalls& calls) {
+std::vector<TourStep> tourOf(const SampleCatalog& catalog,
+                             LibraryCalls& calls,
+                             const std::string& service) {
   std::vector<TourStep> steps;
   for (const Target& target : catalog.windows().targets) {
     if (target.samples.empty()) {
@@ -71,6 +75,12 @@ std::vector<TourStep> tourOf(const SampleCatalog& catalog, LibraryCalls& calls) 
     steps.push_back({"notifications", QString::fromStdString(sample.name),
                      fileName("notification", 0, sample.name),
                      [&calls, &sample] { calls.vokkoNotification(sample.fields.at(0)); }});
+  }
+  for (const Sample& sample : catalog.viewer().targets.at(0).samples) {
+    const std::string images = WorkbenchWindow::withService(sample.fields.at(0), service);
+    steps.push_back({"image viewer", QString::fromStdString(sample.name),
+                     fileName("viewer", 0, sample.name),
+                     [&calls, images] { calls.showViewer(images, ""); }});
   }
   return steps;
 }

@@ -23,7 +23,10 @@ struct TourStep {
 };
 
 // The first sample of every window type and every host message: what each shows.
-std::vector<TourStep> tourOf(const SampleCatalog& catalog, LibraryCalls& calls);
+// "$SERVICE" in the viewer's image lists becomes `service`.
+std::vector<TourStep> tourOf(const SampleCatalog& catalog,
+                             LibraryCalls& calls,
+                             const std::string& service);
 
 // Sends the steps one after another and saves what appears: one PNG per window and a contact
 // sheet of all of them. A request whose receiver is not built yet shows nothing and is listed

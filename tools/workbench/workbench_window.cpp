@@ -29,6 +29,7 @@ WorkbenchWindow::WorkbenchWindow(const SampleCatalog& catalog,
   tabs->addTab(sessionPage(), "Sign-in");
   tabs->addTab(gesturesPage(), "Gestures");
   tabs->addTab(bridgesPage(), "Capture, player, collection");
+  tabs->addTab(viewerPage(), "Image viewer");
   tabs->addTab(servicePage(), "Service");
   tabs->addTab(librariesPage(), "Libraries");
   auto* split = new QSplitter(Qt::Vertical);
@@ -174,6 +175,27 @@ QWidget* WorkbenchWindow::bridgesPage() {
   });
   layout->addWidget(collection);
   return page;
+}
+
+std::string WorkbenchWindow::withService(std::string images, const std::string& service) {
+  static const std::string placeholder = "$SERVICE";
+  for (size_t at = images.find(placeholder); at != std::string::npos;
+       at = images.find(placeholder, at + service.size())) {
+    images.replace(at, placeholder.size(), service);
+  }
+  return images;
+}
+
+QWidget* WorkbenchWindow::viewerPage() {
+  auto* panel = new RequestPanel(catalog_.viewer(), [this](int, const auto& fields) {
+    calls_.showViewer(withService(fields.at(0), service_.httpsUrl().toStdString()), "");
+  });
+  panel->addAction("Close viewer", [this](int) { calls_.closeViewer(); });
+  // The host's answers to a forward request (command 1).
+  panel->addAction("Forward: sent", [this](int) { calls_.answerViewerSend(1); });
+  panel->addAction("failed", [this](int) { calls_.answerViewerSend(0); });
+  panel->addAction("cancelled", [this](int) { calls_.answerViewerSend(-1); });
+  return panel;
 }
 
 QWidget* WorkbenchWindow::servicePage() {

@@ -25,6 +25,9 @@ class WorkbenchWindow : public QMainWindow {
 
   LogView& log() { return *log_; }
 
+  // An image list with "$SERVICE" replaced by the local service's HTTPS address.
+  static std::string withService(std::string images, const std::string& service);
+
  private:
   QWidget* windowsPage();
   QWidget* messagesPage();
@@ -32,6 +35,7 @@ class WorkbenchWindow : public QMainWindow {
   QWidget* sessionPage();
   QWidget* gesturesPage();
   QWidget* bridgesPage();
+  QWidget* viewerPage();
   QWidget* servicePage();
   QWidget* librariesPage();
 
