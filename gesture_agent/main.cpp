@@ -1,13 +1,24 @@
 // Strokely: the browser's mouse-gesture agent. Started by the browser's UI library, it lives in
 // the background until the browser ends.
+//
+//   Strokely [--browser-pid PID]
+//
+// PID is the browser's own process: its windows are the browser's, and the agent ends when it
+// ends (see gesture_agent/README.md).
 
 #include <glib-unix.h>
+#include <malloc.h>
 
 #include <QCoreApplication>
 
+#include <cerrno>
+#include <climits>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <string>
 
 #include "gesture_agent/agent/app_delegate.h"
 #include "gesture_agent/agent/gesture_platform_x11.h"
@@ -16,6 +27,7 @@
 #include "platform/desktop/workspace.h"
 #include "platform/ipc/session_bus_names.h"
 #include "platform/ui/application.h"
+#include "platform/x11/grab_watchdog.h"
 #include "platform/x11/x11_connection.h"
 
 namespace {
@@ -24,22 +36,52 @@ namespace {
 // tells by it that the agent runs, and a second agent of the session ends at once.
 constexpr char kAgentBusName[] = "org.zelk.com.Strokely";
 
+constexpr int kSeparateMappingBytes = 256 * 1024;
+
 gboolean quitOnSignal(gpointer) {
   QCoreApplication::quit();
   return G_SOURCE_CONTINUE;
 }
 
+// The value of --browser-pid; 0 when not given or not a process id (logged).
+int browserProcessArgument(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--browser-pid") != 0) {
+      continue;
+    }
+    const char* text = i + 1 < argc ? argv[i + 1] : "";
+    char* end = nullptr;
+    errno = 0;
+    const long pid = std::strtol(text, &end, 10);
+    if (*text == '\0' || *end != '\0' || errno != 0 || pid <= 0 || pid > INT32_MAX) {
+      platform::logf("[Strokely]--browser-pid needs a process id, not \"%s\"; ignored", text);
+      return 0;
+    }
+    return static_cast<int>(pid);
+  }
+  return 0;
+}
+
 }  // namespace
 
-int main() {
-  // Gestures need X11; anywhere else the agent draws nothing, so it opens no display at all
-  // (and a platform that cannot start would end the process).
+int main(int argc, char** argv) {
+  if (argc > 1 && std::strcmp(argv[1], platform::GrabWatchdog::kArgument) == 0) {
+    return platform::GrabWatchdog::run(argc, argv);
+  }
+  // Gestures need X11 (in a Wayland session, XWayland's); without it the agent draws nothing,
+  // so it opens no display at all (and a platform that cannot start would end the process).
   const char* display = std::getenv("DISPLAY");
-  if (platform::isWaylandSession() || !display || !*display) {
+  if (!display || !*display) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
   } else {
-    setenv("QT_QPA_PLATFORM", "xcb;offscreen", 0);
+    // The overlay has to be an X11 window beside the X11 windows it draws over.
+    setenv("QT_QPA_PLATFORM", "xcb;offscreen", platform::isWaylandSession() ? 1 : 0);
   }
+  // Buffers of a screen's size come and go with every gesture: with a fixed threshold they are
+  // always mapped apart and given back when freed, instead of raising malloc's threshold and
+  // staying in the heap of an agent that idles for hours.
+  mallopt(M_MMAP_THRESHOLD, kSeparateMappingBytes);
+  const int browser_pid = browserProcessArgument(argc, argv);
   platform::markMainThread();
   if (!ui::ensureApplication()) {
     platform::logLine("[Strokely]no GUI application could be created");
@@ -51,6 +93,7 @@ int main() {
   platform::Workspace& workspace = platform::Workspace::sharedWorkspace();
   gesture::AppDelegate delegate(std::make_unique<gesture::GesturePlatformX11>(workspace), workspace,
                                 [] { QCoreApplication::quit(); });
+  delegate.setBrowserProcess(browser_pid);
   delegate.applicationDidFinishLaunching();
   if (!platform::SessionBusNames::claim(kAgentBusName) &&
       platform::SessionBusNames::hasOwner(kAgentBusName)) {

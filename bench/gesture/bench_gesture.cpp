@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/table_row.h"
 #include "gesture_agent/agent/gesture_state_machine.h"
 #include "gesture_agent/agent/test_support/fake_gesture_platform.h"
 #include "gesture_agent/overlay/canvas_settings.h"
@@ -51,7 +52,7 @@ class BrowserInFront : public gesture::GestureStateMachine::Delegate {
 
   // gesture::GestureStateMachine::Delegate:
   bool enabled() const override { return true; }
-  bool IsFrontApp() override { return platform_.frontApplicationIdentifier() == kBrowser; }
+  bool IsFrontApp() override { return platform_.frontApplication().identifier == kBrowser; }
 
  private:
   gesture::GesturePlatform& platform_;
@@ -201,11 +202,16 @@ int main() {
         how, callback.median, callback.p99, run.times.size(), run.drag_queries, run.presses,
         run.press_queries);
   };
+  double tap_at_125_hz = 0;
   for (const int rate : {1000, 125}) {
     const auto gap = std::chrono::microseconds(1000000 / rate);
     const std::string how = "one every " + std::to_string(gap.count()) + " us (a " +
                             std::to_string(rate) + " Hz pointer), the event loop running between";
-    printTap(how.c_str(), timeTapDrags(tap, desktop, path, [gap] { runEventLoopFor(gap); }));
+    const TapRun run = timeTapDrags(tap, desktop, path, [gap] { runEventLoopFor(gap); });
+    printTap(how.c_str(), run);
+    if (rate == 125) {
+      tap_at_125_hz = spreadOf(run.times).median;
+    }
   }
   printTap("back to back", timeTapDrags(tap, desktop, path, [] {}));
   // What the same waits cost alone: one read of the screen's geometry, timed like a drag.
@@ -220,6 +226,13 @@ int main() {
       "for scale, one read of the screen geometry after the same 8000 us wait: median %.3f us, "
       "p99 %.3f us\n",
       wake.median, wake.p99);
+  // No program of the distribution taps a pointer: the peer is the cheapest thing a callback
+  // can do after the same wait, one read of the screen's geometry.
+  bench::printTableRow("Strokely: tap callback per drag at a 125 Hz pointer (median)",
+                       bench::format("%.3f us", tap_at_125_hz),
+                       bench::format("%.3f us (one screen read)", wake.median),
+                       bench::format("%.2fx", tap_at_125_hz / wake.median), "<= 2 us",
+                       tap_at_125_hz <= 2.0);
 
   // The overlay holding a 10 000-point trail and a note box; each frame adds one drag point.
   const auto startGesture = [&] {
@@ -269,5 +282,10 @@ int main() {
   });
   std::printf("first paint of a whole 10000-point trail: median %.2f ms, p90 %.2f ms\n",
               cold.median / 1000, cold.p90 / 1000);
+  // The peer is one frame of a 60 Hz screen, which the paint has to fit in.
+  bench::printTableRow("Strokely: first paint of a whole 10 000-point trail (median)",
+                       bench::format("%.2f ms", cold.median / 1000), "16.7 ms (a 60 Hz frame)",
+                       bench::format("%.2fx", cold.median / 1000 / 16.7), "<= 16 ms",
+                       cold.median / 1000 <= 16.0);
   return 0;
 }

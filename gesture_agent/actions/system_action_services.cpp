@@ -5,6 +5,7 @@
 
 #include "platform/base/log.h"
 #include "platform/desktop/user_notification_center.h"
+#include "platform/desktop/workspace.h"
 #include "platform/x11/key_event_poster.h"
 
 namespace gesture {
@@ -34,7 +35,7 @@ void SystemActionServices::deliverNotification(const std::string& title, const s
   notification_center_.deliverNotification(title, text);
 }
 
-void SystemActionServices::startDetached(const std::string& program,
+bool SystemActionServices::startDetached(const std::string& program,
                                          const std::vector<std::string>& arguments) {
   QStringList list;
   for (const std::string& argument : arguments) {
@@ -42,7 +43,21 @@ void SystemActionServices::startDetached(const std::string& program,
   }
   if (!QProcess::startDetached(QString::fromStdString(program), list)) {
     platform::logf("[Mouse Gesture]could not start %s", program.c_str());
+    return false;
   }
+  return true;
+}
+
+bool SystemActionServices::openWithApplication(const std::string& application,
+                                               const std::string& address) {
+  platform::Workspace& workspace = platform::Workspace::sharedWorkspace();
+  const std::string identifier = workspace.identifierOfApplicationNamed(application);
+  if (identifier.empty()) {
+    platform::logf("[Mouse Gesture]no application named \"%s\" to open %s", application.c_str(),
+                   address.c_str());
+    return false;
+  }
+  return workspace.launchApplication(identifier, {address}).has_value();
 }
 
 }  // namespace gesture

@@ -13,7 +13,8 @@ class UserNotificationCenter;
 namespace gesture {
 
 // ActionServices of the desktop: keys through the platform's key poster, scripts through the
-// script runner, notices through the desktop's notification centre, programs started detached.
+// script runner, notices through the desktop's notification centre, programs started detached,
+// addresses opened through the workspace's application launcher.
 class SystemActionServices : public ActionServices {
  public:
   SystemActionServices(std::unique_ptr<platform::KeyEventPoster> key_poster,
@@ -26,8 +27,9 @@ class SystemActionServices : public ActionServices {
   void postShortcut(uint32_t keysym, uint32_t modifier_mask) override;
   ScriptResult runScript(const std::string& source) override;
   void deliverNotification(const std::string& title, const std::string& text) override;
-  void startDetached(const std::string& program,
+  bool startDetached(const std::string& program,
                      const std::vector<std::string>& arguments) override;
+  bool openWithApplication(const std::string& application, const std::string& address) override;
 
  private:
   std::unique_ptr<platform::KeyEventPoster> key_poster_;

@@ -1,5 +1,7 @@
 #include "gesture_agent/agent/app_delegate.h"
 
+#include <unistd.h>
+
 #include "gesture_agent/agent/gesture_platform.h"
 #include "gesture_agent/overlay/canvas_window_controller.h"
 #include "gesture_agent/recognizer/direction_recognizer.h"
@@ -7,6 +9,8 @@
 #include "gesture_agent/rules/wildcard.h"
 #include "platform/base/log.h"
 #include "platform/desktop/application_termination_monitor.h"
+#include "platform/desktop/process_exit_watcher.h"
+#include "platform/desktop/process_info.h"
 #include "platform/ipc/distributed_notification_center.h"
 
 namespace gesture {
@@ -64,9 +68,27 @@ void AppDelegate::applicationDidFinishLaunching() {
   initParam();
   try_num_ = 0;
   AddRightMouseEventDelay();
-  termination_monitor_ = std::make_unique<platform::ApplicationTerminationMonitor>(
-      workspace_, [this](const std::string& identifier) { BrowserTerminated(identifier); });
+  watchBrowserEnd();
   addNotification();
+}
+
+void AppDelegate::watchBrowserEnd() {
+  if (browser_pid_ <= 0) {
+    termination_monitor_ = std::make_unique<platform::ApplicationTerminationMonitor>(
+        workspace_, [this](const std::string& identifier) { BrowserTerminated(identifier); });
+    return;
+  }
+  // The browser started the agent, so a process younger than the agent under that number is
+  // not the browser: the browser has ended and its number was given again.
+  const int pid = browser_pid_;
+  const uint64_t browser_start = platform::processStartTime(pid);
+  const uint64_t own_start = platform::processStartTime(static_cast<int>(getpid()));
+  if (browser_start > own_start && own_start != 0) {
+    platform::logf("[Strokely]process %d started after the agent; it is not the browser", pid);
+    browser_pid_ = 0;  // none of its windows is the browser's; the watcher reports at once
+  }
+  browser_exit_ = std::make_unique<platform::ProcessExitWatcher>(
+      browser_pid_, [this, pid] { browserProcessEnded(pid); });
 }
 
 void AppDelegate::applicationWillTerminate() {
@@ -91,9 +113,10 @@ void AppDelegate::AddRightMouseEventDelay() {
 }
 
 void AppDelegate::AddRightMouseEvent() {
+  platform_->setBrowserProcess(browser_pid_);
   const bool installed = platform_->installTap(
       [this](const MouseEvent& event) { return state_machine_->mouseEventCallback(event); },
-      [this](const std::string& front) { return enabled_ && isBrowser(front); });
+      [this](const FrontApplication& front) { return enabled_ && isBrowser(front); });
   if (installed) {
     platform::logLine("[Strokely]add right mouse event success！");
   } else {
@@ -105,13 +128,17 @@ void AppDelegate::AddRightMouseEvent() {
 }
 
 bool AppDelegate::IsFrontApp() {
-  const std::string front = frontBundleName();
-  platform::logf("frontBundleName is %s", front.c_str());
+  const FrontApplication front = platform_->frontApplication();
+  platform::logf("frontBundleName is %s", front.identifier.c_str());
   return isBrowser(front);
 }
 
 std::string AppDelegate::frontBundleName() {
-  return platform_->frontApplicationIdentifier();
+  return platform_->frontApplication().identifier;
+}
+
+bool AppDelegate::isBrowser(const FrontApplication& front) const {
+  return (browser_pid_ > 0 && front.pid == browser_pid_) || isBrowser(front.identifier);
 }
 
 bool AppDelegate::isBrowser(const std::string& identifier) const {
@@ -139,6 +166,11 @@ void AppDelegate::BrowserTerminated(const std::string& identifier) {
   if (identifier == bundleName_) {
     closeMouseGestureApp();
   }
+}
+
+void AppDelegate::browserProcessEnded(int pid) {
+  platform::logf("[Strokely]the browser's process %d has ended", pid);
+  closeMouseGestureApp();
 }
 
 void AppDelegate::closeMouseGestureApp() {

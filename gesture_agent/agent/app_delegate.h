@@ -12,6 +12,7 @@
 
 namespace platform {
 class ApplicationTerminationMonitor;
+class ProcessExitWatcher;
 class Workspace;
 }  // namespace platform
 
@@ -41,6 +42,11 @@ class AppDelegate : public StrokelyClientProtocol,
   // The application's delegate; null before one exists.
   static AppDelegate* appDelegate();
 
+  // The browser's own process, as the browser names it when it starts the agent: its windows are
+  // the browser's, and the agent ends when it ends. 0 (the default) leaves both to the browser's
+  // identifier. Set before the launch.
+  void setBrowserProcess(int pid) { browser_pid_ = pid; }
+
   // Launch: the overlay, the tap 2 s later, the end of the browser and the browser's settings
   // observed.
   void applicationDidFinishLaunching();
@@ -58,6 +64,8 @@ class AppDelegate : public StrokelyClientProtocol,
   void removeNotification();
   // An application has ended: the agent ends with the browser.
   void BrowserTerminated(const std::string& identifier);
+  // The browser's process `pid` has ended.
+  void browserProcessEnded(int pid);
   void closeMouseGestureApp();
 
   // The settings are written by setGestureConfig only.
@@ -81,6 +89,10 @@ class AppDelegate : public StrokelyClientProtocol,
  private:
   // The browser's pattern list matches `identifier` (case-insensitive wildcards).
   bool isBrowser(const std::string& identifier) const;
+  // The front application is the browser: its process, or an application the pattern list names.
+  bool isBrowser(const FrontApplication& front) const;
+  // Ends the agent with the browser: its process when known, else any application of its name.
+  void watchBrowserEnd();
 
   std::unique_ptr<GesturePlatform> platform_;
   platform::Workspace& workspace_;
@@ -93,11 +105,13 @@ class AppDelegate : public StrokelyClientProtocol,
   bool noteEnabled_ = true;
   bool pathEnabled_ = true;
   int32_t try_num_ = 0;
+  int browser_pid_ = 0;
 
   std::unique_ptr<CanvasWindowController> windowController_;
   std::unique_ptr<DirectionRecognizer> recognizer_;
   std::unique_ptr<GestureStateMachine> state_machine_;
   std::unique_ptr<platform::ApplicationTerminationMonitor> termination_monitor_;
+  std::unique_ptr<platform::ProcessExitWatcher> browser_exit_;
   QTimer install_timer_;
   int notification_token_ = 0;
 };

@@ -215,3 +215,56 @@ TEST_F(AppDelegateTest, EndOfTheBrowsersProcessEndsTheAgent) {
 
 }  // namespace
 }  // namespace gesture
+
+namespace gesture {
+namespace {
+
+TEST_F(AppDelegateTest, TheBrowsersProcessIsTheBrowserWhateverItsIdentifier) {
+  // The test's parent started before the test, as a browser starts before its agent.
+  const int browser = static_cast<int>(getppid());
+  delegate_->setBrowserProcess(browser);
+  delegate_->applicationDidFinishLaunching();
+  delegate_->AddRightMouseEvent();  // the tap at once, not two seconds later
+  struct Case {
+    int64_t pid;
+    const char* identifier;
+    bool browser;
+  };
+  const Case cases[] = {
+      {browser, "", true},
+      {browser, "org.example.Editor", true},
+      {browser + 1, "org.example.Editor", false},
+      {0, "org.vazivuveroz.VaziVuveroz", true},
+  };
+  for (const Case& c : cases) {
+    platform_->front_pid = c.pid;
+    platform_->front_identifier = c.identifier;
+    EXPECT_EQ(delegate_->IsFrontApp(), c.browser) << c.pid << " " << c.identifier;
+    EXPECT_EQ(platform_->filterAccepts(c.identifier, c.pid), c.browser);
+  }
+  platform::runMainLoopUntil([] { return false; }, 300);
+  EXPECT_EQ(terminations_, 0) << "the browser still runs";
+}
+
+TEST_F(AppDelegateTest, AProcessYoungerThanTheAgentIsNotTheBrowser) {
+  // The browser starts the agent: a younger process under its number means the browser ended.
+  const pid_t younger = fork();
+  if (younger == 0) {
+    execlp("sleep", "sleep", "1010", nullptr);
+    _exit(127);
+  }
+  platform::LogCapture log;
+  delegate_->setBrowserProcess(younger);
+  delegate_->applicationDidFinishLaunching();
+  platform_->front_pid = younger;
+  platform_->front_identifier = "";
+  EXPECT_FALSE(delegate_->IsFrontApp());
+  EXPECT_TRUE(platform::runMainLoopUntil([&] { return terminations_ == 1; }, 2000));
+  EXPECT_TRUE(log.contains("[Strokely]process " + std::to_string(younger) +
+                           " started after the agent; it is not the browser"));
+  kill(younger, SIGKILL);
+  waitpid(younger, nullptr, 0);
+}
+
+}  // namespace
+}  // namespace gesture

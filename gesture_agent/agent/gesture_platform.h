@@ -26,6 +26,12 @@ enum class TapDisposition {
   kSwallow,  // no application sees it
 };
 
+// The application whose window is active.
+struct FrontApplication {
+  int64_t pid = 0;         // 0 when the window does not say
+  std::string identifier;  // empty when no application of the desktop is known to run it
+};
+
 // One on-screen window of the system's window list.
 struct WindowInfo {
   std::string owner_name;  // empty when unknown
@@ -43,9 +49,9 @@ struct WindowInfo {
 class GesturePlatform {
  public:
   using TapCallback = std::function<TapDisposition(const MouseEvent&)>;
-  // Whether events are of interest while the application with this identifier is in front. The
-  // tap may leave every event alone while the answer is no: the callback then sees none.
-  using FrontFilter = std::function<bool(const std::string& front_identifier)>;
+  // Whether events are of interest while this application is in front. The tap may leave every
+  // event alone while the answer is no: the callback then sees none.
+  using FrontFilter = std::function<bool(const FrontApplication& front)>;
 
   virtual ~GesturePlatform() = default;
 
@@ -54,12 +60,16 @@ class GesturePlatform {
   virtual bool installTap(TapCallback callback, FrontFilter filter) = 0;
   // The filter's answers may have changed (new settings).
   virtual void frontFilterChanged() = 0;
+  // The browser's own process, when the browser named it (0 when not), before the tap is
+  // installed: a tap that reaches only some of the desktop's windows says so in the log when the
+  // browser's are not among them.
+  virtual void setBrowserProcess(int64_t pid) = 0;
 
-  // Identifier of the front application; empty when it has none.
-  virtual std::string frontApplicationIdentifier() = 0;
+  virtual FrontApplication frontApplication() = 0;
   // On-screen windows, front to back, desktop elements left out; no value when the list cannot
-  // be had.
-  virtual std::optional<std::vector<WindowInfo>> onScreenWindows() = 0;
+  // be had. Only the windows that may hold `location` (global display coordinates) need to be
+  // listed: the others may be left out.
+  virtual std::optional<std::vector<WindowInfo>> onScreenWindowsAt(const QPointF& location) = 0;
   // Posts an event into the input stream after the tap: the tap does not see it again.
   virtual void postMouseEvent(const MouseEvent& event) = 0;
 

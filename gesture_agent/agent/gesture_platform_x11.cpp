@@ -4,8 +4,10 @@
 
 #include "platform/base/log.h"
 #include "platform/desktop/workspace.h"
+#include "platform/ui/one_shot_timer.h"
 #include "platform/ui/screen_geometry.h"
 #include "platform/x11/active_window_watcher.h"
+#include "platform/x11/grab_watchdog.h"
 #include "platform/x11/right_button_grab.h"
 #include "platform/x11/window_list.h"
 #include "platform/x11/x11_connection.h"
@@ -14,6 +16,8 @@ namespace gesture {
 namespace {
 
 using Phase = platform::RightButtonGrab::Phase;
+
+constexpr double kXWaylandRecheckSeconds = 5.0;
 using Type = GestureEvent::Type;
 
 Type typeOf(Phase phase) {
@@ -54,9 +58,8 @@ bool GesturePlatformX11::installTap(TapCallback callback, FrontFilter filter) {
   if (!connection) {
     return false;
   }
-  auto grab = platform::RightButtonGrab::create(*connection, [this](
-                                                                 const platform::RightButtonGrab::
-                                                                     Event& event) {
+  auto grab = platform::RightButtonGrab::create([this](
+                                                    const platform::RightButtonGrab::Event& event) {
     const TapDisposition disposition = callback_({typeOf(event.phase), QPointF(event.x, event.y)});
     return disposition == TapDisposition::kSwallow ? platform::RightButtonGrab::Verdict::kSwallow
                                                    : platform::RightButtonGrab::Verdict::kPass;
@@ -64,14 +67,39 @@ bool GesturePlatformX11::installTap(TapCallback callback, FrontFilter filter) {
   if (!grab) {
     return false;
   }
+  // A stopped agent must not hold the pointer still: its own program watches it from outside.
+  platform::GrabWatchdog::start(grab->connectionResource());
   callback_ = std::move(callback);
   filter_ = std::move(filter);
   connection_ = std::move(connection);
   grab_ = std::move(grab);
-  active_window_ =
-      std::make_unique<platform::ActiveWindowWatcher>(*connection_, [this] { updateGrab(); });
+  active_window_ = std::make_unique<platform::ActiveWindowWatcher>(*connection_, [this] {
+    front_.reset();
+    updateGrab();
+  });
   updateGrab();
+  if (platform::isWaylandSession() && browser_pid_ > 0) {
+    checkBrowserOnXWayland(2);
+  }
   return true;
+}
+
+void GesturePlatformX11::checkBrowserOnXWayland(int looks_left) {
+  if (platform::hasWindowOfProcess(*connection_, browser_pid_)) {
+    return;
+  }
+  if (looks_left > 1) {
+    if (!xwayland_check_) {
+      xwayland_check_ = ui::OneShotTimer::create();
+    }
+    xwayland_check_->start(kXWaylandRecheckSeconds,
+                           [this, looks_left] { checkBrowserOnXWayland(looks_left - 1); });
+    return;
+  }
+  platform::logf(
+      "[Strokely]the browser (process %lld) has no window on XWayland: it is a native Wayland "
+      "client, and mouse gestures are unavailable",
+      static_cast<long long>(browser_pid_));
 }
 
 void GesturePlatformX11::frontFilterChanged() {
@@ -81,30 +109,38 @@ void GesturePlatformX11::frontFilterChanged() {
 }
 
 void GesturePlatformX11::updateGrab() {
-  const std::string front = frontApplicationIdentifier();
+  const FrontApplication front = frontApplication();
   const bool wanted = filter_(front);
   if (wanted == grab_->armed()) {
     return;
   }
   if (grab_->setArmed(wanted)) {
     platform::logf("[Strokely]right-button grab %s (front application \"%s\")",
-                   wanted ? "held" : "released", front.c_str());
+                   wanted ? "held" : "released", front.identifier.c_str());
   }
 }
 
-std::string GesturePlatformX11::frontApplicationIdentifier() {
+FrontApplication GesturePlatformX11::frontApplication() {
   if (!active_window_) {
     return {};
   }
-  const int64_t pid = active_window_->activeProcessId();
-  return pid > 0 ? workspace_.identifierOfProcess(static_cast<int>(pid)) : std::string();
+  // A press asks for it again: the answer holds until another window is active.
+  if (!front_) {
+    const platform::ActiveWindowWatcher::Owner owner = active_window_->activeWindowOwner();
+    front_ = FrontApplication{
+        owner.pid, workspace_.identifierOfWindow(owner.pid, owner.instance_name, owner.class_name)};
+  }
+  return *front_;
 }
 
-std::optional<std::vector<WindowInfo>> GesturePlatformX11::onScreenWindows() {
+std::optional<std::vector<WindowInfo>> GesturePlatformX11::onScreenWindowsAt(
+    const QPointF& location) {
   if (!connection_) {
     return std::nullopt;
   }
-  const auto records = platform::listOnScreenWindows(*connection_);
+  const auto records = platform::listOnScreenWindows(
+      *connection_, platform::RootPoint{static_cast<int>(std::floor(location.x())),
+                                        static_cast<int>(std::floor(location.y()))});
   if (!records) {
     return std::nullopt;
   }

@@ -53,7 +53,7 @@ void GestureStateMachine::resetDirection() {
 TapDisposition GestureStateMachine::rightMouseDown(const MouseEvent& event) {
   // The held events of an unfinished gesture stay held until the next press that starts one.
   if (!delegate_.IsFrontApp() ||
-      improvedWindowsUnderMouse(platform_.onScreenWindows(), event.location)) {
+      improvedWindowsUnderMouse(platform_.onScreenWindowsAt(event.location), event.location)) {
     shouldShow = false;
     return TapDisposition::kPass;
   }
@@ -62,8 +62,9 @@ TapDisposition GestureStateMachine::rightMouseDown(const MouseEvent& event) {
     flushUnfinishedGesture();
   }
   mouseDownEvent = event;
-  window_controller_.reinitWindow();
-  window_controller_.handleMouseEvent(toGestureEvent(event));
+  // The overlay starts with the first drag: a plain click never needs it, and the press's
+  // verdict, which the pointer waits for, does not wait for the overlay.
+  overlay_started_ = false;
   recognizer_.setLastLocation(platform_.screenLocation(event.location));
   return TapDisposition::kSwallow;
 }
@@ -90,6 +91,11 @@ TapDisposition GestureStateMachine::rightMouseDragged(const MouseEvent& event) {
     mouseDraggedEvent.reset();
   }
   mouseDraggedEvent = event;
+  if (!overlay_started_) {
+    window_controller_.reinitWindow();
+    window_controller_.handleMouseEvent(toGestureEvent(*mouseDownEvent));
+    overlay_started_ = true;
+  }
   window_controller_.handleMouseEvent(gesture_event);
   recognizer_.updateDirections(gesture_event.location);
   return TapDisposition::kSwallow;

@@ -61,6 +61,8 @@ class GestureStateMachine {
   bool shouldShow = false;
   std::optional<MouseEvent> mouseDownEvent;
   std::optional<MouseEvent> mouseDraggedEvent;
+  // The overlay has been moved to the pointer's screen and given the press.
+  bool overlay_started_ = false;
 };
 
 }  // namespace gesture

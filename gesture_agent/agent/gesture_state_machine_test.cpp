@@ -186,10 +186,12 @@ TEST_F(GestureTapTest, JumpThatDoesNotStartAtAnEdgeIsOrdinaryMovement) {
 
 TEST_F(GestureTapTest, OverlayFollowsTheGestureAndIsClearedAtTheEnd) {
   press(500, 500);
-  EXPECT_EQ(canvas().points().size(), 1u);
+  EXPECT_TRUE(canvas().points().empty()) << "a plain click never needs the overlay";
+  drag(500, 470);
+  EXPECT_EQ(canvas().points().size(), 2u) << "the press's point, then the drag's";
   drag(500, 470);
   drag(500, 440);
-  EXPECT_EQ(canvas().points().size(), 3u);
+  EXPECT_EQ(canvas().points().size(), 4u);
   EXPECT_EQ(canvas().points().back().y() - canvas().points()[1].y(), 30.0)
       << "screen coordinates grow upwards";
   EXPECT_EQ(canvas().directionToDraw(), "U");

@@ -92,6 +92,10 @@ void CanvasView::clear() {
   changed();
 }
 
+void CanvasView::releaseDrawing() {
+  trail_layer_.release();
+}
+
 void CanvasView::resizeTo(const QRectF& rect) {
   setGeometry(rect.toRect());
   gesture_origin_ = screenOrigin();

@@ -40,6 +40,8 @@ class CanvasView : public QWidget {
 
   void writeDirection(const std::string& direction);
   void clear();
+  // Gives back the drawing caches (a screen-sized image) while nothing is shown.
+  void releaseDrawing();
   void resizeTo(const QRectF& rect);
 
   // Draws the whole content: nothing below two trail points, else the trail and the note box.

@@ -79,6 +79,15 @@ void CanvasWindow::updateShape() {
   const QRegion drawn = view_ ? view_->drawnRegion() : QRegion();
   if (drawn.isEmpty()) {
     hide();
+    // Between gestures the overlay holds no screen-sized buffers: neither the trail's image nor
+    // the window's backing store, which goes with the native window. Both come back with the
+    // next trail.
+    if (view_) {
+      view_->releaseDrawing();
+    }
+    if (testAttribute(Qt::WA_WState_Created)) {
+      destroy();
+    }
     return;
   }
   setMask(drawn);

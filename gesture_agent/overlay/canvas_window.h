@@ -14,7 +14,8 @@ class CanvasView;
 // The overlay window: borderless, transparent, input-transparent (the pointer reaches the
 // windows beneath), outside the window manager's stacking so that it lies above every other
 // window, never focused. Its shape follows what the canvas draws, so that it also stays
-// see-through on a desktop without a compositor; it is unmapped while there is nothing to draw.
+// see-through on a desktop without a compositor; while there is nothing to draw it is unmapped
+// and gives back its buffers.
 class CanvasWindow : public QWidget {
  public:
   // A window with `frame` (bottom-left screen coordinates) as its content rectangle.

@@ -245,6 +245,11 @@ TEST_F(CanvasTest, WindowIsShapedToTheDrawingAndHiddenWhenEmpty) {
 
   controller_.handleMouseEvent({Type::kRightMouseUp, {200, 100}});
   EXPECT_TRUE(platform::runMainLoopUntil([&] { return !window.isVisible(); }, 5000));
+  // Hidden, it keeps no native window (and so no backing store) until the next trail.
+  EXPECT_FALSE(window.testAttribute(Qt::WA_WState_Created));
+  drag({100, 100}, {{150, 100}});
+  EXPECT_TRUE(platform::runMainLoopUntil([&] { return window.isVisible(); }, 5000));
+  EXPECT_TRUE(window.mask().contains(at(130, 100)));
 }
 
 // The clock the overlay's frames run on, made before the overlay.

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QImage>
 #include <QPointF>
+#include <QRect>
 #include <QRegion>
 #include <QSize>
 
@@ -22,17 +23,21 @@ class TrailLayer {
   void sync(const std::vector<QPointF>& points, const QSize& size);
   // Forgets what was drawn (a new trail begins).
   void reset();
+  // Gives back the memory of the image and the region (a screen's worth) until the next sync.
+  void release();
 
   const QImage& image() const { return image_; }
-  // Pixels at least half opaque, in top-left image coordinates.
-  const QRegion& region() const { return region_; }
+  // Pixels at least half opaque, in top-left image coordinates. Worked out when asked, from
+  // what was drawn since the last time.
+  const QRegion& region() const;
 
  private:
   QColor color_;
   double line_width_;
   QImage image_;
-  QRegion region_;
-  size_t drawn_ = 0;  // points already in the image
+  mutable QRegion region_;
+  mutable QRect unmeasured_;  // drawn but not yet in region_
+  size_t drawn_ = 0;          // points already in the image
   bool blank_ = true;
 };
 

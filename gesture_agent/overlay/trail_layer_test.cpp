@@ -77,3 +77,24 @@ TEST(TrailLayerTest, NewSizeRedrawsTheWholeTrail) {
 
 }  // namespace
 }  // namespace gesture
+
+namespace gesture {
+namespace {
+
+TEST(TrailLayerTest, ReleaseGivesTheImageBackAndTheNextTrailIsWhole) {
+  TrailLayer layer(Qt::blue, 4);
+  layer.sync(wave(100, 200), kSize);
+  layer.release();
+  EXPECT_TRUE(layer.image().isNull());
+  EXPECT_TRUE(layer.region().isEmpty());
+
+  const std::vector<QPointF> next = wave(30, 90);
+  layer.sync(next, kSize);
+  TrailLayer fresh(Qt::blue, 4);
+  fresh.sync(next, kSize);
+  EXPECT_EQ(layer.image(), fresh.image());
+  EXPECT_EQ(layer.region(), fresh.region());
+}
+
+}  // namespace
+}  // namespace gesture

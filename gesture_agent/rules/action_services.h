@@ -25,9 +25,13 @@ class ActionServices {
   // Compiles and runs a user script on the calling thread.
   virtual ScriptResult runScript(const std::string& source) = 0;
   virtual void deliverNotification(const std::string& title, const std::string& text) = 0;
-  // Starts a program without waiting for it or looking at its result.
-  virtual void startDetached(const std::string& program,
+  // Starts a program without waiting for it or looking at its result; false when it cannot be
+  // started.
+  virtual bool startDetached(const std::string& program,
                              const std::vector<std::string>& arguments) = 0;
+  // Opens `address` with the application whose desktop entry has `application` as identifier or
+  // name; false (logged) when there is none or it cannot be launched.
+  virtual bool openWithApplication(const std::string& application, const std::string& address) = 0;
 
   // The services of this desktop, created on first use.
   static ActionServices& system();

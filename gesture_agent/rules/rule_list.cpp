@@ -7,7 +7,6 @@
 #include "gesture_agent/rules/wildcard.h"
 #include "platform/base/log.h"
 #include "platform/base/settings.h"
-#include "platform/base/shell_quote.h"
 #include "platform/x11/key_event_poster.h"
 
 namespace gesture {
@@ -22,6 +21,8 @@ constexpr char kShortcutCodeKey[] = "shortcut_code";
 constexpr char kShortcutFlagKey[] = "shortcut_flag";
 constexpr char kAppleScriptIdKey[] = "apple_script_id";
 constexpr char kTerminalKey[] = "terminal";
+constexpr char kApplicationKey[] = "application";
+constexpr char kUrlKey[] = "url";
 constexpr char kNoteKey[] = "note";
 constexpr char kEnabledKey[] = "enabled";
 
@@ -99,10 +100,9 @@ void RuleList::initData(const std::string& application_name) {
   for (const DefaultShortcut& rule : kDefaultShortcuts) {
     addShortCutRule(rule.direction, rule.keysym, rule.modifiers, std::string(rule.note));
   }
-  // Runs the browser by its name with the page; both are single shell words whatever they hold.
-  const std::string home_page = platform::Settings::instance().text("kHomePageUrl");
-  addTerminalRule("LDRDL",
-                  platform::shellQuoted(application_name) + " " + platform::shellQuoted(home_page),
+  // The browser opens the page through its desktop entry, as the desktop would open it; no
+  // shell ever sees the name or the address.
+  addOpenPageRule("LDRDL", application_name, platform::Settings::instance().text("kHomePageUrl"),
                   std::string("打开Zelk生活"));
 }
 
@@ -148,6 +148,16 @@ void RuleList::addAppleScriptRule(const std::string& direction,
                                   const std::string& apple_script_id,
                                   const std::optional<std::string>& note) {
   addRule(direction, kAppleScriptAction, 0, 0, apple_script_id, {}, note);
+}
+
+void RuleList::addOpenPageRule(const std::string& direction,
+                               const std::string& application,
+                               const std::string& url,
+                               const std::optional<std::string>& note) {
+  addRule(direction, kOpenPageAction, 0, 0, {}, {}, note);
+  Json& rule = rules_.back();
+  rule[kApplicationKey] = application;
+  rule[kUrlKey] = url;
 }
 
 void RuleList::addTerminalRule(const std::string& direction,
@@ -316,17 +326,18 @@ bool RuleList::executeActionAt(int index) {
       runAppleScript(appleScriptIdAtIndex(index));
       break;
     case kTerminalAction:
-      executeActionAtTerminal(terminalAtIndex(index));
-      break;
+      return executeActionAtTerminal(terminalAtIndex(index));
+    case kOpenPageAction:
+      return services_.openWithApplication(textAt(index, kApplicationKey), textAt(index, kUrlKey));
     default:
       break;
   }
   return true;
 }
 
-void RuleList::executeActionAtTerminal(const std::string& command) {
+bool RuleList::executeActionAtTerminal(const std::string& command) {
   platform::logf("[Mouse Gesture]executeActionAtTerminal terminal is %s", command.c_str());
-  services_.startDetached("/bin/bash", {"-c", command});
+  return services_.startDetached("/bin/bash", {"-c", command});
 }
 
 void RuleList::runAppleScript(const std::string& apple_script_id) {

@@ -19,11 +19,15 @@ enum RuleActionType : uint32_t {
   kShortcutAction = 0,
   kAppleScriptAction = 1,
   kTerminalAction = 2,
+  // Opens the address under "url" with the application named under "application" (its desktop
+  // entry's identifier or name).
+  kOpenPageAction = 3,
 };
 
 // The agent's ordered gesture rules: which rule a gesture string matches and what its action
 // does. Each rule is a key-value record ("direction", "actionType", "shortcut_code" (X11 keysym),
-// "shortcut_flag" (X11 modifier mask), "apple_script_id", "terminal", "note", "enabled"); values
+// "shortcut_flag" (X11 modifier mask), "apple_script_id", "terminal", "application", "url", "note",
+// "enabled"); values
 // of the wrong kind read as absent. Main thread. Indices outside the list read as empty and are
 // not written.
 class RuleList {
@@ -64,6 +68,10 @@ class RuleList {
   void addTerminalRule(const std::string& direction,
                        const std::string& terminal,
                        const std::optional<std::string>& note);
+  void addOpenPageRule(const std::string& direction,
+                       const std::string& application,
+                       const std::string& url,
+                       const std::optional<std::string>& note);
 
   void removeRuleAtIndex(int index);
   // Takes the rule at `from` out and puts it at `to`, or at the end when `to` is past it.
@@ -90,14 +98,16 @@ class RuleList {
   void setAppleScriptId(const std::string& apple_script_id, int index);
 
   // Runs the first enabled rule whose direction matches `gesture` (case-sensitive); false when
-  // none does and nothing ran.
+  // none does, or when its action could not be carried out (the click then goes to the browser).
   bool handleGesture(const std::string& gesture);
   // Index of the first rule, enabled or not, whose direction matches `gesture`, or -1.
   int suitedRuleWithGesture(const std::string& gesture) const;
-  // Runs the rule's action; true whatever the action did.
+  // Runs the rule's action; false when it could not be carried out: a command that cannot be
+  // started, a page whose application cannot be launched. A script that fails tells the user
+  // itself and counts as run.
   bool executeActionAt(int index);
-  // Starts `command` with /bin/bash -c without waiting for it.
-  void executeActionAtTerminal(const std::string& command);
+  // Starts `command` with /bin/bash -c without waiting for it; false when bash cannot start.
+  bool executeActionAtTerminal(const std::string& command);
 
  private:
   const platform::Json* record(int index) const;

@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include "gesture_agent/rules/apple_scripts_list.h"
@@ -96,64 +95,33 @@ TEST_F(DefaultRulesTest, UnmatchedOrMiscasedGestureRunsNothing) {
   EXPECT_EQ(services_.actionCount(), 0u);
 }
 
-TEST_F(DefaultRulesTest, HomePageRuleStartsTheBrowserWithThePageThroughBash) {
-  platform::LogCapture log;
+TEST_F(DefaultRulesTest, HomePageRuleOpensThePageWithTheBrowsersEntry) {
   const std::string home_page = platform::Settings::instance().text("kHomePageUrl");
   ASSERT_FALSE(home_page.empty());
 
   EXPECT_TRUE(rules_.handleGesture("LDRDL"));
 
-  ASSERT_EQ(services_.launches.size(), 1u);
-  const std::string command = "'VaziVuveroz' '" + home_page + "'";
-  EXPECT_EQ(services_.launches[0].program, "/bin/bash");
-  EXPECT_EQ(services_.launches[0].arguments, (std::vector<std::string>{"-c", command}));
-  EXPECT_TRUE(log.contains("[Mouse Gesture]executeActionAtTerminal terminal is " + command));
+  using Open = std::pair<std::string, std::string>;
+  EXPECT_EQ(services_.opens, (std::vector<Open>{{"VaziVuveroz", home_page}}));
+  EXPECT_TRUE(services_.launches.empty()) << "no shell";
 }
 
-// The words bash makes of a command line, printed by printf in front of it.
-std::vector<std::string> shellWords(const std::string& command) {
-  QProcess bash;
-  bash.start("/bin/bash", {"-c", QString::fromStdString("printf '%s\\0' " + command)});
-  bash.waitForFinished(10000);
-  std::vector<std::string> words;
-  const QByteArray out = bash.readAllStandardOutput();
-  for (const QByteArray& word : out.split('\0')) {
-    words.push_back(word.toStdString());
-  }
-  words.pop_back();  // after the last terminator
-  return words;
-}
-
-TEST_F(RuleListTest, HomePageCommandKeepsAHostileNameOneWord) {
-  QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
-  const std::string marker = QDir(dir.path()).filePath("marker").toStdString();
-  const std::string home_page = platform::Settings::instance().text("kHomePageUrl");
-  const std::vector<std::string> names = {
-      "Vazi Vuveroz",
-      "it's",
-      "'",
-      "''",
-      "'\\''",
-      "'; touch " + marker + "; '",
-      "$(touch " + marker + ")",
-      "`touch " + marker + "`",
-      "\"$(touch " + marker + ")\"",
-      "a\nb; touch " + marker,
-      "\\",
-      "${HOME}",
-      "*",
-      "~",
-      "-n",
-      "x' 'y",
-      "",
-  };
-  for (const std::string& name : names) {
-    rules_.initData(name);
-    const std::string command = rules_.terminalAtIndex(12);
-    EXPECT_EQ(shellWords(command), (std::vector<std::string>{name, home_page})) << command;
-  }
-  EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(marker)));
+// A rule that could not do its job leaves the click to the browser: its context menu opens.
+TEST_F(RuleListTest, ActionThatCannotBeCarriedOutIsNotHandled) {
+  rules_.addTerminalRule("U", "echo hi", "up");
+  rules_.addOpenPageRule("D", "Nobody", "https://www.example/", "down");
+  platform::LogCapture log;
+  services_.start_result = false;
+  services_.open_result = false;
+  EXPECT_FALSE(rules_.handleGesture("U"));
+  EXPECT_TRUE(log.contains("[Mouse Gesture]executeActionAtTerminal terminal is echo hi"));
+  EXPECT_FALSE(rules_.handleGesture("D"));
+  services_.start_result = true;
+  services_.open_result = true;
+  EXPECT_TRUE(rules_.handleGesture("U"));
+  EXPECT_TRUE(rules_.handleGesture("D"));
+  EXPECT_EQ(services_.launches.size(), 2u);
+  EXPECT_EQ(services_.opens.size(), 2u);
 }
 
 struct MoveCase {

@@ -37,18 +37,28 @@ class RecordingActionServices : public ActionServices {
   void deliverNotification(const std::string& title, const std::string& text) override {
     notices.push_back({title, text});
   }
-  void startDetached(const std::string& program,
+  bool startDetached(const std::string& program,
                      const std::vector<std::string>& arguments) override {
     launches.push_back({program, arguments});
+    return start_result;
+  }
+  bool openWithApplication(const std::string& application, const std::string& address) override {
+    opens.push_back({application, address});
+    return open_result;
   }
 
-  size_t actionCount() const { return shortcuts.size() + scripts.size() + launches.size(); }
+  size_t actionCount() const {
+    return shortcuts.size() + scripts.size() + launches.size() + opens.size();
+  }
 
   std::vector<Shortcut> shortcuts;
   std::vector<std::string> scripts;
   std::vector<Notice> notices;
   std::vector<Launch> launches;
+  std::vector<std::pair<std::string, std::string>> opens;  // application, address
   ScriptResult script_result;
+  bool start_result = true;
+  bool open_result = true;
 };
 
 }  // namespace gesture

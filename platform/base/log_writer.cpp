@@ -42,9 +42,13 @@ void LogWriter::write(std::string line) {
       return;
     }
     lines_.push_back(std::move(line));
-    // The writer looks every few milliseconds by itself; waking it for each line would make the
-    // logging thread pay for a context switch.
-    wake = lines_.size() == kWakeBacklog;
+    // While lines come, the writer looks every few milliseconds by itself; waking it for each
+    // line would make the logging thread pay for a context switch. Only the first line after a
+    // quiet spell wakes it, so that an idle process does not wake at all.
+    wake = lines_.size() == kWakeBacklog || (idle_ && lines_.size() == 1);
+    if (wake) {
+      idle_ = false;
+    }
   }
   if (wake) {
     wake_.notify_one();
@@ -72,6 +76,8 @@ void LogWriter::run() {
       if (stopping_) {
         return;
       }
+      idle_ = true;
+      wake_.wait(lock, [this] { return stopping_ || !lines_.empty(); });
       continue;
     }
     std::deque<std::string> batch;

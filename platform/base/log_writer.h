@@ -29,6 +29,8 @@ class LogWriter {
   std::condition_variable wake_;
   std::deque<std::string> lines_;
   bool stopping_ = false;
+  // The writer sleeps until a line comes: nothing was queued when it last looked.
+  bool idle_ = false;
   std::thread thread_;
 };
 

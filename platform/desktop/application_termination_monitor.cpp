@@ -17,7 +17,7 @@ ApplicationTerminationMonitor::ApplicationTerminationMonitor(Workspace& workspac
                                                              Callback terminated)
     : workspace_(workspace), terminated_(std::move(terminated)) {
   for (const RunningApplication& application : workspace_.runningApplications()) {
-    running_.emplace(application.pid, application.identifier);
+    running_.insert(application.identifier);
   }
   source_id_ = g_timeout_add(kCheckIntervalMs, reinterpret_cast<GSourceFunc>(&onTick), this);
 }
@@ -32,13 +32,15 @@ int ApplicationTerminationMonitor::onTick(void* self) {
 }
 
 void ApplicationTerminationMonitor::check() {
-  std::set<std::pair<int, std::string>> running;
+  std::set<std::string> running;
   for (const RunningApplication& application : workspace_.runningApplications()) {
-    running.emplace(application.pid, application.identifier);
+    running.insert(application.identifier);
   }
+  // An application has ended once none of its processes is left (a browser's helper processes
+  // come and go with its tabs).
   std::vector<std::string> ended;
-  for (const auto& [pid, identifier] : running_) {
-    if (!running.count({pid, identifier})) {
+  for (const std::string& identifier : running_) {
+    if (!running.count(identifier)) {
       ended.push_back(identifier);
     }
   }

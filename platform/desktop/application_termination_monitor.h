@@ -3,14 +3,14 @@
 #include <functional>
 #include <set>
 #include <string>
-#include <utility>
 
 namespace platform {
 
 class Workspace;
 
-// Tells when a process running one of the workspace's applications ends. Linux announces no
-// such thing to an ordinary process, so the running list is compared once a second.
+// Tells when the last process running one of the workspace's applications ends. Linux announces
+// no such thing to an ordinary process, so the running list is compared once a second; where the
+// process is known, ProcessExitWatcher waits for it instead.
 class ApplicationTerminationMonitor {
  public:
   using Callback = std::function<void(const std::string& identifier)>;
@@ -26,7 +26,7 @@ class ApplicationTerminationMonitor {
 
   Workspace& workspace_;
   Callback terminated_;
-  std::set<std::pair<int, std::string>> running_;
+  std::set<std::string> running_;
   unsigned int source_id_ = 0;
 };
 

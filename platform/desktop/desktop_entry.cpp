@@ -78,40 +78,52 @@ std::map<std::string, std::string> mainGroup(std::string_view content) {
   return keys;
 }
 
-// Expands the field codes of one argument; false when the argument is to be left out.
-bool expandFieldCodes(const std::string& argument,
+// Expands the field codes of one argument into `out`: none, one or (%U, %F) several arguments.
+void expandFieldCodes(const std::string& argument,
                       const std::string& name,
                       const std::string& path,
-                      std::string& out) {
-  static constexpr std::string_view kDropped = "fFuUdDnNvmi";
+                      const std::vector<std::string>& uris,
+                      std::vector<std::string>& out) {
+  static constexpr std::string_view kDropped = "dDnNvmi";
+  if (argument == "%u" || argument == "%f") {
+    if (!uris.empty()) {
+      out.push_back(uris.front());
+    }
+    return;
+  }
+  if (argument == "%U" || argument == "%F") {
+    out.insert(out.end(), uris.begin(), uris.end());
+    return;
+  }
   if (argument.size() == 2 && argument[0] == '%' &&
       kDropped.find(argument[1]) != std::string_view::npos) {
-    return false;
+    return;
   }
-  out.clear();
+  std::string expanded;
   for (size_t i = 0; i < argument.size(); ++i) {
     if (argument[i] != '%' || i + 1 == argument.size()) {
-      out += argument[i];
+      expanded += argument[i];
       continue;
     }
     const char code = argument[++i];
     if (code == '%') {
-      out += '%';
+      expanded += '%';
     } else if (code == 'c') {
-      out += name;
+      expanded += name;
     } else if (code == 'k') {
-      out += path;
+      expanded += path;
     }
-    // Every other code stands for files or URLs, and none are given.
+    // A code for files or URLs inside a longer argument is not allowed: it stands for nothing.
   }
-  return true;
+  out.push_back(std::move(expanded));
 }
 
 }  // namespace
 
 std::optional<std::vector<std::string>> splitExec(std::string_view exec,
                                                   const std::string& name,
-                                                  const std::string& path) {
+                                                  const std::string& path,
+                                                  const std::vector<std::string>& uris) {
   std::vector<std::string> raw;
   std::string current;
   bool in_argument = false;
@@ -148,11 +160,8 @@ std::optional<std::vector<std::string>> splitExec(std::string_view exec,
     raw.push_back(std::move(current));
   }
   std::vector<std::string> arguments;
-  std::string expanded;
   for (const std::string& argument : raw) {
-    if (expandFieldCodes(argument, name, path, expanded)) {
-      arguments.push_back(expanded);
-    }
+    expandFieldCodes(argument, name, path, uris, arguments);
   }
   return arguments;
 }
@@ -179,7 +188,9 @@ std::optional<DesktopEntry> parseDesktopEntry(const std::string& path, std::stri
   entry.identifier.resize(entry.identifier.size() - kSuffix.size());
   entry.name = value("Name");
   entry.working_directory = value("Path");
-  auto command = splitExec(value("Exec"), entry.name, path);
+  entry.startup_wm_class = value("StartupWMClass");
+  entry.exec = value("Exec");
+  auto command = splitExec(entry.exec, entry.name, path);
   if (!command || command->empty()) {
     return std::nullopt;
   }

@@ -16,6 +16,9 @@ struct DesktopEntry {
   // Program and arguments of the Exec key, field codes removed: started as is, never by a shell.
   std::vector<std::string> command;
   std::string working_directory;  // the Path key; empty for the launcher's own
+  // The WM_CLASS its windows have (StartupWMClass); empty when the entry does not say.
+  std::string startup_wm_class;
+  std::string exec;  // the Exec value as written, for a launch with files or addresses
 };
 
 // The entry of an application ("Type=Application", a usable Exec, not Hidden); no value for any
@@ -23,11 +26,12 @@ struct DesktopEntry {
 std::optional<DesktopEntry> parseDesktopEntry(const std::string& path, std::string_view content);
 
 // The Exec value split into arguments by the quoting rules of desktop entries; no value when the
-// quoting is broken. %f, %u and the like are removed (nothing is opened), %c becomes `name`,
-// %k becomes `path`, %% a percent sign.
+// quoting is broken. %u and %f become the first of `uris` (or nothing), %U and %F all of them,
+// %c becomes `name`, %k becomes `path`, %% a percent sign; the deprecated codes are removed.
 std::optional<std::vector<std::string>> splitExec(std::string_view exec,
                                                   const std::string& name,
-                                                  const std::string& path);
+                                                  const std::string& path,
+                                                  const std::vector<std::string>& uris = {});
 
 // The folders searched for entries, most important first: $XDG_DATA_HOME/applications, then
 // each of $XDG_DATA_DIRS with "/applications" (with the standard defaults when unset).

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <set>
@@ -79,6 +80,66 @@ int64_t nowNanoseconds() {
   return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
+// A script starts with "#!": the program it starts is another one.
+bool isScript(const std::string& path) {
+  if (path.empty()) {
+    return false;
+  }
+  char head[2] = {};
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) {
+    return false;
+  }
+  const size_t read = std::fread(head, 1, sizeof(head), file);
+  std::fclose(file);
+  return read == 2 && head[0] == '#' && head[1] == '!';
+}
+
+std::string baseName(const std::string& path) {
+  const auto slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool equalIgnoringCase(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && g_ascii_strncasecmp(a.c_str(), b.c_str(), a.size()) == 0;
+}
+
+// Some programs (Chromium among them) rewrite their command line into one space-joined text
+// after start, padded with empty arguments: split such a line back into its words.
+std::vector<std::string> wordsOf(std::vector<std::string> arguments) {
+  while (arguments.size() > 1 && arguments.back().empty()) {
+    arguments.pop_back();
+  }
+  if (arguments.size() != 1 || arguments.front().find(' ') == std::string::npos ||
+      access(arguments.front().c_str(), F_OK) == 0) {
+    return arguments;
+  }
+  std::vector<std::string> words;
+  gchar** split = g_strsplit(arguments.front().c_str(), " ", -1);
+  for (gchar** word = split; *word; ++word) {
+    if (**word) {
+      words.emplace_back(*word);
+    }
+  }
+  g_strfreev(split);
+  return words;
+}
+
+// `expected` appear in `actual` in the same order, not necessarily side by side.
+bool inOrderAmong(std::vector<std::string>::const_iterator expected_begin,
+                  std::vector<std::string>::const_iterator expected_end,
+                  std::vector<std::string>::const_iterator actual_begin,
+                  std::vector<std::string>::const_iterator actual_end) {
+  for (; expected_begin != expected_end; ++expected_begin) {
+    actual_begin = std::find(actual_begin, actual_end, *expected_begin);
+    if (actual_begin == actual_end) {
+      return false;
+    }
+    ++actual_begin;
+  }
+  return true;
+}
+
 int64_t modificationTime(const std::string& path) {
   struct stat info {};
   if (stat(path.c_str(), &info) != 0) {
@@ -138,23 +199,40 @@ const std::vector<Workspace::IndexedEntry>& Workspace::entries() {
         continue;
       }
       std::string program = resolveProgram(entry->command.front());
-      entries_.push_back({std::move(*entry), std::move(program)});
+      const bool script = isScript(program);
+      entries_.push_back({std::move(*entry), std::move(program), script});
     }
   }
   return entries_;
 }
 
-std::optional<int> Workspace::launchApplication(const std::string& identifier) {
+const Workspace::IndexedEntry* Workspace::entryWithIdentifier(const std::string& identifier) {
   const auto& all = entries();
   auto found = std::find_if(all.begin(), all.end(), [&](const IndexedEntry& indexed) {
     return indexed.entry.identifier == identifier;
   });
-  if (found == all.end()) {
+  return found == all.end() ? nullptr : &*found;
+}
+
+std::string Workspace::identifierOfApplicationNamed(const std::string& name) {
+  for (const IndexedEntry& indexed : entries()) {
+    if (indexed.entry.identifier == name || indexed.entry.name == name) {
+      return indexed.entry.identifier;
+    }
+  }
+  return {};
+}
+
+std::optional<int> Workspace::launchApplication(const std::string& identifier,
+                                                const std::vector<std::string>& uris) {
+  const IndexedEntry* found = entryWithIdentifier(identifier);
+  if (!found) {
     logf("[workspace] no application %s", identifier.c_str());
     return std::nullopt;
   }
   const DesktopEntry& entry = found->entry;
-  return spawnDetached(entry.command, entry.working_directory, identifier);
+  const auto command = splitExec(entry.exec, entry.name, entry.path, uris);
+  return spawnDetached(*command, entry.working_directory, identifier);
 }
 
 bool Workspace::launchApplicationAtPath(const std::string& path,
@@ -194,6 +272,36 @@ std::string Workspace::identifierOfProcess(int pid) {
   return knownIdentifier(pid);
 }
 
+std::string Workspace::identifierOfWindow(int64_t pid,
+                                          const std::string& instance_name,
+                                          const std::string& class_name) {
+  const auto named = [&](const std::string& name) {
+    return !name.empty() && (name == instance_name || name == class_name);
+  };
+  const auto namedInAnyCase = [&](const std::string& name) {
+    return !name.empty() &&
+           (equalIgnoringCase(name, instance_name) || equalIgnoringCase(name, class_name));
+  };
+  for (const IndexedEntry& indexed : entries()) {
+    if (named(indexed.entry.startup_wm_class)) {
+      return indexed.entry.identifier;
+    }
+  }
+  if (pid > 0 && pid <= INT_MAX) {
+    std::string identifier = knownIdentifier(static_cast<int>(pid));
+    if (!identifier.empty()) {
+      return identifier;
+    }
+  }
+  for (const IndexedEntry& indexed : entries_) {
+    if (namedInAnyCase(indexed.entry.identifier) ||
+        namedInAnyCase(baseName(indexed.entry.command.front()))) {
+      return indexed.entry.identifier;
+    }
+  }
+  return {};
+}
+
 std::string Workspace::knownIdentifier(int pid) {
   const uint64_t start_time = processStartTime(pid);
   if (start_time == 0) {
@@ -219,16 +327,21 @@ std::optional<std::string> Workspace::identify(int pid) {
     return std::nullopt;
   }
   const std::string executable = realPath(info->executable);
-  const std::string argument_zero = resolveProgram(info->arguments.front());
+  const std::vector<std::string> arguments = wordsOf(info->arguments);
+  const std::string argument_zero = resolveProgram(arguments.front());
   const IndexedEntry* best = nullptr;
   for (const IndexedEntry& indexed : entries_) {
-    if (indexed.program.empty() ||
-        (indexed.program != executable && indexed.program != argument_zero)) {
+    if (indexed.program.empty()) {
       continue;
     }
     const auto& expected = indexed.entry.command;
-    if (expected.size() > info->arguments.size() ||
-        !std::equal(expected.begin() + 1, expected.end(), info->arguments.begin() + 1)) {
+    const bool runs = indexed.program == executable || indexed.program == argument_zero;
+    const bool wrapped =
+        !runs && indexed.program_is_script && baseName(indexed.program) == baseName(executable);
+    if (runs ? expected.size() > arguments.size() ||
+                   !std::equal(expected.begin() + 1, expected.end(), arguments.begin() + 1)
+             : !wrapped || !inOrderAmong(expected.begin() + 1, expected.end(),
+                                         arguments.begin() + 1, arguments.end())) {
       continue;
     }
     if (!best || expected.size() > best->entry.command.size()) {

@@ -124,6 +124,82 @@ TEST_F(WorkspaceTest, LaunchFailuresAreLogged) {
   EXPECT_TRUE(log.contains("[workspace] cannot launch org.example.Missing"));
 }
 
+// A program started through a launcher script of its own name, as distributions start browsers:
+// the script execs the real program (here a copy of sleep) with arguments of its own first.
+TEST_F(WorkspaceTest, ProgramStartedThroughItsLauncherScriptRunsTheEntry) {
+  fs::create_directories(root_ / "bin");
+  fs::create_directories(root_ / "lib");
+  fs::copy_file("/bin/sleep", root_ / "lib/napper");
+  const fs::path launcher = root_ / "bin/napper";
+  ASSERT_TRUE(writeFileAtomically(
+      launcher.string(), "#!/bin/sh\nexec " + (root_ / "lib/napper").string() + " 1016 \"$@\"\n"));
+  fs::permissions(launcher, fs::perms::owner_all);
+  addEntry("data", "org.example.Napper", launcher.string() + " 1014 %U");
+  addEntry("data", "org.example.OtherNapper", launcher.string() + " 1015");
+  const auto launched = workspace_.launchApplication("org.example.Napper");
+  ASSERT_TRUE(launched.has_value());
+  launched_.push_back(*launched);
+  const auto napping = [&] {
+    const auto running = runningWith("org.example.Napper");
+    return std::any_of(running.begin(), running.end(),
+                       [&](const auto& a) { return a.pid == *launched; });
+  };
+  ASSERT_TRUE(runMainLoopUntil(napping, 5000));
+  EXPECT_TRUE(runningWith("org.example.OtherNapper").empty())
+      << "the entry's own arguments still tell two entries of one launcher apart";
+}
+
+TEST_F(WorkspaceTest, LaunchHandsTheAddressesToTheEntrysFieldCode) {
+  const fs::path recorder = root_ / "record";
+  const fs::path record = root_ / "recorded";
+  ASSERT_TRUE(writeFileAtomically(recorder.string(),
+                                  "#!/bin/sh\nprintf '%s\\n' \"$@\" > " + record.string() + "\n"));
+  fs::permissions(recorder, fs::perms::owner_all);
+  addEntry("data", "org.example.Recorder", recorder.string() + " --new-window %U --last");
+  const auto launched = workspace_.launchApplication(
+      "org.example.Recorder", {"https://one.example/", "https://two.example/a b"});
+  ASSERT_TRUE(launched.has_value());
+  launched_.push_back(*launched);
+  ASSERT_TRUE(runMainLoopUntil([&] { return fs::exists(record); }, 5000));
+  runMainLoopUntil([] { return false; }, 100);
+  EXPECT_EQ(readFile(record.string()).value_or(""),
+            "--new-window\nhttps://one.example/\nhttps://two.example/a b\n--last\n");
+  EXPECT_EQ(workspace_.identifierOfApplicationNamed("org.example.Recorder"),
+            "org.example.Recorder");
+  EXPECT_EQ(workspace_.identifierOfApplicationNamed("nobody"), "");
+}
+
+TEST_F(WorkspaceTest, WindowsAreMatchedToApplicationsAsDesktopsDo) {
+  ASSERT_TRUE(
+      writeFileAtomically((root_ / "data/applications/org.example.Browser.desktop").string(),
+                          "[Desktop Entry]\nType=Application\nName=Browser\nExec=/bin/true "
+                          "%U\nStartupWMClass=browser-window\n"));
+  addEntry("data", "bluefish", "/usr/bin/bluefish-editor");
+  const pid_t long_sleep = startSleep("1001");
+  struct Case {
+    int64_t pid;
+    const char* instance;
+    const char* class_name;
+    const char* identifier;
+  };
+  const Case cases[] = {
+      // The entry's StartupWMClass, whoever owns the window.
+      {long_sleep, "browser-window", "Browser-window", "org.example.Browser"},
+      {0, "other", "browser-window", "org.example.Browser"},
+      // Else the application of the window's process.
+      {long_sleep, "other", "Other", "org.example.LongSleep"},
+      // Else an entry named like the window's class or its program, in any case.
+      {0, "bluefish", "Bluefish", "bluefish"},
+      {0, "x", "Bluefish-Editor", "bluefish"},
+      {0, "", "", ""},
+      {1 << 30, "unknown", "Unknown", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(workspace_.identifierOfWindow(c.pid, c.instance, c.class_name), c.identifier)
+        << c.instance << "/" << c.class_name;
+  }
+}
+
 // A `sleep` the tests did not start matches their entries as well: it must outlive them.
 TEST(WorkspaceTestHygiene, TheTestsEndOnlyTheProcessesTheyStarted) {
   const pid_t bystander = fork();

@@ -33,12 +33,22 @@ unsigned long ActiveWindowWatcher::activeWindow() {
 
 int64_t ActiveWindowWatcher::activeProcessId() {
   const unsigned long window = activeWindow();
-  if (window == 0) {
-    return 0;
-  }
+  return window == 0 ? 0 : processIdOf(window);
+}
+
+int64_t ActiveWindowWatcher::processIdOf(unsigned long window) {
   const auto pids =
       readLongProperty(connection_.display(), window, connection_.atom("_NET_WM_PID"), XA_CARDINAL);
   return pids.empty() ? 0 : static_cast<int64_t>(pids.front());
+}
+
+ActiveWindowWatcher::Owner ActiveWindowWatcher::activeWindowOwner() {
+  const unsigned long window = activeWindow();
+  if (window == 0) {
+    return {};
+  }
+  WindowClass names = readWindowClass(connection_.display(), window);
+  return {processIdOf(window), std::move(names.instance_name), std::move(names.class_name)};
 }
 
 }  // namespace platform

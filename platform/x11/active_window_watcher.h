@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 namespace platform {
 
@@ -21,7 +22,17 @@ class ActiveWindowWatcher {
   // The process id the active window declares (_NET_WM_PID), 0 when unknown.
   int64_t activeProcessId();
 
+  // Who the active window says it belongs to.
+  struct Owner {
+    int64_t pid = 0;            // _NET_WM_PID; 0 when unknown
+    std::string instance_name;  // WM_CLASS
+    std::string class_name;
+  };
+  Owner activeWindowOwner();
+
  private:
+  int64_t processIdOf(unsigned long window);
+
   X11Connection& connection_;
   std::function<void()> changed_;
   int handler_id_ = 0;

@@ -3,9 +3,12 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <xcb/xcb.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
+#include <string_view>
 
 #include "platform/x11/x11_connection.h"
 #include "platform/x11/x11_error_trap.h"
@@ -18,119 +21,263 @@ constexpr int kLayerBelow = -1;
 constexpr int kLayerAbove = 3;
 constexpr int kLayerDock = 20;
 
-bool contains(const std::vector<unsigned long>& items, unsigned long item) {
+bool contains(const std::vector<uint32_t>& items, uint32_t item) {
   return std::find(items.begin(), items.end(), item) != items.end();
 }
 
-std::string className(Display* display, Window window) {
-  X11ErrorTrap trap(display);
-  XClassHint hint{};
-  std::string name;
-  if (XGetClassHint(display, window, &hint)) {
-    if (hint.res_class) {
-      name = hint.res_class;
-    }
-    XFree(hint.res_name);
-    XFree(hint.res_class);
+// One property read sent at once and answered later, so that many go out in one round trip.
+class PropertyRequest {
+ public:
+  PropertyRequest(xcb_connection_t* connection,
+                  xcb_window_t window,
+                  xcb_atom_t property,
+                  xcb_atom_t type)
+      : connection_(connection),
+        type_(type),
+        cookie_(xcb_get_property(connection, 0, window, property, type, 0, kMaxItems)) {}
+  PropertyRequest(PropertyRequest&& other) noexcept
+      : connection_(other.connection_), type_(other.type_), cookie_(other.cookie_) {
+    other.connection_ = nullptr;
   }
-  return name;
+  PropertyRequest(const PropertyRequest&) = delete;
+  PropertyRequest& operator=(const PropertyRequest&) = delete;
+  PropertyRequest& operator=(PropertyRequest&&) = delete;
+  // An answer never read is still collected, so that none is left waiting on the connection.
+  ~PropertyRequest() {
+    if (connection_) {
+      xcb_discard_reply(connection_, cookie_.sequence);
+    }
+  }
+
+  // 32-bit items of the asked type; empty when absent, of another type, or the window is gone.
+  std::vector<uint32_t> items() {
+    std::vector<uint32_t> values;
+    xcb_get_property_reply_t* reply = take();
+    if (reply && reply->type == type_ && reply->format == 32) {
+      const auto* data = static_cast<const uint32_t*>(xcb_get_property_value(reply));
+      values.assign(data, data + xcb_get_property_value_length(reply) / 4);
+    }
+    free(reply);
+    return values;
+  }
+
+  // 8-bit text; `encoding` (when given) receives its type, XCB_ATOM_NONE when there is none.
+  std::string text(xcb_atom_t* encoding) {
+    std::string value;
+    xcb_get_property_reply_t* reply = take();
+    const bool present = reply && reply->type != XCB_ATOM_NONE && reply->format == 8;
+    if (present) {
+      value.assign(static_cast<const char*>(xcb_get_property_value(reply)),
+                   static_cast<size_t>(xcb_get_property_value_length(reply)));
+    }
+    if (encoding) {
+      *encoding = present ? reply->type : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+    }
+    free(reply);
+    return value;
+  }
+
+ private:
+  static constexpr uint32_t kMaxItems = 1 << 16;
+
+  xcb_get_property_reply_t* take() {
+    xcb_connection_t* connection = connection_;
+    connection_ = nullptr;
+    return connection ? xcb_get_property_reply(connection, cookie_, nullptr) : nullptr;
+  }
+
+  xcb_connection_t* connection_;
+  xcb_atom_t type_;
+  xcb_get_property_cookie_t cookie_;
+};
+
+}  // namespace
+
+std::optional<std::vector<WindowRecord>> listOnScreenWindows(X11Connection& connection,
+                                                             std::optional<RootPoint> under) {
+  xcb_connection_t* reader = connection.readerConnection();
+  if (!reader) {
+    return std::nullopt;
+  }
+  const xcb_window_t root = static_cast<xcb_window_t>(connection.rootWindow());
+  const auto atom = [&](const char* name) {
+    return static_cast<xcb_atom_t>(connection.atom(name));
+  };
+  const xcb_atom_t stacking_atom = atom("_NET_CLIENT_LIST_STACKING");
+  const xcb_atom_t state_atom = atom("_NET_WM_STATE");
+  const xcb_atom_t type_atom = atom("_NET_WM_WINDOW_TYPE");
+  const xcb_atom_t hidden = atom("_NET_WM_STATE_HIDDEN");
+  const xcb_atom_t above = atom("_NET_WM_STATE_ABOVE");
+  const xcb_atom_t below = atom("_NET_WM_STATE_BELOW");
+  const xcb_atom_t desktop_type = atom("_NET_WM_WINDOW_TYPE_DESKTOP");
+  const xcb_atom_t dock_type = atom("_NET_WM_WINDOW_TYPE_DOCK");
+
+  // One round trip for the list, one for every window's place, one for the details of the
+  // windows that are kept: Xlib would wait for each of these answers on its own.
+  PropertyRequest supported(reader, root, atom("_NET_SUPPORTED"), XCB_ATOM_ATOM);
+  PropertyRequest stacking_request(reader, root, stacking_atom, XCB_ATOM_WINDOW);
+  if (!contains(supported.items(), stacking_atom)) {
+    return std::nullopt;
+  }
+  const std::vector<uint32_t> stacking = stacking_request.items();
+
+  struct Candidate {
+    xcb_window_t window;
+    xcb_get_window_attributes_cookie_t attributes;
+    xcb_get_geometry_cookie_t geometry;
+    xcb_translate_coordinates_cookie_t origin;
+    PropertyRequest extents;
+    PropertyRequest state;
+    PropertyRequest types;
+  };
+  std::vector<Candidate> candidates;
+  candidates.reserve(stacking.size());
+  // The list runs bottom to top.
+  for (auto it = stacking.rbegin(); it != stacking.rend(); ++it) {
+    const xcb_window_t window = *it;
+    candidates.push_back(
+        {window, xcb_get_window_attributes(reader, window), xcb_get_geometry(reader, window),
+         xcb_translate_coordinates(reader, window, root, 0, 0),
+         PropertyRequest(reader, window, atom("_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL),
+         PropertyRequest(reader, window, state_atom, XCB_ATOM_ATOM),
+         PropertyRequest(reader, window, type_atom, XCB_ATOM_ATOM)});
+  }
+
+  struct Kept {
+    WindowRecord record;
+    PropertyRequest owner;
+    PropertyRequest pid;
+    PropertyRequest name;
+    PropertyRequest legacy_name;
+    PropertyRequest opacity;
+  };
+  std::vector<Kept> kept;
+  for (Candidate& candidate : candidates) {
+    xcb_get_window_attributes_reply_t* attributes =
+        xcb_get_window_attributes_reply(reader, candidate.attributes, nullptr);
+    xcb_get_geometry_reply_t* geometry =
+        xcb_get_geometry_reply(reader, candidate.geometry, nullptr);
+    xcb_translate_coordinates_reply_t* origin =
+        xcb_translate_coordinates_reply(reader, candidate.origin, nullptr);
+    const bool viewable =
+        attributes && geometry && origin && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+    WindowRecord record;
+    if (viewable) {
+      record.window = candidate.window;
+      record.x = origin->dst_x;
+      record.y = origin->dst_y;
+      record.width = geometry->width;
+      record.height = geometry->height;
+    }
+    free(attributes);
+    free(geometry);
+    free(origin);
+    const std::vector<uint32_t> extents = candidate.extents.items();
+    const std::vector<uint32_t> state = candidate.state.items();
+    const std::vector<uint32_t> types = candidate.types.items();
+    if (!viewable || contains(state, hidden) || contains(types, desktop_type)) {
+      continue;
+    }
+    if (extents.size() == 4) {
+      const int left = static_cast<int>(extents[0]);
+      const int right = static_cast<int>(extents[1]);
+      const int top = static_cast<int>(extents[2]);
+      const int bottom = static_cast<int>(extents[3]);
+      record.x -= left;
+      record.y -= top;
+      record.width += left + right;
+      record.height += top + bottom;
+    }
+    if (under && (under->x < record.x || under->y < record.y ||
+                  under->x >= record.x + record.width || under->y >= record.y + record.height)) {
+      continue;
+    }
+    if (contains(types, dock_type)) {
+      record.layer = kLayerDock;
+    } else if (contains(state, above)) {
+      record.layer = kLayerAbove;
+    } else if (contains(state, below)) {
+      record.layer = kLayerBelow;
+    }
+    const xcb_window_t window = candidate.window;
+    kept.push_back(
+        {std::move(record), PropertyRequest(reader, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING),
+         PropertyRequest(reader, window, atom("_NET_WM_PID"), XCB_ATOM_CARDINAL),
+         PropertyRequest(reader, window, atom("_NET_WM_NAME"), XCB_ATOM_ANY),
+         PropertyRequest(reader, window, XCB_ATOM_WM_NAME, XCB_ATOM_ANY),
+         PropertyRequest(reader, window, atom("_NET_WM_WINDOW_OPACITY"), XCB_ATOM_CARDINAL)});
+  }
+
+  std::vector<WindowRecord> windows;
+  windows.reserve(kept.size());
+  const xcb_atom_t utf8 = atom("UTF8_STRING");
+  for (Kept& window : kept) {
+    WindowRecord& record = window.record;
+    // WM_CLASS holds the instance name and the class name, each ended by a NUL.
+    const std::string names = window.owner.text(nullptr);
+    const auto end_of_instance = names.find('\0');
+    if (end_of_instance != std::string::npos) {
+      const std::string rest = names.substr(end_of_instance + 1);
+      record.owner_name = rest.substr(0, rest.find('\0'));
+    }
+    const std::vector<uint32_t> pid = window.pid.items();
+    record.owner_pid = pid.empty() ? 0 : static_cast<int64_t>(pid.front());
+    bool named = false;
+    xcb_atom_t encoding = XCB_ATOM_NONE;
+    std::string title = window.name.text(&encoding);
+    named = encoding != XCB_ATOM_NONE;
+    std::string legacy = window.legacy_name.text(&encoding);
+    if (!named && encoding != XCB_ATOM_NONE) {
+      title = encoding == utf8 ? legacy : latin1ToUtf8(legacy);
+    }
+    record.title = std::move(title);
+    const std::vector<uint32_t> opacity = window.opacity.items();
+    if (!opacity.empty()) {
+      record.opacity = static_cast<double>(opacity.front()) /
+                       static_cast<double>(std::numeric_limits<uint32_t>::max());
+    }
+    windows.push_back(std::move(record));
+  }
+  return windows;
 }
 
-// Position and size in root coordinates, frame included; no value when the window is gone or
-// not viewable.
-std::optional<WindowRecord> placement(X11Connection& connection, Window window) {
-  Display* display = connection.display();
-  X11ErrorTrap trap(display);
-  XWindowAttributes attributes{};
-  if (!XGetWindowAttributes(display, window, &attributes) || trap.errorCode() != 0 ||
-      attributes.map_state != IsViewable) {
-    return std::nullopt;
+namespace {
+
+std::vector<Window> childrenOf(Display* display, Window window) {
+  Window root = None;
+  Window parent = None;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  std::vector<Window> list;
+  if (XQueryTree(display, window, &root, &parent, &children, &count) && children) {
+    list.assign(children, children + count);
   }
-  int root_x = 0;
-  int root_y = 0;
-  Window child = None;
-  if (!XTranslateCoordinates(display, window, connection.rootWindow(), 0, 0, &root_x, &root_y,
-                             &child) ||
-      trap.errorCode() != 0) {
-    return std::nullopt;
+  if (children) {
+    XFree(children);
   }
-  WindowRecord record;
-  record.window = window;
-  record.x = root_x;
-  record.y = root_y;
-  record.width = attributes.width;
-  record.height = attributes.height;
-  const auto extents =
-      readLongProperty(display, window, connection.atom("_NET_FRAME_EXTENTS"), XA_CARDINAL);
-  if (extents.size() == 4) {
-    const int left = static_cast<int>(extents[0]);
-    const int right = static_cast<int>(extents[1]);
-    const int top = static_cast<int>(extents[2]);
-    const int bottom = static_cast<int>(extents[3]);
-    record.x -= left;
-    record.y -= top;
-    record.width += left + right;
-    record.height += top + bottom;
-  }
-  return record;
+  return list;
 }
 
 }  // namespace
 
-std::optional<std::vector<WindowRecord>> listOnScreenWindows(X11Connection& connection) {
+bool hasWindowOfProcess(X11Connection& connection, int64_t pid) {
   Display* display = connection.display();
-  const Window root = connection.rootWindow();
-  const Atom supported_atom = connection.atom("_NET_SUPPORTED");
-  const Atom stacking_atom = connection.atom("_NET_CLIENT_LIST_STACKING");
-  if (!contains(readLongProperty(display, root, supported_atom, XA_ATOM), stacking_atom)) {
-    return std::nullopt;
+  X11ErrorTrap trap(display, X11ErrorTrap::Requests::kRepliesOnly);
+  const Atom pid_atom = connection.atom("_NET_WM_PID");
+  const auto owned = [&](Window window) {
+    const auto pids = readLongProperty(display, window, pid_atom, XA_CARDINAL);
+    return !pids.empty() && static_cast<int64_t>(pids.front()) == pid;
+  };
+  for (const Window top : childrenOf(display, connection.rootWindow())) {
+    if (owned(top)) {
+      return true;
+    }
+    const auto framed = childrenOf(display, top);
+    if (std::any_of(framed.begin(), framed.end(), owned)) {
+      return true;
+    }
   }
-  const auto stacking = readLongProperty(display, root, stacking_atom, XA_WINDOW);
-  const Atom state_atom = connection.atom("_NET_WM_STATE");
-  const Atom hidden = connection.atom("_NET_WM_STATE_HIDDEN");
-  const Atom above = connection.atom("_NET_WM_STATE_ABOVE");
-  const Atom below = connection.atom("_NET_WM_STATE_BELOW");
-  const Atom type_atom = connection.atom("_NET_WM_WINDOW_TYPE");
-  const Atom desktop_type = connection.atom("_NET_WM_WINDOW_TYPE_DESKTOP");
-  const Atom dock_type = connection.atom("_NET_WM_WINDOW_TYPE_DOCK");
-
-  std::vector<WindowRecord> windows;
-  // The list runs bottom to top.
-  for (auto it = stacking.rbegin(); it != stacking.rend(); ++it) {
-    const Window window = *it;
-    const auto state = readLongProperty(display, window, state_atom, XA_ATOM);
-    const auto types = readLongProperty(display, window, type_atom, XA_ATOM);
-    if (contains(state, hidden) || contains(types, desktop_type)) {
-      continue;
-    }
-    std::optional<WindowRecord> record = placement(connection, window);
-    if (!record) {
-      continue;
-    }
-    record->owner_name = className(display, window);
-    const auto pid = readLongProperty(display, window, connection.atom("_NET_WM_PID"), XA_CARDINAL);
-    record->owner_pid = pid.empty() ? 0 : static_cast<int64_t>(pid.front());
-    auto title = readTextProperty(display, window, connection.atom("_NET_WM_NAME"));
-    if (!title) {
-      title = readTextProperty(display, window, XA_WM_NAME);
-    }
-    record->title = title.value_or(std::string());
-    const auto opacity =
-        readLongProperty(display, window, connection.atom("_NET_WM_WINDOW_OPACITY"), XA_CARDINAL);
-    if (!opacity.empty()) {
-      record->opacity = static_cast<double>(opacity.front() & 0xFFFFFFFFul) /
-                        static_cast<double>(std::numeric_limits<uint32_t>::max());
-    }
-    if (contains(types, dock_type)) {
-      record->layer = kLayerDock;
-    } else if (contains(state, above)) {
-      record->layer = kLayerAbove;
-    } else if (contains(state, below)) {
-      record->layer = kLayerBelow;
-    }
-    windows.push_back(std::move(*record));
-  }
-  return windows;
+  return false;
 }
 
 }  // namespace platform

@@ -29,8 +29,22 @@ struct WindowRecord {
   int layer = 0;
 };
 
+// A point in root coordinates.
+struct RootPoint {
+  int x = 0;
+  int y = 0;
+};
+
 // The mapped, not minimised windows of _NET_CLIENT_LIST_STACKING, front to back, desktop
-// windows left out. No value when the window manager keeps no such list.
-std::optional<std::vector<WindowRecord>> listOnScreenWindows(X11Connection& connection);
+// windows left out. With `under`, only the windows whose frame holds that point: the others are
+// left out before anything more than their place is read. No value when the window manager
+// keeps no such list.
+std::optional<std::vector<WindowRecord>> listOnScreenWindows(
+    X11Connection& connection,
+    std::optional<RootPoint> under = std::nullopt);
+
+// Whether a top-level window, or a window inside a window manager's frame, says it belongs to
+// process `pid` (_NET_WM_PID), mapped or not.
+bool hasWindowOfProcess(X11Connection& connection, int64_t pid);
 
 }  // namespace platform

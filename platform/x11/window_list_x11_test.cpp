@@ -118,5 +118,33 @@ TEST_F(WindowListTest, LeavesOutUnmanagedAndUnmappedWindows) {
       5000));
 }
 
+TEST_F(WindowListTest, WindowsOfAProcessAreFoundInsideTheirFrames) {
+  // Another program's windows say another process; this test's windows say this one.
+  EXPECT_FALSE(hasWindowOfProcess(*connection_, getpid()));
+  X11TestWindow window(100, 100, 200, 150, "owned");
+  ASSERT_TRUE(window.waitMapped());
+  EXPECT_TRUE(runMainLoopUntil([&] { return hasWindowOfProcess(*connection_, getpid()); }, 5000));
+  EXPECT_FALSE(hasWindowOfProcess(*connection_, 1 << 30));
+}
+
+TEST_F(WindowListTest, OnlyWindowsUnderThePointAreListedWhenOneIsGiven) {
+  X11TestWindow left(100, 100, 200, 150, "left");
+  X11TestWindow right(500, 100, 200, 150, "right");
+  ASSERT_TRUE(left.waitMapped() && right.waitMapped());
+  int x = 0;
+  int y = 0;
+  left.center(x, y);
+  std::optional<std::vector<WindowRecord>> under;
+  EXPECT_TRUE(runMainLoopUntil(
+      [&] {
+        under = listOnScreenWindows(*connection_, RootPoint{x, y});
+        return under && std::any_of(under->begin(), under->end(),
+                                    [&](const WindowRecord& r) { return r.title == "left"; });
+      },
+      5000));
+  EXPECT_TRUE(std::none_of(under->begin(), under->end(),
+                           [](const WindowRecord& r) { return r.title == "right"; }));
+}
+
 }  // namespace
 }  // namespace platform

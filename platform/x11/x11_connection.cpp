@@ -3,9 +3,11 @@
 #include <X11/Xlib.h>
 #include <glib-unix.h>
 #include <glib.h>
+#include <xcb/xcb.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 #include "platform/base/log.h"
@@ -49,16 +51,24 @@ bool isWaylandSession() {
   return (wayland && *wayland) || (type && std::strcmp(type, "wayland") == 0);
 }
 
+void initX11Threads() {
+  static std::once_flag done;
+  std::call_once(done, [] { XInitThreads(); });
+}
+
 std::unique_ptr<X11Connection> X11Connection::open() {
-  if (isWaylandSession()) {
-    logLine("[x11] Wayland session: a global grab of the pointer is not possible");
-    return nullptr;
-  }
   const char* name = std::getenv("DISPLAY");
   if (!name || !*name) {
-    logLine("[x11] no X display ($DISPLAY is not set)");
+    logLine(isWaylandSession()
+                ? "[x11] Wayland session without XWayland: a global grab of the pointer is not "
+                  "possible"
+                : "[x11] no X display ($DISPLAY is not set)");
     return nullptr;
   }
+  if (isWaylandSession()) {
+    logf("[x11] Wayland session: only the X11 windows of XWayland display %s are reached", name);
+  }
+  initX11Threads();
   installX11ErrorHandlers();
   Display* display = XOpenDisplay(name);
   if (!display) {
@@ -79,6 +89,9 @@ X11Connection::X11Connection(Display* display)
 }
 
 X11Connection::~X11Connection() {
+  if (reader_) {
+    xcb_disconnect(reader_);
+  }
   g_source_destroy(source_);
   g_source_unref(source_);
   XCloseDisplay(display_);
@@ -92,6 +105,18 @@ unsigned long X11Connection::atom(const std::string& name) {
   const Atom value = XInternAtom(display_, name.c_str(), False);
   atoms_.emplace(name, value);
   return value;
+}
+
+xcb_connection_t* X11Connection::readerConnection() {
+  if (!reader_) {
+    xcb_connection_t* connection = xcb_connect(DisplayString(display_), nullptr);
+    if (xcb_connection_has_error(connection)) {
+      xcb_disconnect(connection);
+      return nullptr;
+    }
+    reader_ = connection;
+  }
+  return reader_;
 }
 
 int X11Connection::addEventHandler(EventHandler handler) {

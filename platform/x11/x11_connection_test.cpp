@@ -17,8 +17,9 @@ TEST(X11ConnectionTest, NoConnectionWhereAGlobalGrabIsImpossible) {
   };
   const Case cases[] = {
       {nullptr, nullptr, nullptr, "[x11] no X display ($DISPLAY is not set)"},
-      {":0", "wayland-0", nullptr, "[x11] Wayland session"},
-      {":0", nullptr, "wayland", "[x11] Wayland session"},
+      {nullptr, "wayland-0", nullptr, "[x11] Wayland session without XWayland"},
+      {nullptr, nullptr, "wayland", "[x11] Wayland session without XWayland"},
+      {":9999", "wayland-0", nullptr, "[x11] cannot open X display :9999"},
       {":9999", nullptr, "x11", "[x11] cannot open X display :9999"},
   };
   for (const Case& c : cases) {

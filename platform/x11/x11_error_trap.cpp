@@ -9,8 +9,10 @@
 namespace platform {
 namespace {
 
-int trap_depth = 0;
-int trapped_code = 0;
+// Per thread: Xlib reports an error on the thread that reads the reply, which is the thread that
+// owns the connection and its traps.
+thread_local int trap_depth = 0;
+thread_local int trapped_code = 0;
 
 int onError(Display*, XErrorEvent* error) {
   if (trap_depth > 0) {
@@ -39,24 +41,31 @@ void installX11ErrorHandlers() {
   });
 }
 
-X11ErrorTrap::X11ErrorTrap(Display* display) : display_(display) {
+X11ErrorTrap::X11ErrorTrap(Display* display, Requests requests)
+    : display_(display), synchronised_(requests == Requests::kAnyRequests) {
   installX11ErrorHandlers();
   // Errors of earlier requests belong to whoever made them, not to this trap.
-  XSync(display_, False);
+  if (synchronised_) {
+    XSync(display_, False);
+  }
   outer_code_ = trapped_code;
   trapped_code = 0;
   ++trap_depth;
 }
 
 X11ErrorTrap::~X11ErrorTrap() {
-  XSync(display_, False);
+  if (synchronised_) {
+    XSync(display_, False);
+  }
   --trap_depth;
   // The errors caught here were this trap's; an enclosing trap keeps only its own.
   trapped_code = outer_code_;
 }
 
 int X11ErrorTrap::errorCode() {
-  XSync(display_, False);
+  if (synchronised_) {
+    XSync(display_, False);
+  }
   return trapped_code;
 }
 

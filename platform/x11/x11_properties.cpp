@@ -10,8 +10,6 @@
 
 namespace platform {
 
-namespace {
-
 std::string latin1ToUtf8(std::string_view text) {
   std::string out;
   out.reserve(text.size());
@@ -27,8 +25,6 @@ std::string latin1ToUtf8(std::string_view text) {
   return out;
 }
 
-}  // namespace
-
 // Longest property read, in 32-bit units; the window lists of a desktop are far shorter.
 constexpr long kMaxPropertyLength = 1 << 16;
 
@@ -36,7 +32,7 @@ std::vector<unsigned long> readLongProperty(Display* display,
                                             unsigned long window,
                                             unsigned long property,
                                             unsigned long type) {
-  X11ErrorTrap trap(display);
+  X11ErrorTrap trap(display, X11ErrorTrap::Requests::kRepliesOnly);
   Atom actual_type = None;
   int actual_format = 0;
   unsigned long count = 0;
@@ -61,7 +57,7 @@ std::vector<unsigned long> readLongProperty(Display* display,
 std::optional<std::string> readTextProperty(Display* display,
                                             unsigned long window,
                                             unsigned long property) {
-  X11ErrorTrap trap(display);
+  X11ErrorTrap trap(display, X11ErrorTrap::Requests::kRepliesOnly);
   XTextProperty text{};
   if (!XGetTextProperty(display, window, &text, property) || trap.errorCode() != 0) {
     return std::nullopt;
@@ -87,6 +83,19 @@ std::optional<std::string> readTextProperty(Display* display,
     XFree(text.value);
   }
   return result;
+}
+
+WindowClass readWindowClass(Display* display, unsigned long window) {
+  X11ErrorTrap trap(display, X11ErrorTrap::Requests::kRepliesOnly);
+  XClassHint hint{};
+  WindowClass names;
+  if (XGetClassHint(display, window, &hint)) {
+    names.instance_name = hint.res_name ? hint.res_name : "";
+    names.class_name = hint.res_class ? hint.res_class : "";
+    XFree(hint.res_name);
+    XFree(hint.res_class);
+  }
+  return names;
 }
 
 }  // namespace platform

@@ -7,10 +7,12 @@
 #include "trellis/chat/vokko_controller.h"
 #include "trellis/chat/vokko_tray.h"
 #include "trellis/dialogs/bookmark/bookmark_manager.h"
+#include "trellis/dialogs/cloud_collection/cloud_collection_manager.h"
 #include "trellis/dialogs/new_download/new_download_ex_window_controller.h"
 #include "trellis/dialogs/new_download/new_download_task_window_controller.h"
 #include "trellis/dialogs/offline/offline_manager.h"
 #include "trellis/dialogs/tip/tip_wnd_controller.h"
+#include "trellis/dialogs/transfer/transfer_manager.h"
 #include "trellis/update/version_controller.h"
 #include "trellis/userpanel/user_panel.h"
 
@@ -57,6 +59,48 @@ HostRoutes buildRoutes() {
                                              HostCallback callback, void* user_data) {
     VersionController::getInstance().show(&param, extra_param, callback, user_data);
   };
+  routes.windows[kTrellisWindowCloudCollection] =
+      [](WndParam& param, const std::string& extra_param, HostCallback callback, void* user_data) {
+        CloudCollectionManager::getInstance().showWnd(param, extra_param, callback, user_data);
+      };
+  routes.windows[kTrellisWindowCloudCollectionDownload] =
+      [](WndParam& param, const std::string& extra_param, HostCallback callback, void* user_data) {
+        CloudCollectionManager::getInstance().showDownloadWnd(param, extra_param, callback,
+                                                              user_data);
+      };
+  routes.windows[kTrellisWindowCloudCollectionUpload] = [](WndParam& param,
+                                                           const std::string& extra_param,
+                                                           HostCallback callback, void* user_data) {
+    CloudCollectionManager::getInstance().showUploadWnd(param, extra_param, callback, user_data);
+  };
+  routes.windows[kTrellisWindowCloudCollectionResult] = [](WndParam& param,
+                                                           const std::string& extra_param,
+                                                           HostCallback callback, void* user_data) {
+    CloudCollectionManager::getInstance().showResultWnd(param, extra_param, callback, user_data);
+  };
+  routes.windows[kTrellisWindowTransferTip] = [](WndParam& param, const std::string& extra_param,
+                                                 HostCallback callback, void* user_data) {
+    TransferManager::getInstance().showTransferTipWnd(param, extra_param, callback, user_data);
+  };
+  routes.closes[kTrellisCloseCloudCollectionUpload] = [] {
+    CloudCollectionManager::getInstance().closeUploadWnd();
+  };
+  routes.closes[kTrellisCloseTransferTip] = [] {
+    TransferManager::getInstance().closeTransferTipWnd(false);
+  };
+  // Both touch windows: a host that calls them off the main thread has them carried there.
+  routes.messages[kTrellisMessageTransferStatus] =
+      MainThreadRoute<const std::string&>([](const std::string& text) {
+        TransferManager::getInstance().updateTransferTipStatus(text);
+      });
+  routes.cloud_collection_data =
+      [counts = MainThreadRoute<const std::string&, CloudCollectionCounts>(
+           [](const std::string& url, CloudCollectionCounts counts) {
+             CloudCollectionManager::getInstance().updateCloudCollectionData(url, counts);
+           })](const std::string& url, int32_t pic, int32_t video, int32_t audio, int32_t custom,
+               int32_t magnet) {
+        counts(url, {pic, video, audio, custom, magnet});
+      };
   // The dialog's buttons belong to the main thread, whatever thread the host sends the list on.
   routes.messages[kTrellisMessageBrowserList] =
       MainThreadRoute<const std::string&>([](const std::string& browsers) {

@@ -8,8 +8,10 @@
 #include <QImage>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include <unistd.h>
 
@@ -66,6 +68,10 @@ class UserPanelAvatarTest : public testing::Test {
       if (path == "/other.png") {
         ++other_requests_;
       }
+      // The picture waits until the test has seen the placeholder.
+      for (int i = 0; i < 2000 && !release_pictures_; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
       response.set_content(png, "image/png");
     });
   }
@@ -80,6 +86,7 @@ class UserPanelAvatarTest : public testing::Test {
   platform::testing::ScopedEnvironment env_;
   test_support::LoopbackHttpServer server_;
   std::atomic<int> other_requests_{0};
+  std::atomic<bool> release_pictures_{false};
 };
 
 TEST_F(UserPanelAvatarTest, OnlyTheShownUsersSmallPictureReplacesThePlaceholder) {
@@ -91,6 +98,7 @@ TEST_F(UserPanelAvatarTest, OnlyTheShownUsersSmallPictureReplacesThePlaceholder)
   ASSERT_TRUE(avatar->isVisibleTo(UserPanel::getInstance().view()));
   const QColor placeholder = shownColor();
   EXPECT_NE(placeholder, QColor(Qt::green));
+  release_pictures_ = true;
 
   EXPECT_TRUE(platform::runMainLoopUntil([] { return shownColor() == QColor(Qt::green); }, 20000));
 

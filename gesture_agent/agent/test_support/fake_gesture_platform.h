@@ -26,11 +26,12 @@ class FakeGesturePlatform : public GesturePlatform {
     return true;
   }
   void frontFilterChanged() override { ++filter_changes; }
-  std::string frontApplicationIdentifier() override {
+  void setBrowserProcess(int64_t pid) override { browser_pid = pid; }
+  FrontApplication frontApplication() override {
     ++system_queries;
-    return front_identifier;
+    return {front_pid, front_identifier};
   }
-  std::optional<std::vector<WindowInfo>> onScreenWindows() override {
+  std::optional<std::vector<WindowInfo>> onScreenWindowsAt(const QPointF&) override {
     ++system_queries;
     return windows;
   }
@@ -45,10 +46,14 @@ class FakeGesturePlatform : public GesturePlatform {
     return callback_({type, global_location});
   }
   // The installed filter's answer for an identifier.
-  bool filterAccepts(const std::string& identifier) const { return filter_(identifier); }
+  bool filterAccepts(const std::string& identifier, int64_t pid = 0) const {
+    return filter_({pid, identifier});
+  }
 
   bool tap_available = true;
   std::string front_identifier = "org.vazivuveroz.VaziVuveroz";
+  int64_t front_pid = 0;
+  int64_t browser_pid = 0;
   std::optional<std::vector<WindowInfo>> windows = std::vector<WindowInfo>();
   std::vector<MouseEvent> posted;
   int install_calls = 0;

@@ -181,6 +181,13 @@ class X11TestPointer {
     XTestFakeButtonEvent(display_, button, False, CurrentTime);
     XFlush(display_);
   }
+  // Holds down or lets go of a key, such as XK_Alt_L or XK_Caps_Lock.
+  void key(KeySym keysym, bool down) {
+    XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, keysym), down, CurrentTime);
+    XFlush(display_);
+  }
+  // Waits until the server has handled everything sent so far.
+  void sync() { XSync(display_, False); }
 
  private:
   Display* display_;

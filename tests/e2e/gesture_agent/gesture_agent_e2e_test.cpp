@@ -12,6 +12,7 @@
 #include <QPixmap>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRect>
 #include <QScreen>
 #include <QStringList>
 
@@ -88,9 +89,9 @@ class PeerLog {
     return waitUntil([&] { return has(prefix); });
   }
 
-  // Centre of the window with this title, from the last placement the peer wrote.
-  std::optional<QPoint> centreOf(const std::string& title) const {
-    std::optional<QPoint> centre;
+  // Where the window with this title is, from the last placement the peer wrote.
+  std::optional<QRect> placementOf(const std::string& title) const {
+    std::optional<QRect> placement;
     for (const std::string& line : lines()) {
       std::istringstream fields(line);
       std::string word;
@@ -101,10 +102,16 @@ class PeerLog {
       std::string rest;
       if (fields >> word >> x >> y >> width >> height && word == "window" &&
           std::getline(fields >> std::ws, rest) && rest == title) {
-        centre = QPoint(x + width / 2, y + height / 2);
+        placement = QRect(x, y, width, height);
       }
     }
-    return centre;
+    return placement;
+  }
+  std::optional<QPoint> centreOf(const std::string& title) const {
+    const auto placement = placementOf(title);
+    return placement ? std::optional<QPoint>(QPoint(placement->x() + placement->width() / 2,
+                                                    placement->y() + placement->height() / 2))
+                     : std::nullopt;
   }
 
  private:
@@ -396,6 +403,53 @@ TEST_F(GestureAgentEndToEndTest, RightClickInAnotherApplicationReachesItUntouche
   EXPECT_EQ(agentLogCount("frontBundleName is"), presses_seen);
 }
 
+// A stopped agent answers no grabbed press, on any thread: its watchdog ends the grab's
+// connection, so the pointer goes on to other applications, and the agent ends once it runs again.
+TEST_F(GestureAgentEndToEndTest, StoppedAgentDoesNotHoldThePointerStill) {
+  const QPoint browser = *browser_log_.centreOf(kBrowserWindow);
+  const QPoint other = *other_log_.centreOf(kOtherWindow);
+  const pid_t agent = static_cast<pid_t>(agent_.processId());
+  ASSERT_EQ(kill(agent, SIGSTOP), 0);
+  xdotool({"mousemove", QString::number(browser.x()), QString::number(browser.y()), "click", "3"});
+  xdotool({"mousemove", QString::number(other.x()), QString::number(other.y()), "click", "1"});
+  EXPECT_TRUE(other_log_.waitFor("release left")) << agentLog();
+  kill(agent, SIGCONT);
+  EXPECT_TRUE(waitUntil([&] { return agent_.state() == QProcess::NotRunning; })) << agentLog();
+  EXPECT_TRUE(agentLogHas("is stopped: its right-button grab was ended"));
+}
+
+// The agent grabs the plain button only: the window manager's Alt+right-drag resize still works
+// over the browser while the grab is held.
+TEST_F(GestureAgentEndToEndTest, AltRightDragStillResizesTheBrowsersWindow) {
+  const QRect before = *browser_log_.placementOf(kBrowserWindow);
+  // In the lower right quarter: openbox resizes from that corner.
+  const QPoint from(before.x() + before.width() * 3 / 4, before.y() + before.height() * 3 / 4);
+  QStringList arguments{"mousemove",
+                        QString::number(from.x()),
+                        QString::number(from.y()),
+                        "keydown",
+                        "alt",
+                        "mousedown",
+                        "3"};
+  for (int step = 1; step <= 6; ++step) {
+    arguments << "sleep"
+              << "0.03"
+              << "mousemove" << QString::number(from.x() + 10 * step)
+              << QString::number(from.y() + 8 * step);
+  }
+  arguments << "mouseup"
+            << "3"
+            << "keyup"
+            << "alt";
+  xdotool(arguments);
+  EXPECT_TRUE(waitUntil([&] {
+    const QRect now = *browser_log_.placementOf(kBrowserWindow);
+    return now.width() > before.width() + 30 && now.height() > before.height() + 20;
+  })) << agentLog();
+  EXPECT_FALSE(browser_log_.has("press right")) << "the window manager took the press";
+  EXPECT_EQ(agentLogCount("frontBundleName is"), 0u) << "the agent never saw it";
+}
+
 TEST_F(GestureAgentEndToEndTest, EndingTheBrowsersProcessEndsTheAgent) {
   kill(launched_.at(kBrowser), SIGTERM);
   ASSERT_TRUE(waitUntil([&] { return agent_.state() == QProcess::NotRunning; })) << agentLog();
@@ -428,8 +482,8 @@ TEST_F(ScaledGestureAgentEndToEndTest, OverlayAndClicksStayUnderThePointer) {
   EXPECT_TRUE(browser_log_.has(at("press right", centre, kBrowserWindow)));
 }
 
-// Without X11 (no display, or a Wayland session) the agent still takes settings and ends with
-// the browser, but grabs nothing.
+// Without X11 (no display, or a Wayland session without XWayland) the agent still takes settings
+// and ends with the browser, but grabs nothing.
 TEST(GestureAgentWithoutX11Test, StaysIdleAndEndsWithTheBrowser) {
   struct Case {
     const char* name;
@@ -439,7 +493,10 @@ TEST(GestureAgentWithoutX11Test, StaysIdleAndEndsWithTheBrowser) {
   };
   const Case cases[] = {
       {"no display", {}, {"DISPLAY", "WAYLAND_DISPLAY"}, "[x11] no X display"},
-      {"Wayland", {{"WAYLAND_DISPLAY", "wayland-test"}}, {}, "[x11] Wayland session"},
+      {"Wayland without XWayland",
+       {{"WAYLAND_DISPLAY", "wayland-test"}},
+       {"DISPLAY"},
+       "[x11] Wayland session without XWayland"},
   };
   const fs::path root =
       fs::path(platform::temporaryDirectory()) / ("gesture_idle_" + std::to_string(getpid()));

@@ -16,11 +16,13 @@
 
 #include "platform/base/files.h"
 #include "tests/support/child_process.h"
+#include "tests/support/host_session.h"
 #include "tests/support/service_process.h"
 
 namespace {
 
 using Json = nlohmann::json;
+using test_support::HostSession;
 using namespace std::chrono_literals;
 
 constexpr auto kDeadline = 30s;
@@ -31,114 +33,6 @@ std::string buildDir() {
   const char* dir = std::getenv("TRELLIS_BUILD_DIR");
   return dir ? dir : ".";
 }
-
-// One trellis-host with a home, a configuration folder and settings of its own; its output lines
-// and log lines are read together.
-class HostSession {
- public:
-  HostSession(const std::filesystem::path& root, const std::string& ca_file) : root_(root) {
-    std::filesystem::create_directories(root_ / "home");
-    std::filesystem::create_directories(root_ / "config");
-    // A Chinese desktop names its download folder in the user's language.
-    std::ofstream(root_ / "config" / "user-dirs.dirs") << "XDG_DOWNLOAD_DIR=\"$HOME/下载\"\n";
-    const Json settings = {{"kTlsCaFile", ca_file}, {"kTransferIdleTimeout", 3}};
-    std::ofstream(root_ / "settings.json") << settings.dump();
-    host_ = std::make_unique<test_support::ChildProcess>(
-        buildDir() + "/tools/host/trellis-host", std::vector<std::string>{"--libdir", buildDir()},
-        std::vector<std::string>{"HOME=" + (root_ / "home").string(),
-                                 "XDG_CONFIG_HOME=" + (root_ / "config").string(),
-                                 "TRELLIS_SETTINGS=" + (root_ / "settings.json").string(),
-                                 "QT_QPA_PLATFORM=offscreen", "TRELLIS_LOG=stderr"},
-        true);
-    send(R"(OnInit '{"resource_bundle_path":"$BUNDLE","browser_version":"125.0.6422.61"}')");
-  }
-
-  void send(const std::string& line) { host_->writeLine(line); }
-
-  // Sends a host command and returns the result it printed.
-  Json call(const std::string& line, const std::string& function) {
-    const size_t from = host_->lineCount();
-    send(line);
-    const std::string printed = host_->waitForLine(
-        [&](const std::string& l) {
-          const Json j = Json::parse(l, nullptr, false);
-          return j.is_object() && j.value("function", "") == function;
-        },
-        kDeadline, from);
-    const Json parsed = Json::parse(printed, nullptr, false);
-    return parsed.is_object() ? parsed["result"] : Json();
-  }
-
-  // The texts of the visible controls of the window with this title.
-  std::vector<std::string> texts(const std::string& title) {
-    std::vector<std::string> names;
-    for (const Json& widget : call("widgets " + title, "widgets")) {
-      if (!widget.value("name", "").empty()) {
-        names.push_back(widget["name"]);
-      }
-    }
-    return names;
-  }
-  bool shows(const std::string& title, const std::string& text) {
-    for (const auto& shown : texts(title)) {
-      if (shown == text) {
-        return true;
-      }
-    }
-    return false;
-  }
-  // Polls the window until it shows `text`.
-  bool waitToShow(const std::string& title, const std::string& text) {
-    const auto deadline = std::chrono::steady_clock::now() + kDeadline;
-    while (std::chrono::steady_clock::now() < deadline) {
-      if (shows(title, text)) {
-        return true;
-      }
-      std::this_thread::sleep_for(50ms);
-    }
-    return false;
-  }
-  std::vector<std::string> windowTitles() {
-    std::vector<std::string> titles;
-    for (const Json& window : call("windows", "windows")) {
-      titles.push_back(window.value("title", ""));
-    }
-    return titles;
-  }
-  bool click(const std::string& title, const std::string& control) {
-    const Json result = call("click " + title + " " + control, "click");
-    return result.is_object() && result.value("clicked", false);
-  }
-
-  // The host's callback lines so far, as (command, data).
-  std::vector<std::pair<int, std::string>> callbacks() const {
-    std::vector<std::pair<int, std::string>> found;
-    for (const auto& line : host_->lines()) {
-      const Json j = Json::parse(line, nullptr, false);
-      if (j.is_object() && j.contains("command")) {
-        found.emplace_back(j.value("command", 0), j.value("data", ""));
-      }
-    }
-    return found;
-  }
-
-  // Waits for a log line holding `fragment`.
-  bool waitForLog(const std::string& fragment) {
-    return !host_
-                ->waitForLine(
-                    [&](const std::string& l) { return l.find(fragment) != std::string::npos; },
-                    kDeadline)
-                .empty();
-  }
-
-  test_support::ChildProcess& process() { return *host_; }
-  std::filesystem::path home() const { return root_ / "home"; }
-  std::filesystem::path config() const { return root_ / "config"; }
-
- private:
-  std::filesystem::path root_;
-  std::unique_ptr<test_support::ChildProcess> host_;
-};
 
 class UpdateFlowTest : public testing::Test {
  protected:
@@ -157,7 +51,8 @@ class UpdateFlowTest : public testing::Test {
     service_ =
         std::make_unique<test_support::ServiceProcess>(service_options, (root_ / "tls").string());
     ASSERT_TRUE(service_->ready());
-    host_ = std::make_unique<HostSession>(root_, service_->caFile());
+    host_ = std::make_unique<HostSession>(
+        root_, Json{{"kTlsCaFile", service_->caFile()}, {"kTransferIdleTimeout", 3}});
   }
 
   // Type 16 with a new version, then the host's answer to the request for the address.

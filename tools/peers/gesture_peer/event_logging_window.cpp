@@ -93,6 +93,13 @@ void EventLoggingWindow::moveEvent(QMoveEvent* event) {
   }
 }
 
+void EventLoggingWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (isVisible()) {
+    writeGeometry();
+  }
+}
+
 void EventLoggingWindow::writePointer(const char* what, QMouseEvent* event) {
   const QPoint global = event->globalPosition().toPoint();
   log_.write(QString("%1 %2 %3 %4 %5")

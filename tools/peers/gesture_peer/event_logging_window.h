@@ -22,6 +22,7 @@ class EventLoggingWindow : public QWidget {
   void changeEvent(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void writePointer(const char* what, QMouseEvent* event);
