@@ -38,6 +38,8 @@ endforeach()
 
 if(TARGET Strokely)
   install(TARGETS Strokely RUNTIME DESTINATION ${TRELLIS_MODULE_DIR} COMPONENT trellis)
+  install(FILES ${CMAKE_BINARY_DIR}/gesture_agent/install/org.zelk.com.Strokely.desktop
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT trellis)
 endif()
 install(DIRECTORY ${CMAKE_BINARY_DIR}/TrellisResources.bundle
   DESTINATION ${TRELLIS_DATA_DIR} COMPONENT trellis)
