@@ -7,11 +7,10 @@
 
 namespace {
 
-const char* settingText(const char* key) {
-  // Kept for the life of the process: the host reads the pointer whenever it likes.
-  auto* value = new std::string(platform::Settings::instance().text(key));
-  return value->c_str();
-}
+// The texts behind the two setting addresses live as long as the library: the host reads the
+// pointers whenever it likes while the library is loaded, and they are freed when it unloads.
+const std::string support_zelk = platform::Settings::instance().text("kSupportZelk");
+const std::string online_help_zelk = platform::Settings::instance().text("kOnLineHelpZelk");
 
 }  // namespace
 
@@ -46,7 +45,7 @@ const double kMaxTextLenght = 300.0;
 const double kSpace = 16.0;
 const double ttspace = 4.0;
 
-const char* kSupportZelk = settingText("kSupportZelk");
-const char* kOnLineHelpZelk = settingText("kOnLineHelpZelk");
+const char* kSupportZelk = support_zelk.c_str();
+const char* kOnLineHelpZelk = online_help_zelk.c_str();
 
 }  // extern "C"

@@ -11,7 +11,6 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "tests/e2e/support/e2e_host.h"
@@ -114,18 +113,19 @@ static long residentKiB(void) {
   return kib;
 }
 
-/* The log thread writes behind the calls: wait until the log has stopped growing. */
-static void waitForTheLogToSettle(void) {
-  long long previous = -1;
-  for (int i = 0; i < 600; ++i) {
-    struct stat info;
-    const long long size = stat(e2e_log_path, &info) == 0 ? (long long)info.st_size : 0;
-    if (size == previous) {
-      return;
-    }
-    previous = size;
-    e2e_iterate_for(250);
+/* Everything posted before it has run once a last show from the main thread is answered, and
+ * the log thread has written everything before it once that show's line is in the log. */
+static void waitForTheRoundToDrain(int round) {
+  const int answered = atomic_load(&bookmark_shows_answered);
+  char marker[64];
+  snprintf(marker, sizeof marker, "{\"drained\":%d}", round);
+  lib.showWindow(7, "{}", 0, marker, 0, onCallback, NULL);
+  for (int i = 0; i < 6000 && atomic_load(&bookmark_shows_answered) <= answered; ++i) {
+    e2e_iterate_for(10);
   }
+  char logged[96];
+  snprintf(logged, sizeof logged, "extra_param is %s", marker);
+  e2e_wait_logged(logged, 1);
 }
 
 static bool runRound(int round) {
@@ -189,7 +189,7 @@ int main(int argc, char** argv) {
     if (!runRound(round)) {
       break;
     }
-    waitForTheLogToSettle();
+    waitForTheRoundToDrain(round);
     /* What the allocator keeps cached from the peak is not the library's: give it back first,
      * as a browser's allocator would, so that the figure is what lives on. */
     malloc_trim(0);
