@@ -1,7 +1,7 @@
 #pragma once
 
 #include "tools/host/command_table.h"
-#include "tools/host/loaded_library.h"
+#include "tools/hostkit/loaded_library.h"
 
 // Each library's commands; a library that is not loaded adds none.
 void addTrellisCommands(CommandTable& table, const LoadedLibrary& library);

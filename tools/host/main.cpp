@@ -20,9 +20,9 @@
 #include "tools/host/command_table.h"
 #include "tools/host/demo_script.h"
 #include "tools/host/library_commands.h"
-#include "tools/host/loaded_library.h"
 #include "tools/host/main_loop.h"
 #include "tools/host/output.h"
+#include "tools/hostkit/deliverables.h"
 
 namespace {
 
@@ -90,10 +90,8 @@ int main(int argc, char** argv) {
   const Options options = parseOptions(argc, argv);
   setenv("TRELLIS_LOG", "stderr", 0);
 
-  LoadedLibrary trellis("trellis", options.libdir + "/libTrellis.so");
-  LoadedLibrary account("account_agent", options.libdir + "/libaccount_agent.so");
-  LoadedLibrary lumora("lumora", options.libdir + "/liblumora.so");
-  for (const LoadedLibrary* lib : {&trellis, &account, &lumora}) {
+  const Deliverables libraries(options.libdir);
+  for (const LoadedLibrary* lib : libraries.all()) {
     output::printLine(
         {{"library", lib->name()}, {"loaded", lib->isLoaded()}, {"error", lib->error()}});
   }
@@ -101,9 +99,9 @@ int main(int argc, char** argv) {
   CommandTable table;
   addHostCommands(table);
   addUiCommands(table);
-  addTrellisCommands(table, trellis);
-  addAccountCommands(table, account);
-  addLumoraCommands(table, lumora);
+  addTrellisCommands(table, libraries.trellis());
+  addAccountCommands(table, libraries.account());
+  addLumoraCommands(table, libraries.lumora());
 
   std::unique_ptr<std::istream> input;
   if (options.demo) {

@@ -1,4 +1,4 @@
-#include "tools/host/loaded_library.h"
+#include "tools/hostkit/loaded_library.h"
 
 #include <dlfcn.h>
 
