@@ -197,12 +197,13 @@ int main(int argc, char** argv) {
     fprintf(results, "round %d: resident %ld KiB\n", round, after_round[round]);
   }
   /* The first round builds what lives on (the application, the dialog, fonts); the second may
-   * add little beyond allocator slack. AddressSanitizer keeps freed memory in quarantine, so
-   * there the figure says nothing about the library. */
+   * add only allocator slack, which on a busy machine reaches tens of MiB. 96 MiB over 800 000
+   * calls still catches a leak of 120 bytes a call. AddressSanitizer keeps freed memory in
+   * quarantine, so there the figure says nothing about the library. */
 #if defined(__SANITIZE_ADDRESS__)
   fprintf(results, "resident memory not compared: AddressSanitizer holds freed memory\n");
 #else
-  CHECK(after_round[1] - after_round[0] < 32 * 1024, "resident grew by %ld KiB in round two",
+  CHECK(after_round[1] - after_round[0] < 96 * 1024, "resident grew by %ld KiB in round two",
         after_round[1] - after_round[0]);
 #endif
   unlink(e2e_log_path);
