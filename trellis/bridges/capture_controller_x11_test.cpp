@@ -9,10 +9,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/base/files.h"
 #include "platform/base/log_capture.h"
 #include "platform/base/main_thread.h"
 #include "platform/ipc/named_connection.h"
@@ -26,10 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string readAll(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return platform::readFile(path.string()).value_or(std::string());
 }
 
 struct CallbackRecord {

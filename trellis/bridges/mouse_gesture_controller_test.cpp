@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/base/files.h"
 #include "platform/base/log_capture.h"
 #include "platform/base/main_thread.h"
 #include "platform/ipc/distributed_notification_center.h"
@@ -22,10 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string readAll(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return platform::readFile(path.string()).value_or(std::string());
 }
 
 // The real agent behind a wrapper in the helper folder the test settings name: the wrapper

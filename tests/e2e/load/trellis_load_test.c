@@ -15,22 +15,6 @@
 
 #include "tests/e2e/support/e2e_host.h"
 
-/* onReceiveBrowserMsg writes every message to standard output: that goes to /dev/null here,
- * and the checks report on a copy of the original. */
-static FILE* results;
-#undef CHECK
-#define CHECK(cond, ...)                                      \
-  do {                                                        \
-    if (cond) {                                               \
-      ++e2e_passed;                                           \
-    } else {                                                  \
-      ++e2e_failed;                                           \
-      fprintf(results, "FAILED %s:%d: ", __FILE__, __LINE__); \
-      fprintf(results, __VA_ARGS__);                          \
-      fprintf(results, "\n");                                 \
-    }                                                         \
-  } while (0)
-
 enum { kThreads = 8, kCallsPerThread = 100000, kShowEvery = 1000, kRounds = 2 };
 
 typedef int (*HostCallback)(int32_t, const char*, int32_t, void*);
@@ -160,14 +144,16 @@ int main(int argc, char** argv) {
   if (!e2e_capture_log("trellis_load")) {
     return 2;
   }
-  results = fdopen(dup(STDOUT_FILENO), "w");
-  if (!results || !freopen("/dev/null", "w", stdout)) {
+  /* onReceiveBrowserMsg writes every message to standard output: that goes to /dev/null here,
+   * and the checks report on a copy of the original. */
+  e2e_results = fdopen(dup(STDOUT_FILENO), "w");
+  if (!e2e_results || !freopen("/dev/null", "w", stdout)) {
     return 2;
   }
-  setvbuf(results, NULL, _IONBF, 0);
+  setvbuf(e2e_results, NULL, _IONBF, 0);
   void* handle = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
   if (!handle) {
-    fprintf(results, "FAILED: %s\n", dlerror());
+    fprintf(E2E_RESULTS, "FAILED: %s\n", dlerror());
     return 1;
   }
 #define LOAD(name) *(void**)(&lib.name) = dlsym(handle, #name)
@@ -194,19 +180,17 @@ int main(int argc, char** argv) {
      * as a browser's allocator would, so that the figure is what lives on. */
     malloc_trim(0);
     after_round[round] = residentKiB();
-    fprintf(results, "round %d: resident %ld KiB\n", round, after_round[round]);
+    fprintf(E2E_RESULTS, "round %d: resident %ld KiB\n", round, after_round[round]);
   }
   /* The first round builds what lives on (the application, the dialog, fonts); the second may
    * add only allocator slack, which on a busy machine reaches tens of MiB. 96 MiB over 800 000
    * calls still catches a leak of 120 bytes a call. AddressSanitizer keeps freed memory in
    * quarantine, so there the figure says nothing about the library. */
 #if defined(__SANITIZE_ADDRESS__)
-  fprintf(results, "resident memory not compared: AddressSanitizer holds freed memory\n");
+  fprintf(E2E_RESULTS, "resident memory not compared: AddressSanitizer holds freed memory\n");
 #else
   CHECK(after_round[1] - after_round[0] < 96 * 1024, "resident grew by %ld KiB in round two",
         after_round[1] - after_round[0]);
 #endif
-  unlink(e2e_log_path);
-  fprintf(results, "%d passed, %d failed\n", e2e_passed, e2e_failed);
-  return e2e_failed == 0 ? 0 : 1;
+  return e2e_finish();
 }

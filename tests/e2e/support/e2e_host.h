@@ -14,17 +14,21 @@
 
 static int e2e_passed, e2e_failed;
 static char e2e_log_path[256];
+/* Where the checks report: standard output unless a host that gives its standard output to the
+ * library sets another stream. */
+static FILE* e2e_results;
 
-#define CHECK(cond, ...)                                     \
-  do {                                                       \
-    if (cond) {                                              \
-      ++e2e_passed;                                          \
-    } else {                                                 \
-      ++e2e_failed;                                          \
-      fprintf(stdout, "FAILED %s:%d: ", __FILE__, __LINE__); \
-      fprintf(stdout, __VA_ARGS__);                          \
-      fprintf(stdout, "\n");                                 \
-    }                                                        \
+#define E2E_RESULTS (e2e_results ? e2e_results : stdout)
+#define CHECK(cond, ...)                                          \
+  do {                                                            \
+    if (cond) {                                                   \
+      ++e2e_passed;                                               \
+    } else {                                                      \
+      ++e2e_failed;                                               \
+      fprintf(E2E_RESULTS, "FAILED %s:%d: ", __FILE__, __LINE__); \
+      fprintf(E2E_RESULTS, __VA_ARGS__);                          \
+      fprintf(E2E_RESULTS, "\n");                                 \
+    }                                                             \
   } while (0)
 
 /* Sends the libraries' log (TRELLIS_LOG=stderr) to a file of this run; call before dlopen. */
@@ -110,7 +114,7 @@ static inline bool e2e_on_host_thread(void (*body)(void*), void* arg, int timeou
 /* Prints the closing line and gives the exit status. */
 static inline int e2e_finish(void) {
   unlink(e2e_log_path);
-  fprintf(stdout, "%d passed, %d failed\n", e2e_passed, e2e_failed);
+  fprintf(E2E_RESULTS, "%d passed, %d failed\n", e2e_passed, e2e_failed);
   return e2e_failed == 0 ? 0 : 1;
 }
 
