@@ -282,9 +282,10 @@ void LumoraWindowController::observeKeyNotifications() {
       {"imageviewPreImage", [this] { prevImage(false); }},
       {"imageviewNextImage", [this] { nextImage(false); }},
   };
-  for (const auto& [name, run] : keys) {
-    key_observers_.push_back(
-        center.addObserver(name, nullptr, [run](const nlohmann::json&) { run(); }));
+  // Not a structured binding: the fuzzing build's clang cannot capture one.
+  for (const auto& key : keys) {
+    key_observers_.push_back(center.addObserver(
+        key.first, nullptr, [run = key.second](const nlohmann::json&) { run(); }));
   }
 }
 
