@@ -192,8 +192,10 @@ TEST_F(WestonGestureTest, AgentGrabsOnXWaylandWhileTheBrowsersWindowIsActive) {
   const Window browser = browserWindow();
   ASSERT_NE(browser, static_cast<Window>(None));
   setActiveWindow(browser);
-  EXPECT_TRUE(waitUntil([&] { return grabHeldByAgent(); })) << agentLog();
-  EXPECT_TRUE(waitUntil([&] { return agentLogHas("right-button grab held"); })) << agentLog();
+  // The agent says so first: a probe of the test's own while the agent takes its grab would
+  // itself hold the button for that moment and make the agent's grab fail.
+  ASSERT_TRUE(waitUntil([&] { return agentLogHas("right-button grab held"); })) << agentLog();
+  EXPECT_TRUE(grabHeldByAgent()) << agentLog();
 
   setActiveWindow(None);
   EXPECT_TRUE(waitUntil([&] { return !grabHeldByAgent(); })) << agentLog();
