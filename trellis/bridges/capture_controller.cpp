@@ -15,6 +15,7 @@
 #include "platform/ui/one_shot_timer.h"
 #include "platform/ui/termination_notifier.h"
 #include "trellis/base/resources.h"
+#include "trellis/bridges/helper_running.h"
 
 namespace trellis {
 namespace {
@@ -157,14 +158,7 @@ bool CaptureController::LoadAppWithIdentifier(const std::string& identifier) {
 }
 
 bool CaptureController::IsAppRunningWithIdentifier(const std::string& identifier) const {
-  platform::logf("[CaptureController]IsAppRunningWithIdentifier identifier = %s",
-                 identifier.c_str());
-  if (!platform::SessionBusNames::hasOwner(identifier)) {
-    return false;
-  }
-  platform::logf("%s: %s is running, don't run it again",
-                 "CaptureController::IsAppRunningWithIdentifier", identifier.c_str());
-  return true;
+  return isHelperRunning("CaptureController", identifier);
 }
 
 void CaptureController::addCommunicationWithApp() {

@@ -15,6 +15,7 @@
 #include "platform/ui/delayed_tasks.h"
 #include "platform/ui/one_shot_timer.h"
 #include "platform/ui/termination_notifier.h"
+#include "trellis/bridges/helper_running.h"
 
 namespace trellis {
 
@@ -126,14 +127,7 @@ bool MouseGestureController::LoadAppWithIdentifier(const std::string& identifier
 }
 
 bool MouseGestureController::IsAppRunningWithIdentifier(const std::string& identifier) const {
-  platform::logf("[MouseGestureController]IsAppRunningWithIdentifier identifier = %s",
-                 identifier.c_str());
-  if (!platform::SessionBusNames::hasOwner(identifier)) {
-    return false;
-  }
-  platform::logf("%s: %s is running, don't run it again",
-                 "MouseGestureController::IsAppRunningWithIdentifier", identifier.c_str());
-  return true;
+  return isHelperRunning("MouseGestureController", identifier);
 }
 
 void MouseGestureController::AsyncSendMessageToMouseGestureAppCommunicate(
