@@ -1,7 +1,6 @@
 #include "platform/base/secret_mask.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cctype>
 #include <deque>
 #include <memory>
@@ -33,11 +32,29 @@ std::deque<Registration>& registrations() {
   return list;
 }
 
-// Every log line reads the secrets, so readers take an immutable snapshot and never wait;
-// the rare writers (sign-in changes) publish a new snapshot under a lock of their own.
-std::atomic<std::shared_ptr<const SecretList>>& secretsSnapshot() {
-  static std::atomic<std::shared_ptr<const SecretList>> snapshot{
-      std::make_shared<const SecretList>()};
+// Every log line reads the secrets: readers copy the current immutable snapshot under a short
+// lock and mask outside it; the rare writers (sign-in changes) publish a new snapshot. Not
+// std::atomic<std::shared_ptr>: this standard library's load releases its internal lock without
+// ordering, so its read of the pointer races with the next store.
+class SecretsSnapshot {
+ public:
+  std::shared_ptr<const SecretList> load() {
+    std::lock_guard lock(mutex_);
+    return current_;
+  }
+  void store(std::shared_ptr<const SecretList> next) {
+    std::lock_guard lock(mutex_);
+    current_.swap(next);
+    // The replaced snapshot goes after the lock, with its last reader.
+  }
+
+ private:
+  std::mutex mutex_;
+  std::shared_ptr<const SecretList> current_ = std::make_shared<const SecretList>();
+};
+
+SecretsSnapshot& secretsSnapshot() {
+  static SecretsSnapshot snapshot;
   return snapshot;
 }
 
