@@ -62,4 +62,36 @@ int runTestProgram(const std::string& program, const std::vector<std::string>& a
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+int runTestProgramWithQtArguments(const std::string& program, const QStringList& args) {
+  std::vector<std::string> arguments;
+  for (const QString& arg : args) {
+    arguments.push_back(arg.toStdString());
+  }
+  return runTestProgram(program, arguments);
+}
+
+std::vector<std::string> environmentWith(const std::vector<std::string>& overrides) {
+  const auto overridden = [&](const std::string& entry) {
+    for (const auto& extra : overrides) {
+      const std::string name = extra.substr(0, extra.find('='));
+      if (entry.compare(0, name.size() + 1, name + "=") == 0) {
+        return true;
+      }
+    }
+    return false;
+  };
+  std::vector<std::string> environment;
+  for (char** e = environ; *e; ++e) {
+    if (!overridden(*e)) {
+      environment.emplace_back(*e);
+    }
+  }
+  for (const auto& extra : overrides) {
+    if (extra.find('=') != std::string::npos) {
+      environment.push_back(extra);
+    }
+  }
+  return environment;
+}
+
 }  // namespace test_support

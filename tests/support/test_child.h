@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <QStringList>
+
 namespace test_support {
 
 // fork() for tests: the child is killed when the test's forking thread ends, so that a test
@@ -23,9 +25,16 @@ bool tieToTest(pid_t test);
 pid_t startTestProgram(const char* program, std::initializer_list<const char*> args);
 
 // Runs `program` with `args` to its end; its exit status, or -1 when it could not run. Tests use
-// this rather than QProcess, which starts its child inside this process's memory (clone with
-// CLONE_VM) where the child's calls reach ThreadSanitizer's state and leave the test process
-// taken for a fork's child: the next thread it starts ends it.
+// this (and ChildProcess, TestProgram) rather than QProcess: QProcess starts its child with
+// clone(CLONE_VM|CLONE_VFORK), which ThreadSanitizer's clone interceptor handles as a fork; run
+// in this process's own memory, that marks the test process itself as a fork's child, and the
+// next thread it starts ends it.
 int runTestProgram(const std::string& program, const std::vector<std::string>& args);
+// The same, for arguments a test keeps as Qt strings.
+int runTestProgramWithQtArguments(const std::string& program, const QStringList& args);
+
+// The environment of this process with each "NAME=value" of `overrides` replacing its variable
+// and each plain "NAME" removing it.
+std::vector<std::string> environmentWith(const std::vector<std::string>& overrides);
 
 }  // namespace test_support
