@@ -181,8 +181,8 @@ TEST_F(DownloadTaskTest, AnAnswerPastItsLimitFailsWithALogLine) {
   ASSERT_TRUE(
       platform::runMainLoopUntil([&] { return task->connection() == nullptr; }, kDeadlineMs));
   EXPECT_EQ(reports.completions, 0);
-  EXPECT_TRUE(
-      log.contains("[DownloadTask] answer larger than 1000 bytes: " + server_.url("/file")));
+  EXPECT_TRUE(log.contains("[DownloadTask] transfer of " + server_.url("/file") +
+                           " failed: answer larger than 1000 bytes"));
 }
 
 TEST_F(DownloadTaskTest, FreshDownloadReportsSizeProgressAndCompletionOnTheMainThread) {
