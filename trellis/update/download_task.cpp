@@ -133,7 +133,8 @@ void DownloadTask::onTransferComplete() {
 
 void DownloadTask::onTransferFailure(const std::string& reason) {
   // The owner hears nothing of a failure, so the log is the one place that tells why.
-  platform::logf("[DownloadTask] transfer of %s failed: %s", _request.url.c_str(), reason.c_str());
+  platform::logf("[DownloadTask] transfer of %s failed: %s",
+                 _request.url.empty() ? "(no address)" : _request.url.c_str(), reason.c_str());
   fail();
 }
 

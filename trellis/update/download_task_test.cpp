@@ -264,6 +264,7 @@ TEST_F(DownloadTaskTest, FailureAfterSomeBytesEmptiesTheBufferAndCallsNothing) {
   EXPECT_TRUE(task->data().empty());
 }
 
+// Silent to its owner: no callback; the log alone says why.
 TEST_F(DownloadTaskTest, AddressThatIsNoAddressFailsSilently) {
   platform::LogCapture log;
   auto task = DownloadTask::initWithURLString("this is not an address");
@@ -277,7 +278,9 @@ TEST_F(DownloadTaskTest, AddressThatIsNoAddressFailsSilently) {
       platform::runMainLoopUntil([&] { return task->connection() == nullptr; }, kDeadlineMs));
   settle();
   EXPECT_EQ(reports.total(), 0u);
-  EXPECT_TRUE(log.lines().empty());
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_TRUE(log.lines()[0].starts_with("[DownloadTask] transfer of (no address) failed: "))
+      << log.lines()[0];
 }
 
 TEST_F(DownloadTaskTest, ErrorPageCompletesLikeAnyAnswer) {
