@@ -78,8 +78,8 @@ class NotificationServer {
     return value.toString();
   }
 
-  // Started as the test's other programs are: a QProcess forks a copy of this process that
-  // ThreadSanitizer cannot follow. Ended (and reaped) with the server.
+  // Started as the test's other programs are, not with QProcess (see tests/support/test_child.h).
+  // Ended (and reaped) with the server.
   test_support::ChildProcess process_{"dunst", {}};
   bool started_ = false;
 };
