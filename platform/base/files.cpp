@@ -11,6 +11,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/base/proc_records.h"
+
 namespace platform {
 namespace {
 
@@ -36,14 +38,8 @@ std::string temporarySiblingTemplate(const std::string& path) {
 // The process's file-creation mask, read without changing it: umask(2) can only be read by
 // setting it, which another thread of the host could observe.
 mode_t currentUmask() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("Umask:", 0) == 0) {
-      return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
-    }
-  }
-  return 022;
+  const std::optional<std::string> status = readFile("/proc/self/status");
+  return status ? umaskOfStatus(*status).value_or(022) : 022;
 }
 
 }  // namespace
