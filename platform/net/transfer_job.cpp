@@ -42,6 +42,7 @@ size_t TransferJob::onHeaderLine(char* data, size_t size, size_t count, void* se
     return 0;  // aborts the transfer
   }
   const std::string_view line(data, length);
+  job->request_.noteHeaderLine(line);
   if (line != "\r\n" && line != "\n") {
     return length;
   }
@@ -79,13 +80,14 @@ size_t TransferJob::onBody(char* data, size_t size, size_t count, void* self) {
 
 void TransferJob::finish(CURLcode code) {
   std::lock_guard lock(mutex_);
-  if (code == CURLE_OK) {
+  if (code == CURLE_OK && request_.headComplete()) {
     queueResponseOnce();
     pending_end_ = End::kComplete;
   } else {
     pending_end_ = End::kFailure;
-    failure_reason_ =
-        body_limit_exceeded_ ? bodyLimitFailure(request_limit_) : request_.describe(code);
+    failure_reason_ = code == CURLE_OK       ? CurlRequest::kIncompleteHead
+                      : body_limit_exceeded_ ? bodyLimitFailure(request_limit_)
+                                             : request_.describe(code);
   }
   postDelivery();
 }

@@ -132,10 +132,9 @@ void DownloadTask::onTransferComplete() {
 }
 
 void DownloadTask::onTransferFailure(const std::string& reason) {
-  if (_request.max_body_bytes > 0 &&
-      reason == platform::net::bodyLimitFailure(_request.max_body_bytes)) {
-    platform::logf("[DownloadTask] %s: %s", reason.c_str(), _request.url.c_str());
-  }
+  // The owner hears nothing of a failure, so the log is the one place that tells why.
+  platform::logf("[DownloadTask] transfer of %s failed: %s",
+                 _request.url.empty() ? "(no address)" : _request.url.c_str(), reason.c_str());
   fail();
 }
 

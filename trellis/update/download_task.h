@@ -15,7 +15,8 @@ namespace trellis {
 // One HTTP resource fetched into memory, reported through three callbacks on the main thread:
 // the announced size, the bytes received so far after each chunk, and completion. A
 // continuation starts with the bytes of an earlier transfer and asks only for the rest with a
-// range request. A failure is silent: the buffer is emptied and no callback comes. Main thread
+// range request. A failure is silent to the owner (the buffer is emptied and no callback comes)
+// and logged with its reason. Main thread
 // only; always held by a shared_ptr (callbacks receive the task itself).
 class DownloadTask : public std::enable_shared_from_this<DownloadTask>,
                      private platform::net::TransferDelegate {

@@ -209,6 +209,7 @@ bool UpdateView::parserData(const std::optional<platform::Json>& json) {
   const bool newer = compareVersion(new_version_, browserVersion());
   dmg_url_ = info->version_url;
   dmg_size_ = info->version_size;
+  announced_size_ = info->version_size;
   if (!newer) {
     setType(1);
     return true;
@@ -359,6 +360,7 @@ void UpdateView::downloadNewVersion() {
     return;
   }
   download_task_ = DownloadTask::initWithURL(httpToHttps(dmg_url_));
+  limitToAnnouncedSize(*download_task_);
   attachDownloadCallbacks(*download_task_, true);
   download_task_->start();
 }
@@ -378,8 +380,17 @@ void UpdateView::reDownloadNewVersion() {
   auto continuation = DownloadTask::initWithURL(download_task_->getURL(), download_task_->data(),
                                                 download_task_->fileSize());
   download_task_ = std::move(continuation);
+  limitToAnnouncedSize(*download_task_);
   attachDownloadCallbacks(*download_task_, false);
   download_task_->start();
+}
+
+void UpdateView::limitToAnnouncedSize(DownloadTask& task) const {
+  // A body past the announced size is no installer: it is cut off, never held without end.
+  const auto held = static_cast<int64_t>(task.data().size());
+  if (announced_size_ > held) {
+    task.setMaxBodyBytes(static_cast<size_t>(announced_size_ - held));
+  }
 }
 
 void UpdateView::attachDownloadCallbacks(DownloadTask& task, bool with_size) {
@@ -443,6 +454,17 @@ void UpdateView::onDownloadFinished(DownloadTask& task) {
   if (!isSuccess(task.responseStatus())) {
     platform::logf("[Version] installer download answered status %ld; nothing saved",
                    task.responseStatus());
+    return;
+  }
+  // An answer of another length than the version information announced is not the installer
+  // (an error page served as 200, a cut or padded file): it is never offered for installing.
+  if (announced_size_ > 0 && static_cast<int64_t>(task.data().size()) != announced_size_) {
+    platform::logf("[Version] installer download of %zu bytes is not the announced %" PRId64
+                   " bytes; nothing saved",
+                   task.data().size(), announced_size_);
+    if (type_ == 5) {
+      setType(6);
+    }
     return;
   }
   const std::optional<std::string> path = InstallerFile::savePathFor(task.getURL());

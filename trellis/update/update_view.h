@@ -82,6 +82,8 @@ class UpdateView : public BaseView {
 
  private:
   void getVersionInfoDidFinishedOnMainThread(const std::optional<platform::Json>& json);
+  // Sets the task's body limit to what the announced size leaves to fetch.
+  void limitToAnnouncedSize(DownloadTask& task) const;
   // The three callbacks of the installer download.
   void attachDownloadCallbacks(DownloadTask& task, bool with_size);
   void onDownloadProgress(double received);
@@ -97,6 +99,9 @@ class UpdateView : public BaseView {
   std::string new_version_;
   std::string dmg_url_;
   int64_t dmg_size_ = 0;
+  // The installer's size as the version information announced it (dmg_size_ follows the
+  // download's own announcement); 0 when none was announced.
+  int64_t announced_size_ = 0;
   std::string dmg_save_path_;
   float fprogress_ = 0;
 

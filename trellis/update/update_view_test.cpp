@@ -14,6 +14,7 @@
 #include "platform/net/http_fetch.h"
 #include "tests/support/service_process.h"
 #include "trellis/update/download_task.h"
+#include "trellis/update/test_support/fresh_home.h"
 #include "trellis/update/test_support/version_windows.h"
 
 namespace trellis {
@@ -34,19 +35,8 @@ void settle(int ms = 500) {
 // fresh folder, so the installer lands in a Downloads folder of its own.
 class UpdateViewTest : public testing::Test {
  protected:
-  void SetUp() override {
-    home_ = std::filesystem::path(testing::TempDir()) /
-            ("update-home-" + std::to_string(getpid()) + "-" + std::to_string(++run_));
-    std::filesystem::remove_all(home_);
-    std::filesystem::create_directories(home_);
-    saved_home_ = std::getenv("HOME") ? std::getenv("HOME") : "";
-    setenv("HOME", home_.c_str(), 1);
-    VersionWindows::useBrowserVersion(test::kBrowserVersion);
-  }
-  void TearDown() override {
-    VersionWindows::reset();
-    setenv("HOME", saved_home_.c_str(), 1);
-  }
+  void SetUp() override { VersionWindows::useBrowserVersion(test::kBrowserVersion); }
+  void TearDown() override { VersionWindows::reset(); }
 
   void startService(std::vector<std::string> options) {
     const char* tls_dir = std::getenv("TRELLIS_TEST_TLS_DIR");
@@ -69,13 +59,11 @@ class UpdateViewTest : public testing::Test {
   static UpdateView* view() { return VersionWindows::updateView(); }
   static QWidget* window() { return VersionWindows::updateWindow(); }
   std::filesystem::path installerPath() const {
-    return home_ / "Downloads" / "ZelkBrowser_126.0.0.1.dmg";
+    return home_.downloads() / "ZelkBrowser_126.0.0.1.dmg";
   }
 
   std::unique_ptr<test_support::ServiceProcess> service_;
-  std::filesystem::path home_;
-  std::string saved_home_;
-  static inline int run_ = 0;
+  const test::FreshHome home_{"update-home"};
 };
 
 // Each answer of the service leads to the state the window must reach.
@@ -239,12 +227,12 @@ TEST_F(UpdateViewTest, TheLongestInstallerNameIsSaved) {
   ASSERT_TRUE(waitForType(2));
   VersionWindows::click(window(), "立即更新");
   ASSERT_TRUE(waitForType(7));
-  EXPECT_EQ(view()->dmgSavePath(), (home_ / "Downloads" / name).string());
-  EXPECT_TRUE(std::filesystem::exists(home_ / "Downloads" / name));
+  EXPECT_EQ(view()->dmgSavePath(), (home_.downloads() / name).string());
+  EXPECT_TRUE(std::filesystem::exists(home_.downloads() / name));
 }
 
 TEST_F(UpdateViewTest, AnImageThatCannotBeSavedIsNotOffered) {
-  std::ofstream(home_ / "Downloads") << "a file where the folder would be";
+  std::ofstream(home_.downloads()) << "a file where the folder would be";
   startService({"--installer-size", "2000"});
   openAndCheck();
   ASSERT_TRUE(waitForType(2));
@@ -307,7 +295,7 @@ TEST_F(UpdateViewTest, AnInstallerWithoutAUsableNameIsNotOffered) {
   ASSERT_TRUE(waitForType(6));
   EXPECT_TRUE(log.contains("has no usable file name; nothing saved"));
   EXPECT_TRUE(view()->dmgSavePath().empty());
-  EXPECT_FALSE(std::filesystem::exists(home_ / "Downloads"));
+  EXPECT_FALSE(std::filesystem::exists(home_.downloads()));
   EXPECT_EQ(VersionWindows::control(window(), "立即安装"), nullptr);
 }
 
