@@ -21,6 +21,17 @@ bool loggingOff() {
   return off;
 }
 
+// Each thread copies its calls into a buffer of its own, kept between calls: logging does not
+// allocate once it has grown (a huge call's buffer is given back). A thread's buffer is
+// destroyed with its last destructors, and the process's first thread may still log after
+// that (at exit): from then on a call uses a buffer of its own.
+thread_local bool buffer_gone = false;
+struct ThreadBuffer {
+  std::string text;
+  ~ThreadBuffer() { buffer_gone = true; }
+};
+thread_local ThreadBuffer thread_buffer;
+
 void queue(LogStage stage, std::string_view data) {
   if (data.size() > kLargestDeferredBytes) {
     const std::string line = logTextOf(renderLogCall(stage, data), *currentSecrets());
@@ -47,9 +58,8 @@ void logf(const char* format, ...) {
   if (!format || loggingOff()) {
     return;
   }
-  // Each thread copies its calls into a buffer of its own, kept between calls: logging does
-  // not allocate once it has grown (a huge call's buffer is given back).
-  thread_local std::string copied;
+  std::string own;
+  std::string& copied = buffer_gone ? own : thread_buffer.text;
   va_list args;
   va_start(args, format);
   const LogStage stage = copyLogCall(copied, format, args);

@@ -62,9 +62,12 @@ LogQueue::Push LogQueue::push(LogStage stage, std::string_view data) {
     // The set of this moment goes with the line when it changed since the previous one.
     SecretSnapshot secrets;
     size_t secret_bytes = 0;
-    if (secretsGeneration() != secrets_generation_) {
+    if (stage != LogStage::kFinal && secretsGeneration() != secrets_generation_) {
       secrets = currentSecrets();
       secret_bytes = secrets->bytes;
+      if (secret_bytes > capacity_ / 2) {
+        return Push::kMaskHere;
+      }
     }
     const size_t need = recordBytes(data.size());
     size_t offset = static_cast<size_t>(head_ % capacity_);

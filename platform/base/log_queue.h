@@ -27,6 +27,9 @@ class LogQueue {
     kQueued,
     kDropped,
     kStopped,  // nothing is queued after stop(): the caller writes the line itself
+    // The secret set changed and holds more than half the ring (a huge cookie): the caller
+    // masks the line itself and queues it as final, which needs no set.
+    kMaskHere,
   };
   // Copies `data` into the ring.
   Push push(LogStage stage, std::string_view data);

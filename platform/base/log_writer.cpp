@@ -46,9 +46,21 @@ LogWriter::LogWriter() {
 }
 
 void LogWriter::write(LogStage stage, std::string_view data) {
-  if (queue_.push(stage, data) == LogQueue::Push::kStopped) {
-    // The writer has ended (the process exits): the line is written here and now.
-    emit(lineOf(stage, data, *currentSecrets()), nullptr);
+  switch (queue_.push(stage, data)) {
+    case LogQueue::Push::kQueued:
+    case LogQueue::Push::kDropped:
+      return;
+    case LogQueue::Push::kMaskHere: {
+      const std::string line = lineOf(stage, data, *currentSecrets());
+      if (queue_.push(LogStage::kFinal, line) == LogQueue::Push::kStopped) {
+        emit(line, nullptr);
+      }
+      return;
+    }
+    case LogQueue::Push::kStopped:
+      // The writer has ended (the process exits): the line is written here and now.
+      emit(lineOf(stage, data, *currentSecrets()), nullptr);
+      return;
   }
 }
 

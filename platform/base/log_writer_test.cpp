@@ -117,5 +117,24 @@ TEST(LogWriterTest, ALineIsMaskedWithTheSecretsOfTheMomentItWasLogged) {
   }
 }
 
+// A cookie larger than half the queue cannot travel with the lines: they are masked where they
+// are logged instead, and none is lost.
+TEST(LogWriterTest, ASecretSetLargerThanTheQueueStillMasksEveryLine) {
+  const std::string huge =
+      "HUGE=" + std::string(LogWriter::kQueueCapacity, 'h') + "; PART=writer-test-huge-part";
+  registerSecret(huge);
+  {
+    StalledLog log;
+    logf("with the part %s", "writer-test-huge-part");
+    logLine("plain line");
+    log.release();
+    const auto lines = log.lines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1], "with the part ***");
+    EXPECT_EQ(lines[2], "plain line");
+  }
+  unregisterSecret(huge);
+}
+
 }  // namespace
 }  // namespace platform
