@@ -54,7 +54,7 @@ void DownloadTask::startOnMainThread() {
     return;
   }
   platform::net::TransferDelegate* receiver = this;
-  _connection = std::make_unique<platform::net::Transfer>(_request, receiver);
+  _connection = std::make_unique<platform::net::Transfer>(_request, receiver, _bodySink);
   _connection->start();
 }
 
@@ -70,8 +70,10 @@ void DownloadTask::clearData() {
   _progressBlock = nullptr;
   _getFileSizeBlock = nullptr;
   _downloadTaskResposeBlock = nullptr;
+  _writeFailureBlock = nullptr;
   _data.release();
   _connection.reset();
+  _bodySink.reset();
 }
 
 platform::ByteBuffer DownloadTask::takeData() {
@@ -81,6 +83,7 @@ platform::ByteBuffer DownloadTask::takeData() {
 void DownloadTask::fail() {
   _data.release();
   _connection.reset();
+  _bodySink.reset();
 }
 
 void DownloadTask::onTransferResponse(const platform::net::TransferResponse& response) {
@@ -115,10 +118,20 @@ void DownloadTask::onTransferData(std::string_view chunk) {
     fail();
     return;
   }
+  reportProgress(static_cast<double>(_data.size()));
+}
+
+void DownloadTask::onTransferWritten(uint64_t total_bytes) {
+  if (_connection) {
+    reportProgress(static_cast<double>(_data.size()) + static_cast<double>(total_bytes));
+  }
+}
+
+void DownloadTask::reportProgress(double received) {
   if (_progressBlock) {
     auto self = shared_from_this();
     auto block = _progressBlock;
-    block(static_cast<double>(_data.size()));
+    block(received);
   }
 }
 
@@ -131,12 +144,17 @@ void DownloadTask::onTransferComplete() {
   _connection.reset();
 }
 
-void DownloadTask::onTransferFailure(const std::string& reason) {
-  if (_request.max_body_bytes > 0 &&
-      reason == platform::net::bodyLimitFailure(_request.max_body_bytes)) {
-    platform::logf("[DownloadTask] %s: %s", reason.c_str(), _request.url.c_str());
+void DownloadTask::onTransferFailure(const platform::net::TransferFailure& failure) {
+  using Cause = platform::net::TransferFailure::Cause;
+  if (failure.cause == Cause::kBodyLimit) {
+    platform::logf("[DownloadTask] %s: %s", failure.reason.c_str(), _request.url.c_str());
   }
+  auto self = shared_from_this();  // the callback may drop the owner's last reference
   fail();
+  if (failure.cause == Cause::kSink && _writeFailureBlock) {
+    auto block = _writeFailureBlock;
+    block(*this, failure.reason);
+  }
 }
 
 }  // namespace trellis
