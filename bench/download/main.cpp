@@ -1,11 +1,11 @@
 // bench_download: the installer download of the update flow (DownloadTask streaming into an
 // InstallerFile) on a large file from the local service over loopback, while the main thread
 // runs its GLib main loop as a browser's does, against `curl -o FILE` into the same folder in the
-// same run. The figure runs until the image lies whole under its name; the library syncs it
-// before the rename, curl leaves it in the page cache, so curl's own time and its time followed by
-// `sync FILE` (coreutils) are both measured and both printed.
-//   rows: throughput against curl (target >= 0.9 of curl + sync, which does the same job), and
-//         peak resident memory while downloading (target <= 64 MiB; curl's peak as the peer)
+// same run. Two moments are timed: the last byte written (the completion callback), against
+// curl's end; and the image whole under its name, which the library syncs before the rename,
+// against curl followed by `sync FILE` (coreutils), which does the same.
+//   rows: both throughputs (target >= 0.9 of the peer's), and the process's peak resident memory
+//         over the timed rounds (target <= 64 MiB; the curl runs' peak as the peer)
 //   BENCH_DOWNLOAD_BYTES overrides the file size (1 GiB).
 
 #include <sys/resource.h>
@@ -72,15 +72,23 @@ CurlTimes timeCurl(const std::string& url, const std::string& path, size_t expec
   return times;
 }
 
-// From start until the image lies whole under its name, or negative when it does not.
-double timeLibrary(const std::string& url, const std::string& path, size_t expected) {
+struct LibraryTimes {
+  double written = -1;  // the last byte in the temporary file (the completion callback)
+  double saved = -1;    // the image synced and renamed: whole under its name
+};
+
+LibraryTimes timeLibrary(const std::string& url, const std::string& path, size_t expected) {
   auto task = trellis::DownloadTask::initWithURL(url);
   auto file = std::make_shared<trellis::InstallerFile>(path);
   task->setBodySink(file);
+  LibraryTimes times;
   bool ended = false;
   bool saved = false;
+  const auto started = Clock::now();
   task->setDownloadTaskResposeBlock([&](trellis::DownloadTask&) {
+    times.written = seconds(Clock::now() - started);
     file->commit([&](bool committed) {
+      times.saved = seconds(Clock::now() - started);
       saved = committed;
       ended = true;
     });
@@ -89,15 +97,13 @@ double timeLibrary(const std::string& url, const std::string& path, size_t expec
     std::fprintf(stderr, "bench_download: %s\n", reason.c_str());
     ended = true;
   });
-  const auto started = Clock::now();
   task->start();
   const bool finished = platform::runMainLoopUntil([&] { return ended; }, 10 * 60 * 1000);
-  const double elapsed = seconds(Clock::now() - started);
   task->clearData();
   std::error_code error;
   const bool whole = std::filesystem::file_size(path, error) == expected;
   std::filesystem::remove(path, error);
-  return finished && saved && whole ? elapsed : -1;
+  return finished && saved && whole ? times : LibraryTimes{};
 }
 
 double median(std::vector<double> values) {
@@ -149,54 +155,60 @@ int main() {
   const std::string library_path = folder + "/library.dmg";
 
   // Warm-up, outside the figures: the service's first file, the connection code, the folder.
-  if (timeCurl(url, curl_path, size).synced < 0 || timeLibrary(url, library_path, size) < 0) {
+  if (timeCurl(url, curl_path, size).synced < 0 || timeLibrary(url, library_path, size).saved < 0) {
     std::fprintf(stderr, "bench_download: the warm-up download failed\n");
     return 1;
   }
   resetPeakResident();
   std::vector<double> curl_written;
   std::vector<double> curl_synced;
-  std::vector<double> library;
+  std::vector<double> library_written;
+  std::vector<double> library_saved;
   for (int round = 0; round < kRounds; ++round) {
     const CurlTimes curl = timeCurl(url, curl_path, size);
-    const double task = timeLibrary(url, library_path, size);
-    if (curl.synced < 0 || task < 0) {
+    const LibraryTimes library = timeLibrary(url, library_path, size);
+    if (curl.synced < 0 || library.saved < 0) {
       std::fprintf(stderr, "bench_download: a download failed (curl %.3f s, library %.3f s)\n",
-                   curl.synced, task);
+                   curl.synced, library.saved);
       return 1;
     }
-    std::printf("round %d: curl -o FILE %.3f s (+ sync FILE %.3f s), library %.3f s\n", round + 1,
-                curl.written, curl.synced, task);
+    std::printf(
+        "round %d: curl -o FILE %.3f s, + sync FILE %.3f s; library written %.3f s, saved %.3f s\n",
+        round + 1, curl.written, curl.synced, library.written, library.saved);
     curl_written.push_back(curl.written);
     curl_synced.push_back(curl.synced);
-    library.push_back(task);
+    library_written.push_back(library.written);
+    library_saved.push_back(library.saved);
   }
   std::filesystem::remove_all(folder);
 
   const double file_mib = static_cast<double>(size) / kMiB;
-  const double library_rate = file_mib / median(library);
-  const double curl_rate = file_mib / median(curl_written);
-  const double curl_synced_rate = file_mib / median(curl_synced);
+  const auto rate = [file_mib](const std::vector<double>& times) {
+    return file_mib / median(times);
+  };
   const double rss = peakResidentMiB();
   const double curl_rss = childrenPeakResidentMiB();
   std::printf("file: %.0f MiB in %s, medians of %d rounds\n", file_mib, folder.c_str(), kRounds);
-  std::printf("library (synced, renamed):  %.0f MiB/s\n", library_rate);
-  std::printf("curl -o FILE:               %.0f MiB/s (%.2f of it)\n", curl_rate,
-              library_rate / curl_rate);
-  std::printf("curl -o FILE + sync FILE:   %.0f MiB/s (%.2f of it)\n", curl_synced_rate,
-              library_rate / curl_synced_rate);
+  std::printf("written:  library %.0f MiB/s, curl -o FILE %.0f MiB/s\n", rate(library_written),
+              rate(curl_written));
+  std::printf("on disk:  library %.0f MiB/s, curl -o FILE + sync FILE %.0f MiB/s\n",
+              rate(library_saved), rate(curl_synced));
   std::printf("peak resident: library process %.1f MiB, curl %.1f MiB\n", rss, curl_rss);
 
-  const double ratio = library_rate / curl_synced_rate;
+  const std::string size_label = bench::format("%.0f MiB", file_mib);
+  const auto throughputRow = [&](const std::string& what, const std::vector<double>& library,
+                                 const std::string& peer, const std::vector<double>& curl) {
+    const double ratio = rate(library) / rate(curl);
+    bench::printTableRow(std::string("installer download ") + size_label + ", " + what + " (MiB/s)",
+                         bench::format("%.0f", rate(library)),
+                         peer + bench::format(" %.0f", rate(curl)), bench::format("%.2f", ratio),
+                         ">= 0.90", ratio >= 0.9);
+  };
+  throughputRow("last byte written, GLib loop on main", library_written, "curl -o FILE",
+                curl_written);
+  throughputRow("synced under its name", library_saved, "curl -o + sync FILE", curl_synced);
   bench::printTableRow(
-      bench::format("installer download to disk, %.0f MiB loopback, GLib loop on main (MiB/s)",
-                    file_mib),
-      bench::format("%.0f", library_rate),
-      bench::format("curl -o + sync %.0f", curl_synced_rate) +
-          bench::format(" (-o alone %.0f)", curl_rate),
-      bench::format("%.2f", ratio), ">= 0.90", ratio >= 0.9);
-  bench::printTableRow(
-      bench::format("installer download of %.0f MiB, peak resident memory (MiB)", file_mib),
+      std::string("installer download ") + size_label + ", peak resident memory (MiB)",
       bench::format("%.1f", rss), bench::format("curl %.1f", curl_rss),
       bench::format("%.2f", rss / curl_rss), "<= 64", rss <= 64);
   return 0;

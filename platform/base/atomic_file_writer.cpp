@@ -20,7 +20,7 @@ constexpr size_t kTemporaryNameKept = 200;
 
 // Bytes written before they are handed to the disk: enough for large, efficient requests, few
 // enough that the final sync is short.
-constexpr uint64_t kWritebackStretch = 16 * 1024 * 1024;
+constexpr uint64_t kWritebackStretch = 64 * 1024 * 1024;
 
 // A hidden sibling of `path` for mkstemp, never longer than the file system allows.
 std::string temporarySiblingTemplate(const std::string& path) {
