@@ -76,10 +76,6 @@ void DownloadTask::clearData() {
   _bodySink.reset();
 }
 
-platform::ByteBuffer DownloadTask::takeData() {
-  return std::move(_data);
-}
-
 void DownloadTask::fail() {
   _data.release();
   _connection.reset();

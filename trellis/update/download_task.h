@@ -49,8 +49,6 @@ class DownloadTask : public std::enable_shared_from_this<DownloadTask>,
   void clearData();
 
   std::string_view data() const { return _data.view(); }
-  // Hands the buffer over (to be written to disk) and leaves the task's empty.
-  platform::ByteBuffer takeData();
   int64_t fileSize() const { return _fileSize; }
   // Status of the answer; 0 until it arrives.
   long responseStatus() const { return response_status_; }
