@@ -53,6 +53,7 @@ size_t TransferJob::onHeaderLine(char* data, size_t size, size_t count, void* se
     return 0;  // aborts the transfer
   }
   const std::string_view line(data, length);
+  job->request_.noteHeaderLine(line);
   if (line != "\r\n" && line != "\n") {
     return length;
   }
@@ -125,12 +126,14 @@ void TransferJob::countReceived(size_t length) {
 
 void TransferJob::finish(CURLcode code) {
   std::lock_guard lock(mutex_);
-  if (code == CURLE_OK) {
+  if (code == CURLE_OK && request_.headComplete()) {
     queueResponseOnce();
     pending_end_ = End::kComplete;
   } else {
     pending_end_ = End::kFailure;
-    if (body_limit_exceeded_) {
+    if (code == CURLE_OK) {
+      failure_ = {TransferFailure::Cause::kNetwork, CurlRequest::kIncompleteHead};
+    } else if (body_limit_exceeded_) {
       failure_ = {TransferFailure::Cause::kBodyLimit, bodyLimitFailure(request_limit_)};
     } else if (sink_failed_) {
       failure_ = {TransferFailure::Cause::kSink, body_sink_->failureReason()};

@@ -16,6 +16,7 @@
 #include "platform/base/main_thread.h"
 #include "platform/net/test_support/keeping_body_sink.h"
 #include "tests/support/loopback_http_server.h"
+#include "tests/support/service_process.h"
 
 namespace platform::net {
 namespace {
@@ -185,7 +186,11 @@ TEST_F(TransferTest, NetworkFailuresEndInFailure) {
   };
   HttpRequest stalled = get(server_.url("/stall"));
   stalled.timeout_seconds = 1;
+  // libcurl itself takes an answer cut inside its head for a whole answer without a body.
+  test_support::ServiceProcess cutting({"--fault", "cut-headers"});
+  ASSERT_TRUE(cutting.ready());
   const std::vector<Case> cases = {
+      {"cut inside the head", get(cutting.url("/browser/version_info")), {"failure"}},
       {"refused", get("http://127.0.0.1:1/"), {"failure"}},
       {"not an address", get("::not a url::"), {"failure"}},
       {"dropped after some bytes",

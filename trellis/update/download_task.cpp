@@ -119,7 +119,8 @@ void DownloadTask::onTransferData(std::string_view chunk) {
 
 void DownloadTask::onTransferWritten(uint64_t total_bytes) {
   if (_connection) {
-    reportProgress(static_cast<double>(_data.size()) + static_cast<double>(total_bytes));
+    _sinkBytes = total_bytes;
+    reportProgress(static_cast<double>(receivedBytes()));
   }
 }
 
@@ -141,13 +142,13 @@ void DownloadTask::onTransferComplete() {
 }
 
 void DownloadTask::onTransferFailure(const platform::net::TransferFailure& failure) {
-  using Cause = platform::net::TransferFailure::Cause;
-  if (failure.cause == Cause::kBodyLimit) {
-    platform::logf("[DownloadTask] %s: %s", failure.reason.c_str(), _request.url.c_str());
-  }
+  // The owner hears nothing of most failures, so the log is the one place that tells why.
+  platform::logf("[DownloadTask] transfer of %s failed: %s",
+                 _request.url.empty() ? "(no address)" : _request.url.c_str(),
+                 failure.reason.c_str());
   auto self = shared_from_this();  // the callback may drop the owner's last reference
   fail();
-  if (failure.cause == Cause::kSink && _writeFailureBlock) {
+  if (failure.cause == platform::net::TransferFailure::Cause::kSink && _writeFailureBlock) {
     auto block = _writeFailureBlock;
     block(*this, failure.reason);
   }

@@ -16,9 +16,10 @@ namespace trellis {
 // One HTTP resource fetched into memory, or written as it arrives to a body sink (a file),
 // reported through three callbacks on the main thread: the announced size, the bytes received so
 // far, and completion. A continuation starts with the bytes of an earlier transfer and asks only
-// for the rest with a range request. A network failure is silent: the buffer is emptied, the sink
-// let go, and no callback comes; only a sink that refused bytes is reported. Main thread only;
-// always held by a shared_ptr (callbacks receive the task itself).
+// for the rest with a range request. A failure is logged with its reason and otherwise silent to
+// the owner (the buffer is emptied, the sink let go, no callback comes), except a sink that
+// refused bytes, which is reported. Main thread only; always held by a shared_ptr (callbacks
+// receive the task itself).
 class DownloadTask : public std::enable_shared_from_this<DownloadTask>,
                      private platform::net::TransferDelegate {
  public:
@@ -50,6 +51,9 @@ class DownloadTask : public std::enable_shared_from_this<DownloadTask>,
 
   std::string_view data() const { return _data.view(); }
   int64_t fileSize() const { return _fileSize; }
+  // Bytes of the resource received so far: those in the buffer (a continuation's first ones
+  // included) and those the sink took.
+  int64_t receivedBytes() const { return static_cast<int64_t>(_data.size() + _sinkBytes); }
   // Status of the answer; 0 until it arrives.
   long responseStatus() const { return response_status_; }
   bool isResumeFlag() const { return _isResumeFlag; }
@@ -102,6 +106,7 @@ class DownloadTask : public std::enable_shared_from_this<DownloadTask>,
   GetFileSizeBlock _getFileSizeBlock;
   DownloadTaskResposeBlock _downloadTaskResposeBlock;
   std::shared_ptr<platform::net::TransferBodySink> _bodySink;
+  uint64_t _sinkBytes = 0;
   WriteFailureBlock _writeFailureBlock;
   int64_t _fileSize = 0;
   long response_status_ = 0;

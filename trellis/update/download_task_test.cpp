@@ -184,8 +184,8 @@ TEST_F(DownloadTaskTest, AnAnswerPastItsLimitFailsWithALogLine) {
   ASSERT_TRUE(
       platform::runMainLoopUntil([&] { return task->connection() == nullptr; }, kDeadlineMs));
   EXPECT_EQ(reports.completions, 0);
-  EXPECT_TRUE(
-      log.contains("[DownloadTask] answer larger than 1000 bytes: " + server_.url("/file")));
+  EXPECT_TRUE(log.contains("[DownloadTask] transfer of " + server_.url("/file") +
+                           " failed: answer larger than 1000 bytes"));
 }
 
 TEST_F(DownloadTaskTest, FreshDownloadReportsSizeProgressAndCompletionOnTheMainThread) {
@@ -317,6 +317,7 @@ TEST_F(DownloadTaskTest, FailureAfterSomeBytesEmptiesTheBufferAndCallsNothing) {
   EXPECT_TRUE(task->data().empty());
 }
 
+// Silent to its owner: no callback; the log alone says why.
 TEST_F(DownloadTaskTest, AddressThatIsNoAddressFailsSilently) {
   platform::LogCapture log;
   auto task = DownloadTask::initWithURLString("this is not an address");
@@ -330,7 +331,9 @@ TEST_F(DownloadTaskTest, AddressThatIsNoAddressFailsSilently) {
       platform::runMainLoopUntil([&] { return task->connection() == nullptr; }, kDeadlineMs));
   settle();
   EXPECT_EQ(reports.total(), 0u);
-  EXPECT_TRUE(log.lines().empty());
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_TRUE(log.lines()[0].starts_with("[DownloadTask] transfer of (no address) failed: "))
+      << log.lines()[0];
 }
 
 TEST_F(DownloadTaskTest, ErrorPageCompletesLikeAnyAnswer) {

@@ -209,6 +209,7 @@ bool UpdateView::parserData(const std::optional<platform::Json>& json) {
   const bool newer = compareVersion(new_version_, browserVersion());
   dmg_url_ = info->version_url;
   dmg_size_ = info->version_size;
+  announced_size_ = info->version_size;
   if (!newer) {
     setType(1);
     return true;
@@ -359,6 +360,7 @@ void UpdateView::downloadNewVersion() {
     return;
   }
   download_task_ = DownloadTask::initWithURL(httpToHttps(dmg_url_));
+  limitToAnnouncedSize(*download_task_);
   startInstallerDownload(true);
 }
 
@@ -377,6 +379,7 @@ void UpdateView::reDownloadNewVersion() {
   auto continuation = DownloadTask::initWithURL(download_task_->getURL(), download_task_->data(),
                                                 download_task_->fileSize());
   download_task_ = std::move(continuation);
+  limitToAnnouncedSize(*download_task_);
   startInstallerDownload(false);
 }
 
@@ -401,6 +404,14 @@ void UpdateView::startInstallerDownload(bool with_size) {
         }
       });
   download_task_->start();
+}
+
+void UpdateView::limitToAnnouncedSize(DownloadTask& task) const {
+  // A body past the announced size is no installer: it is cut off, never held without end.
+  const auto held = static_cast<int64_t>(task.data().size());
+  if (announced_size_ > held) {
+    task.setMaxBodyBytes(static_cast<size_t>(announced_size_ - held));
+  }
 }
 
 void UpdateView::attachDownloadCallbacks(DownloadTask& task, bool with_size) {
@@ -469,6 +480,18 @@ void UpdateView::onDownloadFinished(DownloadTask& task) {
     platform::logf("[Version] installer download answered status %ld; nothing saved",
                    task.responseStatus());
     file->discard();
+    return;
+  }
+  // An answer of another length than the version information announced is not the installer
+  // (an error page served as 200, a cut or padded file): it is never offered for installing.
+  if (announced_size_ > 0 && task.receivedBytes() != announced_size_) {
+    platform::logf("[Version] installer download of %" PRId64 " bytes is not the announced %" PRId64
+                   " bytes; nothing saved",
+                   task.receivedBytes(), announced_size_);
+    file->discard();
+    if (type_ == 5) {
+      setType(6);
+    }
     return;
   }
   QPointer<UpdateView> view(this);

@@ -83,6 +83,8 @@ class UpdateView : public BaseView {
 
  private:
   void getVersionInfoDidFinishedOnMainThread(const std::optional<platform::Json>& json);
+  // Sets the task's body limit to what the announced size leaves to fetch.
+  void limitToAnnouncedSize(DownloadTask& task) const;
   // Streams download_task_ into the installer's file, or moves to "stopped" when the address
   // names no file that could be kept.
   void startInstallerDownload(bool with_size);
@@ -105,6 +107,9 @@ class UpdateView : public BaseView {
   std::string new_version_;
   std::string dmg_url_;
   int64_t dmg_size_ = 0;
+  // The installer's size as the version information announced it (dmg_size_ follows the
+  // download's own announcement); 0 when none was announced.
+  int64_t announced_size_ = 0;
   std::string dmg_save_path_;
   float fprogress_ = 0;
 

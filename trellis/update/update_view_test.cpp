@@ -12,10 +12,12 @@
 
 #include "platform/base/files.h"
 #include "platform/base/log_capture.h"
+#include "platform/desktop/test_support/scoped_environment.h"
 #include "platform/net/http_fetch.h"
 #include "tests/support/private_tmpfs.h"
 #include "tests/support/service_process.h"
 #include "trellis/update/download_task.h"
+#include "trellis/update/test_support/fresh_home.h"
 #include "trellis/update/test_support/version_windows.h"
 
 namespace trellis {
@@ -59,19 +61,8 @@ void settle(int ms = 500) {
 // fresh folder, so the installer lands in a Downloads folder of its own.
 class UpdateViewTest : public testing::Test {
  protected:
-  void SetUp() override {
-    home_ = std::filesystem::path(testing::TempDir()) /
-            ("update-home-" + std::to_string(getpid()) + "-" + std::to_string(++run_));
-    std::filesystem::remove_all(home_);
-    std::filesystem::create_directories(home_);
-    saved_home_ = std::getenv("HOME") ? std::getenv("HOME") : "";
-    setenv("HOME", home_.c_str(), 1);
-    VersionWindows::useBrowserVersion(test::kBrowserVersion);
-  }
-  void TearDown() override {
-    VersionWindows::reset();
-    setenv("HOME", saved_home_.c_str(), 1);
-  }
+  void SetUp() override { VersionWindows::useBrowserVersion(test::kBrowserVersion); }
+  void TearDown() override { VersionWindows::reset(); }
 
   void startService(std::vector<std::string> options) {
     const char* tls_dir = std::getenv("TRELLIS_TEST_TLS_DIR");
@@ -93,12 +84,10 @@ class UpdateViewTest : public testing::Test {
 
   static UpdateView* view() { return VersionWindows::updateView(); }
   static QWidget* window() { return VersionWindows::updateWindow(); }
-  std::filesystem::path installerPath() const { return home_ / "Downloads" / kInstallerName; }
+  std::filesystem::path installerPath() const { return home_.downloads() / kInstallerName; }
 
   std::unique_ptr<test_support::ServiceProcess> service_;
-  std::filesystem::path home_;
-  std::string saved_home_;
-  static inline int run_ = 0;
+  const test::FreshHome home_{"update-home"};
 };
 
 // Each answer of the service leads to the state the window must reach.
@@ -256,7 +245,8 @@ TEST_F(UpdateViewTest, ALargeInstallerLeavesMemoryFlat) {
 // and what was written is removed. On a real, small file system.
 TEST_F(UpdateViewTest, AFullDiskStopsTheDownloadAndKeepsTheEarlierImage) {
   RUN_ON_A_PRIVATE_TMPFS(disk, size_t{2} << 20);
-  setenv("HOME", disk.folder().c_str(), 1);
+  platform::testing::ScopedEnvironment environment;
+  environment.set("HOME", disk.folder());
   const std::filesystem::path downloads = std::filesystem::path(disk.folder()) / "Downloads";
   const std::string earlier(512 * 1024, 'e');
   std::filesystem::create_directories(downloads);
@@ -308,12 +298,12 @@ TEST_F(UpdateViewTest, TheLongestInstallerNameIsSaved) {
   ASSERT_TRUE(waitForType(2));
   VersionWindows::click(window(), "立即更新");
   ASSERT_TRUE(waitForType(7));
-  EXPECT_EQ(view()->dmgSavePath(), (home_ / "Downloads" / name).string());
-  EXPECT_TRUE(std::filesystem::exists(home_ / "Downloads" / name));
+  EXPECT_EQ(view()->dmgSavePath(), (home_.downloads() / name).string());
+  EXPECT_TRUE(std::filesystem::exists(home_.downloads() / name));
 }
 
 TEST_F(UpdateViewTest, AnImageThatCannotBeSavedIsNotOffered) {
-  std::ofstream(home_ / "Downloads") << "a file where the folder would be";
+  std::ofstream(home_.downloads()) << "a file where the folder would be";
   startService({"--installer-size", "2000"});
   openAndCheck();
   ASSERT_TRUE(waitForType(2));
@@ -380,7 +370,7 @@ TEST_F(UpdateViewTest, AnInstallerWithoutAUsableNameIsNotOffered) {
   ASSERT_TRUE(waitForType(6));
   EXPECT_TRUE(log.contains("has no usable file name; nothing saved"));
   EXPECT_TRUE(view()->dmgSavePath().empty());
-  EXPECT_FALSE(std::filesystem::exists(home_ / "Downloads"));
+  EXPECT_FALSE(std::filesystem::exists(home_.downloads()));
   EXPECT_EQ(VersionWindows::control(window(), "立即安装"), nullptr);
 }
 
