@@ -72,6 +72,7 @@ TEST_F(AccountAgentFaults, AFaultyGroupListKeepsTheProfileAndAlwaysAnswers) {
         EXPECT_TRUE(answers()[0].group_info.starts_with("<!DOCTYPE html>"));
       } else {
         EXPECT_EQ(answers()[0].group_info, "");
+        EXPECT_TRUE(log.contains("[user manager]getInfoOnThread body of 65536 bytes is not UTF-8"));
       }
     } else {
       EXPECT_EQ(answers()[0].group_info, "");
