@@ -5,11 +5,13 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
-#include <fstream>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <utility>
+
+#include "platform/base/files.h"
+#include "platform/base/proc_records.h"
 
 namespace platform {
 namespace {
@@ -40,14 +42,8 @@ std::string temporarySiblingTemplate(const std::string& path) {
 // The process's file-creation mask, read without changing it: umask(2) can only be read by
 // setting it, which another thread of the host could observe.
 mode_t currentUmask() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("Umask:", 0) == 0) {
-      return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
-    }
-  }
-  return 022;
+  const std::optional<std::string> status = readFile("/proc/self/status");
+  return status ? umaskOfStatus(*status).value_or(022) : 022;
 }
 
 // The temporary siblings that exist now, removed when the process or the library ends. Never

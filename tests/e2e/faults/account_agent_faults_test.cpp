@@ -82,7 +82,7 @@ TEST_F(AccountAgentFaults, AFaultyGroupListKeepsTheProfileAndAlwaysAnswers) {
                 kTries);
     }
     EXPECT_EQ(log.count("[user manager]getUserInfoOnThread bret=y"), 1u);
-    EXPECT_GE(faults::faultsSent(*service), 1u);
+    EXPECT_TRUE(faults::faultsSent(*service));
   }
 }
 

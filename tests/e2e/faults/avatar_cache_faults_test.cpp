@@ -97,7 +97,7 @@ TEST_F(AvatarCacheFaults, EveryFaultIsTriedSixTimesAndLeavesTheCacheAsItWas) {
     EXPECT_EQ(observer->calls[0].second, cachedPath());
     EXPECT_EQ(folderContent(), before);
     EXPECT_EQ(platform::readFile(cachedPath()), std::string(kCachedPicture));
-    EXPECT_GE(faults::faultsSent(*service), static_cast<size_t>(kAttempts));
+    EXPECT_TRUE(faults::faultsSent(*service, kAttempts));
   }
 }
 

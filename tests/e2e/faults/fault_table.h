@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/service_process.h"
@@ -63,13 +65,20 @@ inline std::string secureUrl(const test_support::ServiceProcess& service, const 
   return "https://127.0.0.1:" + std::to_string(service.httpsPort()) + path;
 }
 
-// How many faulty answers the service has given so far.
-inline size_t faultsSent(const test_support::ServiceProcess& service) {
-  size_t count = 0;
-  for (const auto& event : service.events()) {
-    count += event.contains("fault");
+// Whether the service has reported `at_least` faulty answers. A report can trail the answer it
+// tells of: waits up to 10 s for it.
+inline bool faultsSent(const test_support::ServiceProcess& service, size_t at_least = 1) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (true) {
+    size_t count = 0;
+    for (const auto& event : service.events()) {
+      count += event.contains("fault");
+    }
+    if (count >= at_least || std::chrono::steady_clock::now() >= deadline) {
+      return count >= at_least;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  return count;
 }
 
 }  // namespace faults

@@ -55,7 +55,7 @@ TEST_F(ImagesModelFaults, AFaultyPictureEndsAsThePlaceholderBesideTheHealthyOne)
     EXPECT_TRUE(healthy.exist);
     ASSERT_NE(healthy.stored, nullptr);
     EXPECT_EQ(healthy.stored->pixel_size, QSize(120, 120));
-    EXPECT_GE(faults::faultsSent(*service), 1u);
+    EXPECT_TRUE(faults::faultsSent(*service));
   }
 }
 

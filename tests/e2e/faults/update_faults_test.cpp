@@ -99,7 +99,7 @@ TEST_F(VersionCheckFaults, EveryFaultEndsInTheDocumentedState) {
       EXPECT_EQ(view()->type(), 0);
       EXPECT_FALSE(VersionWindows::isVisible(window()));
     }
-    EXPECT_GE(faults::faultsSent(*service_), 1u);
+    EXPECT_TRUE(faults::faultsSent(*service_));
     VersionWindows::reset();
   }
 }
@@ -154,7 +154,7 @@ TEST_F(InstallerFaults, EveryFaultLeavesNoHalfFileAndTheEarlierImageWhole) {
     EXPECT_TRUE(view()->dmgSavePath().empty());
     EXPECT_EQ(downloadsContent(), std::set<std::string>{kInstallerName});
     EXPECT_EQ(platform::readFile(savedInstaller().string()), std::string(kEarlierImage));
-    EXPECT_GE(faults::faultsSent(*service_), 1u);
+    EXPECT_TRUE(faults::faultsSent(*service_));
     VersionWindows::reset();
   }
 }
