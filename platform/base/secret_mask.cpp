@@ -1,6 +1,7 @@
 #include "platform/base/secret_mask.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <deque>
 #include <memory>
@@ -14,8 +15,6 @@ namespace {
 constexpr std::string_view kUserKey = "userkey";
 constexpr size_t kShortestSecret = 4;
 
-using SecretList = std::multiset<std::string, std::greater<>>;  // longest first
-
 // Secrets as registered, most recent first, each with how often it is registered now. Only
 // the latest kRememberedSecrets stay: a host that signs in again and again, or sends a cookie
 // with every request, must not make every later log line slower. A live cookie is registered
@@ -27,22 +26,24 @@ struct Registration {
   int count = 0;
 };
 
+// Never destroyed, like everything below: the log thread masks while the process exits.
 std::deque<Registration>& registrations() {
-  static std::deque<Registration> list;
-  return list;
+  static auto* list = new std::deque<Registration>;
+  return *list;
 }
 
 // Every log line reads the secrets: readers copy the current immutable snapshot under a short
-// lock and mask outside it; the rare writers (sign-in changes) publish a new snapshot. Not
-// std::atomic<std::shared_ptr>: this standard library's load releases its internal lock without
-// ordering, so its read of the pointer races with the next store.
+// lock and mask outside it; the rare writers (sign-in changes) publish a new snapshot under a
+// lock of their own, then its generation. Not std::atomic<std::shared_ptr>: this standard
+// library's load releases its internal lock without ordering, so its read of the pointer races
+// with the next store.
 class SecretsSnapshot {
  public:
-  std::shared_ptr<const SecretList> load() {
+  std::shared_ptr<const SecretSet> load() {
     std::lock_guard lock(mutex_);
     return current_;
   }
-  void store(std::shared_ptr<const SecretList> next) {
+  void store(std::shared_ptr<const SecretSet> next) {
     std::lock_guard lock(mutex_);
     current_.swap(next);
     // The replaced snapshot goes after the lock, with its last reader.
@@ -50,17 +51,22 @@ class SecretsSnapshot {
 
  private:
   std::mutex mutex_;
-  std::shared_ptr<const SecretList> current_ = std::make_shared<const SecretList>();
+  std::shared_ptr<const SecretSet> current_ = std::make_shared<const SecretSet>();
 };
 
 SecretsSnapshot& secretsSnapshot() {
-  static SecretsSnapshot snapshot;
-  return snapshot;
+  static auto* snapshot = new SecretsSnapshot;
+  return *snapshot;
+}
+
+std::atomic<uint64_t>& generation() {
+  static std::atomic<uint64_t> value{0};
+  return value;
 }
 
 std::mutex& writersMutex() {
-  static std::mutex mutex;
-  return mutex;
+  static auto* mutex = new std::mutex;
+  return *mutex;
 }
 
 // The secret itself and the values of its "a=b; c=d" pairs.
@@ -242,11 +248,25 @@ std::optional<size_t> userKeyNameEnd(std::string_view text, size_t at) {
   return at;
 }
 
+// Only these can begin a spelling of the name: its first letter, a percent escape or a
+// backslash escape. Text between them is copied without a closer look.
+bool mayBeginUserKey(char c) {
+  return c == 'u' || c == 'U' || c == '%' || c == '\\';
+}
+
 std::string maskUserKeys(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   size_t i = 0;
   while (i < text.size()) {
+    if (!mayBeginUserKey(text[i])) {
+      const size_t run_begin = i;
+      while (i < text.size() && !mayBeginUserKey(text[i])) {
+        ++i;
+      }
+      out.append(text.substr(run_begin, i - run_begin));
+      continue;
+    }
     const std::optional<size_t> name_end = userKeyNameEnd(text, i);
     if (!name_end) {
       out.push_back(text[i++]);
@@ -278,14 +298,35 @@ void replaceAll(std::string& text, const std::string& what) {
   }
 }
 
-void publishSnapshot() {
-  auto next = std::make_shared<SecretList>();
+std::vector<std::string> currentParts() {
+  std::set<std::string> parts;
   for (const Registration& registration : registrations()) {
-    for (auto& part : secretParts(registration.secret)) {
-      next->insert(std::move(part));
-    }
+    parts.merge(secretParts(registration.secret));
   }
+  std::vector<std::string> values(std::make_move_iterator(parts.begin()),
+                                  std::make_move_iterator(parts.end()));
+  // Longest first, so that a secret that holds another is hidden whole.
+  std::stable_sort(values.begin(), values.end(),
+                   [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+  return values;
+}
+
+// Publishes the set when what it hides has changed; a secret registered again (a cookie with
+// every use) only moves up the list.
+void publishSnapshot() {
+  std::vector<std::string> values = currentParts();
+  const auto current = secretsSnapshot().load();
+  if (values == current->values) {
+    return;
+  }
+  auto next = std::make_shared<SecretSet>();
+  next->generation = current->generation + 1;
+  for (const auto& value : values) {
+    next->bytes += value.capacity();
+  }
+  next->values = std::move(values);
   secretsSnapshot().store(std::move(next));
+  generation().store(current->generation + 1, std::memory_order_release);
 }
 
 }  // namespace
@@ -323,13 +364,24 @@ void unregisterSecret(std::string_view secret) {
   publishSnapshot();
 }
 
-std::string maskSecrets(std::string_view text) {
+SecretSnapshot currentSecrets() {
+  return secretsSnapshot().load();
+}
+
+uint64_t secretsGeneration() {
+  return generation().load(std::memory_order_acquire);
+}
+
+std::string maskSecrets(std::string_view text, const SecretSet& secrets) {
   std::string masked = maskUserKeys(text);
-  const auto secrets = secretsSnapshot().load();
-  for (const auto& secret : *secrets) {
+  for (const auto& secret : secrets.values) {
     replaceAll(masked, secret);
   }
   return masked;
+}
+
+std::string maskSecrets(std::string_view text) {
+  return maskSecrets(text, *currentSecrets());
 }
 
 }  // namespace platform
