@@ -161,11 +161,15 @@ void CanvasView::paintUpright(QPainter& painter, const QImage& shown) {
   // pixel is painted once, the window's and the layer's colours only where the picture is not.
   const QRect target = toQt(frame_).toRect();
   QRect drawn = target;
+  QRect source = shown.rect();
+  bool copied = false;
   if (!shown.isNull()) {
     const QSize own = shown.deviceIndependentSize().toSize();
-    if (std::abs(own.width() - target.width()) <= 1 &&
-        std::abs(own.height() - target.height()) <= 1) {
+    copied = std::abs(own.width() - target.width()) <= 1 &&
+             std::abs(own.height() - target.height()) <= 1;
+    if (copied) {
       drawn.setSize(own.boundedTo(target.size()));
+      source = QRect(QPoint(), drawn.size() * shown.devicePixelRatio());
     }
   }
   const bool covered = !shown.isNull() && !shown.hasAlphaChannel();
@@ -175,9 +179,8 @@ void CanvasView::paintUpright(QPainter& painter, const QImage& shown) {
   painter.fillRect(target, background_);
   painter.setClipping(false);
   if (!shown.isNull()) {
-    painter.setRenderHint(QPainter::SmoothPixmapTransform,
-                          shown.deviceIndependentSize().toSize() != drawn.size());
-    painter.drawImage(drawn, shown, QRect(QPoint(), drawn.size() * shown.devicePixelRatio()));
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, !copied);
+    painter.drawImage(drawn, shown, source);
   }
 }
 

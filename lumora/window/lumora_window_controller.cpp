@@ -459,6 +459,8 @@ void LumoraWindowController::newImageLoaded(size_t index) {
   setCanvasMenuAttached(true);
   setOriginalButtonEnabled(!model_->images()[index].original);
   present();
+  // The picture the user waits for goes to the screen now, not on the loop's next pass.
+  canvasView->repaint();
 }
 
 void LumoraWindowController::firstImageSized(size_t index, const QSizeF& size) {

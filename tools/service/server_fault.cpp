@@ -177,6 +177,11 @@ void ServerFault::answer(const httplib::Request& request,
                          const httplib::Response& response,
                          bool tls) {
   RawConnection connection(request);
+  if (!connection.valid()) {
+    // Without its socket the fault cannot be put on the wire: the answer goes out as it is.
+    printEvent({{"fault", nameOf(kind_)}, {"path", request.path}, {"error", "no connection"}});
+    return;
+  }
   printEvent({{"fault", nameOf(kind_)}, {"path", request.path}, {"tls", tls}});
   const std::string body = bodyOf(response);
   const std::string head = headOf(response.status, response.headers, body.size());

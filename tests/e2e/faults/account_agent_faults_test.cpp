@@ -53,6 +53,7 @@ TEST_F(AccountAgentFaults, AFaultyGroupListKeepsTheProfileAndAlwaysAnswers) {
     SCOPED_TRACE(fault.kind);
     answers().clear();
     auto service = faults::startFaultyService(fault, kGroupsPath);
+    ASSERT_TRUE(service->ready());
     const std::string host = faults::secureUrl(*service, "");
     platform::LogCapture log;
     {
@@ -82,7 +83,7 @@ TEST_F(AccountAgentFaults, AFaultyGroupListKeepsTheProfileAndAlwaysAnswers) {
                 kTries);
     }
     EXPECT_EQ(log.count("[user manager]getUserInfoOnThread bret=y"), 1u);
-    EXPECT_GE(faults::faultsSent(*service), 1u);
+    EXPECT_TRUE(faults::faultsSent(*service));
   }
 }
 

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/service_process.h"
@@ -45,7 +47,7 @@ inline const std::vector<Fault>& allFaults() {
 
 // The local service over HTTPS with `fault` on the paths matching `path_regex`. Its certificate
 // lands in FAULTS_TLS_DIR, which the binary's settings (TRELLIS_SETTINGS) trust. A stall holds
-// longer than any client waits, so the client's own time-out is what ends it.
+// longer than any client waits, so the client's own time-out is what ends it. Check ready().
 inline std::unique_ptr<test_support::ServiceProcess> startFaultyService(
     const Fault& fault,
     const std::string& path_regex,
@@ -54,22 +56,27 @@ inline std::unique_ptr<test_support::ServiceProcess> startFaultyService(
   EXPECT_TRUE(tls_dir) << "FAULTS_TLS_DIR names no folder (ctest sets it)";
   options.insert(options.end(),
                  {"--fault", fault.kind, "--fault-path", path_regex, "--stall-ms", "30000"});
-  auto service = std::make_unique<test_support::ServiceProcess>(options, tls_dir ? tls_dir : "");
-  EXPECT_TRUE(service->ready());
-  return service;
+  return std::make_unique<test_support::ServiceProcess>(options, tls_dir ? tls_dir : "");
 }
 
 inline std::string secureUrl(const test_support::ServiceProcess& service, const std::string& path) {
   return "https://127.0.0.1:" + std::to_string(service.httpsPort()) + path;
 }
 
-// How many faulty answers the service has given so far.
-inline size_t faultsSent(const test_support::ServiceProcess& service) {
-  size_t count = 0;
-  for (const auto& event : service.events()) {
-    count += event.contains("fault");
+// Whether the service has reported `at_least` faulty answers. A report can trail the answer it
+// tells of: waits up to 10 s for it.
+inline bool faultsSent(const test_support::ServiceProcess& service, size_t at_least = 1) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (true) {
+    size_t count = 0;
+    for (const auto& event : service.events()) {
+      count += event.contains("fault");
+    }
+    if (count >= at_least || std::chrono::steady_clock::now() >= deadline) {
+      return count >= at_least;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  return count;
 }
 
 }  // namespace faults

@@ -27,6 +27,7 @@ TEST_F(ImagesModelFaults, AFaultyPictureEndsAsThePlaceholderBesideTheHealthyOne)
   for (const faults::Fault& fault : faults::allFaults()) {
     SCOPED_TRACE(fault.kind);
     auto service = faults::startFaultyService(fault, "/avatar/faulty_l\\.png");
+    ASSERT_TRUE(service->ready());
     const nlohmann::json list = {
         {"c_index", 0},
         {"pics",
@@ -55,7 +56,7 @@ TEST_F(ImagesModelFaults, AFaultyPictureEndsAsThePlaceholderBesideTheHealthyOne)
     EXPECT_TRUE(healthy.exist);
     ASSERT_NE(healthy.stored, nullptr);
     EXPECT_EQ(healthy.stored->pixel_size, QSize(120, 120));
-    EXPECT_GE(faults::faultsSent(*service), 1u);
+    EXPECT_TRUE(faults::faultsSent(*service));
   }
 }
 

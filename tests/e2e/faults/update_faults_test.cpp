@@ -84,6 +84,7 @@ TEST_F(VersionCheckFaults, EveryFaultEndsInTheDocumentedState) {
   for (const faults::Fault& fault : faults::allFaults()) {
     SCOPED_TRACE(fault.kind);
     service_ = faults::startFaultyService(fault, kVersionPath);
+    ASSERT_TRUE(service_->ready());
     platform::LogCapture log;
     openAndCheck();
     if (fault.arrival == Arrival::kWrongContent) {
@@ -99,7 +100,7 @@ TEST_F(VersionCheckFaults, EveryFaultEndsInTheDocumentedState) {
       EXPECT_EQ(view()->type(), 0);
       EXPECT_FALSE(VersionWindows::isVisible(window()));
     }
-    EXPECT_GE(faults::faultsSent(*service_), 1u);
+    EXPECT_TRUE(faults::faultsSent(*service_));
     VersionWindows::reset();
   }
 }
@@ -133,6 +134,7 @@ TEST_F(InstallerFaults, EveryFaultLeavesNoHalfFileAndTheEarlierImageWhole) {
   for (const faults::Fault& fault : faults::allFaults()) {
     SCOPED_TRACE(fault.kind);
     service_ = faults::startFaultyService(fault, "/download/.*", {"--installer-size", "200000"});
+    ASSERT_TRUE(service_->ready());
     openAndCheck();
     ASSERT_TRUE(waitForType(2));
     platform::LogCapture log;
@@ -154,7 +156,7 @@ TEST_F(InstallerFaults, EveryFaultLeavesNoHalfFileAndTheEarlierImageWhole) {
     EXPECT_TRUE(view()->dmgSavePath().empty());
     EXPECT_EQ(downloadsContent(), std::set<std::string>{kInstallerName});
     EXPECT_EQ(platform::readFile(savedInstaller().string()), std::string(kEarlierImage));
-    EXPECT_GE(faults::faultsSent(*service_), 1u);
+    EXPECT_TRUE(faults::faultsSent(*service_));
     VersionWindows::reset();
   }
 }
