@@ -55,7 +55,8 @@ QRectF CanvasView::toWidget(const QRectF& rect) const {
   return {rect.x(), height() - rect.y() - rect.height(), rect.width(), rect.height()};
 }
 
-void CanvasView::changed() {
+void CanvasView::reportChange() {
+  change_reported_ = true;
   if (content_observer_) {
     content_observer_();
   }
@@ -68,12 +69,6 @@ void CanvasView::mouseDown(const GestureEvent&) {
   points_.clear();
   trail_layer_.reset();
   points_.push_back(last_location_);
-}
-
-void CanvasView::mouseDragged(const GestureEvent& event) {
-  last_location_ = event.location - gesture_origin_;
-  points_.push_back(last_location_);
-  changed();
 }
 
 void CanvasView::mouseUp(const GestureEvent&) {
@@ -108,6 +103,7 @@ void CanvasView::paintEvent(QPaintEvent*) {
 }
 
 void CanvasView::drawRect(QPainter& painter) const {
+  change_reported_ = false;
   if (points_.size() < 2) {
     return;
   }
@@ -124,6 +120,7 @@ QImage CanvasView::renderContent() const {
 }
 
 QRegion CanvasView::drawnRegion() const {
+  change_reported_ = false;
   if (points_.size() < 2) {
     return {};
   }

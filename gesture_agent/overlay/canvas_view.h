@@ -35,7 +35,12 @@ class CanvasView : public QWidget {
 
   // Trail bookkeeping for the gesture's press, drags and release.
   void mouseDown(const GestureEvent& event);
-  void mouseDragged(const GestureEvent& event);
+  // Inline, with what it changes, for it runs for every drag.
+  void mouseDragged(const GestureEvent& event) {
+    last_location_ = event.location - gesture_origin_;
+    points_.push_back(last_location_);
+    changed();
+  }
   void mouseUp(const GestureEvent& event);
 
   void writeDirection(const std::string& direction);
@@ -60,8 +65,9 @@ class CanvasView : public QWidget {
   const QPointF& lastLocation() const { return last_location_; }
   const std::string& directionToDraw() const { return direction_to_draw_; }
 
-  // Called whenever what the view draws may have changed (the window reshapes and repaints it).
-  // A plain call rather than a signal: it runs for every pointer move of a gesture.
+  // Called when what the view draws may have changed (the window reshapes and repaints it), once
+  // until the content is next drawn or its region read. A plain call rather than a signal: a
+  // gesture changes the content with every pointer move.
   void setContentObserver(std::function<void()> observer) {
     content_observer_ = std::move(observer);
   }
@@ -81,17 +87,26 @@ class CanvasView : public QWidget {
   QPointF screenOrigin() const;
   // Bottom-left rectangle of the view in Qt's top-left widget coordinates.
   QRectF toWidget(const QRectF& rect) const;
-  void changed();
+  // Told once until the content is drawn: the drags in between ask for the same frame.
+  void changed() {
+    if (!change_reported_) {
+      reportChange();
+    }
+  }
+  void reportChange();
 
-  const CanvasSettings& settings_;
-  RulesSource rules_;
-  std::function<void()> content_observer_;
-  QColor color_{0, 0, 255};
+  // What a drag touches comes first, together.
+  // A change was reported and the content has not been drawn since.
+  mutable bool change_reported_ = false;
   std::vector<QPointF> points_;
   QPointF last_location_;
   // screenOrigin() taken at the press: the window stays put during a gesture, and a drag then
   // asks nothing of the window system.
   QPointF gesture_origin_;
+  const CanvasSettings& settings_;
+  RulesSource rules_;
+  std::function<void()> content_observer_;
+  QColor color_{0, 0, 255};
   std::string direction_to_draw_;
   uint64_t radius_ = 2;
   QSizeF note_min_size_{70, 40};
