@@ -9,9 +9,11 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "gesture_agent/overlay/note_text_source.h"
 #include "gesture_agent/overlay/trail_layer.h"
 #include "gesture_agent/recognizer/gesture_event.h"
 
@@ -32,6 +34,13 @@ class CanvasView : public QWidget {
 
   // `rules` gives the list whose notes name the gesture (the agent's shared list by default).
   CanvasView(const CanvasSettings& settings, RulesSource rules, QWidget* parent = nullptr);
+  ~CanvasView() override;
+
+  // Where the note texts are drawn: in this process unless set otherwise.
+  void setNoteTextSource(std::unique_ptr<NoteTextSource> source);
+  // Has `notes`, and the note of a gesture without a rule, drawn ahead of the first gesture that
+  // shows them.
+  void prepareNotes(std::vector<std::string> notes);
 
   // Trail bookkeeping for the gesture's press, drags and release.
   void mouseDown(const GestureEvent& event);
@@ -58,7 +67,8 @@ class CanvasView : public QWidget {
   // Box of the note `text` placed at `point`: its lower-left corner at the point, pushed back
   // inside the view at the right and top edges.
   QRectF getNoteFrame(const std::string& text, const QPointF& point) const;
-  // Width of the text at 21 points plus 10, at least 70; height 40.
+  // Width of the text at 21 points plus 10, at least 70; height 40. While the text's picture is
+  // still being drawn, the width is that of an empty text, and no box is drawn.
   QSizeF getNoteSize(const std::string& text) const;
 
   const std::vector<QPointF>& points() const { return points_; }
@@ -81,6 +91,8 @@ class CanvasView : public QWidget {
   void drawNote(QPainter& painter, const QPointF& point) const;
   // The note text for the current string, empty when no box is to be drawn.
   std::string noteText() const;
+  // The drawn text of a note; null while it is being drawn.
+  const NoteTextPicture* notePicture(const std::string& text) const;
   // Rounded box of the note `text` at `point`, in widget coordinates.
   QPainterPath noteOutline(const std::string& text, const QPointF& point) const;
   // The view's lower-left corner in screen coordinates, as the window lies now.
@@ -112,6 +124,7 @@ class CanvasView : public QWidget {
   QSizeF note_min_size_{70, 40};
   // Drawing cache, brought up to date by whatever draws.
   mutable TrailLayer trail_layer_;
+  std::unique_ptr<NoteTextSource> note_texts_;
 };
 
 }  // namespace gesture
