@@ -192,7 +192,13 @@ bool UserManager::getInfoOnThread(const UserManagerData& data,
     }
     return false;
   }
-  response = platform::isValidUtf8(result.body) ? result.body : std::string();
+  if (platform::isValidUtf8(result.body)) {
+    response = result.body;
+  } else {
+    // The host reads text: bytes that are none reach it as the empty text.
+    logf("[user manager]getInfoOnThread body of %zu bytes is not UTF-8 text", result.body.size());
+    response.clear();
+  }
   logf("[user manager]getInfoOnThread value is %s", response.c_str());
   return true;
 }

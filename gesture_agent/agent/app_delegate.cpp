@@ -24,14 +24,8 @@ AppDelegate* the_delegate = nullptr;
 
 // Observer of the settings notification.
 void Callback(const std::string& user_info) {
-  platform::logf("[Strokely]notificaiton callback config is %s", user_info.c_str());
-  const auto config = platform::parseJson(user_info);
-  if (!config || !config->is_object()) {
-    platform::logLine("[Strokely]settings notification is not a JSON object; ignored");
-    return;
-  }
   if (AppDelegate* delegate = AppDelegate::appDelegate()) {
-    delegate->setGestureConfig(*config);
+    delegate->receiveSettings(user_info);
   }
 }
 
@@ -175,6 +169,16 @@ void AppDelegate::browserProcessEnded(int pid) {
 
 void AppDelegate::closeMouseGestureApp() {
   terminate_();
+}
+
+void AppDelegate::receiveSettings(const std::string& user_info) {
+  platform::logf("[Strokely]notificaiton callback config is %s", user_info.c_str());
+  const auto config = platform::parseJson(user_info);
+  if (!config || !config->is_object()) {
+    platform::logLine("[Strokely]settings notification is not a JSON object; ignored");
+    return;
+  }
+  setGestureConfig(*config);
 }
 
 void AppDelegate::setGestureConfig(const platform::Json& config) {

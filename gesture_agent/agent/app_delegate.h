@@ -72,6 +72,10 @@ class AppDelegate : public StrokelyClientProtocol,
   const std::string& bundleName() const { return bundleName_; }
   const std::string& applicationName() const { return applicationName_; }
 
+  // The payload of the settings notification, as the browser posted it: a JSON object is
+  // applied with setGestureConfig, anything else is logged and ignored.
+  void receiveSettings(const std::string& user_info);
+
   // StrokelyClientProtocol:
   void setGestureConfig(const platform::Json& config) override;
 

@@ -8,7 +8,6 @@
 #include <set>
 #include <string>
 
-#include "lumora/model/image_size_cap.h"
 #include "platform/base/log.h"
 
 namespace lumora {
@@ -78,8 +77,7 @@ std::shared_ptr<const StoredImage> ImageCacheFolder::store(const QByteArray& byt
   }
   stored->format = inspected.format;
   stored->pixel_size = inspected.pixel_size;
-  stored->display_size =
-      resizedSizeWithMaxDimension(kMaxImageDimension, QSizeF(inspected.pixel_size), "").toSize();
+  stored->display_size = inspected.display_size;
   // A picture over the cap is shown as one redrawn frame.
   stored->animated = inspected.animated && stored->display_size == inspected.pixel_size;
   return stored;

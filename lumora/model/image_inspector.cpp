@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QImageReader>
 
+#include "lumora/model/image_size_cap.h"
 #include "platform/base/log.h"
 
 namespace lumora {
@@ -40,9 +41,11 @@ bool withinLimit(const QSize& size) {
 
 }  // namespace
 
-std::optional<InspectedImage> inspectImage(const QByteArray& bytes,
-                                           const QSize& thumbnail_box,
-                                           const QSize& prepare_box) {
+std::optional<InspectedImage> inspectImage(
+    const QByteArray& bytes,
+    const QSize& thumbnail_box,
+    const QSize& prepare_box,
+    const std::function<void(const InspectedImage&)>& checked) {
   QByteArray data = bytes;  // shares the bytes; QBuffer needs a non-const array
   QBuffer buffer(&data);
   buffer.open(QIODevice::ReadOnly);
@@ -65,17 +68,18 @@ std::optional<InspectedImage> inspectImage(const QByteArray& bytes,
     return std::nullopt;
   }
   inspected.animated = reader.supportsAnimation() && reader.imageCount() != 1;
-  if (prepare_box.isValid() && !inspected.animated) {
+  inspected.display_size =
+      resizedSizeWithMaxDimension(kMaxImageDimension, QSizeF(inspected.pixel_size), "").toSize();
+  if (checked) {
+    checked(inspected);
+  }
+  const bool prepare = prepare_box.isValid() && !inspected.animated;
+  if (prepare) {
     inspected.prepared = readScaled(reader, inspected.pixel_size, prepare_box);
-    if (!inspected.prepared.isNull()) {
-      inspected.thumbnail =
-          inspected.prepared.scaled(fitting(inspected.prepared.size(), thumbnail_box),
-                                    Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    }
   } else {
     inspected.thumbnail = readScaled(reader, inspected.pixel_size, thumbnail_box);
   }
-  if (inspected.thumbnail.isNull()) {
+  if ((prepare ? inspected.prepared : inspected.thumbnail).isNull()) {
     platform::logf("[Lumora]image data does not decode: %s",
                    reader.errorString().toUtf8().constData());
     return std::nullopt;
@@ -85,6 +89,10 @@ std::optional<InspectedImage> inspectImage(const QByteArray& bytes,
     inspected.animated = reader.canRead();
   }
   return inspected;
+}
+
+QImage scaledThumbnail(const QImage& image, const QSize& box) {
+  return image.scaled(fitting(image.size(), box), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 QImage decodeImageFile(const QString& path, const QSize& box) {

@@ -121,11 +121,32 @@ void ImagesModel::loadImageAtIndex(size_t index) {
   }
   requested_[index] = true;
   const std::string cookie = LumoraController::getInstance().cookie();
-  const QSize prepare_box = index == selected_index_ ? first_picture_box_ : QSize();
-  PictureFetch fetched = fetchPicture(images_[index].o_url, cookie, cache_folder_, prepare_box);
+  const bool first = index == selected_index_;
+  const auto announce = [self = shared_from_this(), index](const InspectedImage& checked) {
+    platform::postToMain(
+        [self, index, size = checked.display_size] { self->announceFirstSize(index, size); });
+  };
+  PictureFetch fetched = fetchPicture(
+      images_[index].o_url, cookie, cache_folder_, first ? first_picture_box_ : QSize(),
+      first ? std::function<void(const InspectedImage&)>(announce) : nullptr);
+  // The picture goes to the window first; its thumbnail, when made from it, comes after.
+  const QImage shown = fetched.thumbnail.isNull() ? fetched.prepared : QImage();
   platform::postToMain([self = shared_from_this(), index, fetched = std::move(fetched)]() mutable {
     self->finishLoad(index, std::move(fetched));
   });
+  if (!shown.isNull()) {
+    platform::postToMain([self = shared_from_this(), index,
+                          thumbnail = scaledThumbnail(shown, kThumbnailBox)]() mutable {
+      self->finishThumbnail(index, std::move(thumbnail));
+    });
+  }
+}
+
+void ImagesModel::announceFirstSize(size_t index, const QSize& size) {
+  NotificationCenter::defaultCenter().post(kModelFirstImageSized, this,
+                                           {{"index", static_cast<uint64_t>(index)},
+                                            {"width", size.width()},
+                                            {"height", size.height()}});
 }
 
 void ImagesModel::finishLoad(size_t index, PictureFetch fetched) {
@@ -143,6 +164,12 @@ void ImagesModel::finishLoad(size_t index, PictureFetch fetched) {
   }
   is_load_[index] = true;
   NotificationCenter::defaultCenter().post(LUMORA_MODEL_IMAGE_LOADED, this,
+                                           {{"index", static_cast<uint64_t>(index)}});
+}
+
+void ImagesModel::finishThumbnail(size_t index, QImage thumbnail) {
+  images_[index].thumbnail = std::move(thumbnail);
+  NotificationCenter::defaultCenter().post(kModelThumbnailLoaded, this,
                                            {{"index", static_cast<uint64_t>(index)}});
 }
 

@@ -13,6 +13,12 @@
 
 namespace lumora {
 
+// In-process notifications of the model besides LUMORA_MODEL_IMAGE_LOADED, with the "index":
+// the first picture's size is known (its "width" and "height" in points, before it is decoded),
+// and a record's thumbnail has come after its picture.
+inline constexpr char kModelFirstImageSized[] = "LumoraModelFirstImageSized";
+inline constexpr char kModelThumbnailLoaded[] = "LumoraModelThumbnailLoaded";
+
 // The host's image list as records, and the background loop that fetches each picture once, the
 // one the user looks at first. Records are written on the main thread; the loop reads the
 // precedence index and the "is_load" flags from its queue, so those are atomic.
@@ -49,8 +55,10 @@ class ImagesModel : public std::enable_shared_from_this<ImagesModel> {
   void loadImages();
   bool isLoadPrecedenceImage() const;
   void loadImageAtIndex(size_t index);
-  // The end of one fetch, on the main thread.
+  // The ends of one fetch, on the main thread.
+  void announceFirstSize(size_t index, const QSize& size);
   void finishLoad(size_t index, PictureFetch fetched);
+  void finishThumbnail(size_t index, QImage thumbnail);
 
   std::string raw_data_;
   size_t selected_index_ = 0;

@@ -15,7 +15,8 @@ constexpr size_t kMaxPictureBytes = 128u << 20;
 PictureFetch fetchPicture(const std::string& url,
                           const std::string& cookie,
                           ImageCacheFolder& folder,
-                          const QSize& prepare_box) {
+                          const QSize& prepare_box,
+                          const std::function<void(const InspectedImage&)>& checked) {
   PictureFetch result;
   platform::net::FetchRequest request;
   request.url = url;
@@ -28,7 +29,7 @@ PictureFetch fetchPicture(const std::string& url,
     return result;
   }
   const QByteArray bytes = QByteArray::fromStdString(answer.body);
-  const auto inspected = inspectImage(bytes, kThumbnailBox, prepare_box);
+  const auto inspected = inspectImage(bytes, kThumbnailBox, prepare_box, checked);
   if (!inspected) {
     return result;
   }

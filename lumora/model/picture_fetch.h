@@ -2,6 +2,7 @@
 
 #include <QImage>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -14,7 +15,7 @@ namespace lumora {
 // failed or the body is no picture the viewer can show.
 struct PictureFetch {
   std::shared_ptr<const StoredImage> stored;
-  QImage thumbnail;
+  QImage thumbnail;             // none when `prepared` is there: it is made from that
   QImage prepared;              // decoded at the size shown, when asked for
   bool request_failed = false;  // no answer at all (as opposed to an answer that is no picture)
 };
@@ -23,10 +24,12 @@ struct PictureFetch {
 inline constexpr QSize kThumbnailBox(144, 144);
 
 // GET `url` with the cookie, waited for on the calling queue; then the checks of inspectImage,
-// decoding the picture to fit `prepare_box` too when that is valid.
+// decoding the picture to fit `prepare_box` instead of the thumbnail when that is valid.
+// `checked` hears of the picture's size once it has passed the checks, before the decoding.
 PictureFetch fetchPicture(const std::string& url,
                           const std::string& cookie,
                           ImageCacheFolder& folder,
-                          const QSize& prepare_box = QSize());
+                          const QSize& prepare_box = QSize(),
+                          const std::function<void(const InspectedImage&)>& checked = {});
 
 }  // namespace lumora

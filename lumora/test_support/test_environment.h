@@ -1,9 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "lumora/test_support/image_server.h"
-#include "platform/ui/test_support/virtual_time.h"
 
 namespace lumora::test {
 
@@ -16,9 +16,6 @@ class TestEnvironment {
   static TestEnvironment& get();
 
   ImageServer& server() { return *server_; }
-  // The clock of every one-shot timer of the binary (the HUD, the auto-hide): the viewer outlives
-  // each test in its singleton, so the clock lives as long as the process.
-  ui::test::VirtualTime& clock() { return clock_; }
   const std::string& folder() const { return folder_; }
 
  private:
@@ -26,7 +23,6 @@ class TestEnvironment {
 
   std::string folder_;
   std::unique_ptr<ImageServer> server_;
-  ui::test::VirtualTime clock_;
 };
 
 }  // namespace lumora::test

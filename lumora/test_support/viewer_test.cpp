@@ -16,7 +16,13 @@ std::vector<ViewerTest::Callback>& ViewerTest::callbacks() {
   return seen;
 }
 
+ui::test::VirtualTime& ViewerTest::clock() {
+  static ui::test::VirtualTime* clock = new ui::test::VirtualTime();
+  return *clock;
+}
+
 void ViewerTest::SetUp() {
+  clock();
   const char* bundle = std::getenv("TRELLIS_RESOURCES");
   ASSERT_TRUE(bundle) << "TRELLIS_RESOURCES names the built bundle";
   LumoraController::getInstance().setResourceBundlePath(bundle);

@@ -10,6 +10,7 @@
 #include "lumora/test_support/image_server.h"
 #include "lumora/test_support/test_environment.h"
 #include "platform/base/log_capture.h"
+#include "platform/ui/test_support/virtual_time.h"
 
 namespace lumora {
 class LumoraWindowController;
@@ -40,6 +41,10 @@ class ViewerTest : public testing::Test {
   bool waitForAllLoaded(int timeout_ms = 20000);
 
   static std::vector<Callback>& callbacks();
+  // The clock of every one-shot timer of the binary (the HUD, the auto-hide, the wait for the
+  // first picture), installed before the first viewer: the viewer outlives each test in its
+  // singleton, so the clock lives as long as the process.
+  static ui::test::VirtualTime& clock();
 
   ImageServer& server_ = TestEnvironment::get().server();
   platform::LogCapture log_;

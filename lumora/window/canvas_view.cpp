@@ -7,13 +7,14 @@
 #include <QPainter>
 #include <QVariantAnimation>
 
+#include <cstdlib>
+
 #include "lumora/host/notification_center.h"
 #include "platform/base/log.h"
 
 namespace lumora {
 namespace {
 
-constexpr int kRotationMilliseconds = 300;
 constexpr QColor kWindowColour(34, 34, 34);
 
 void postKeyNotification(const char* name) {
@@ -72,7 +73,15 @@ void CanvasView::setMovie(const QString& path) {
   movie_ = std::move(movie);
   movie_->jumpToFrame(0);
   image_size_ = movie_->currentImage().size();
-  connect(movie_.get(), &QMovie::frameChanged, this, [this] { update(); });
+  // A new frame repaints the layer alone: the loading animation plays while the first picture
+  // is decoded, and must not take the whole window's pixels each time.
+  connect(movie_.get(), &QMovie::frameChanged, this, [this] {
+    if (transform_.matrix().isIdentity() && rotation_remaining_ == 0) {
+      update(toQt(frame_).toAlignedRect());
+    } else {
+      update();
+    }
+  });
   movie_->start();
   update();
 }
@@ -136,23 +145,47 @@ bool CanvasView::hitTest(const QPointF& content_point) const {
 
 void CanvasView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.fillRect(rect(), kWindowColour);
-  if (frame_.isEmpty()) {
-    return;
-  }
   const QImage shown = currentImage();
-  if (transform_.matrix().isIdentity() && rotation_remaining_ == 0) {
-    // Neither zoomed, turned nor panned: the frame on whole pixels, so that a picture decoded at
-    // its shown size is copied, not resampled.
-    const QRect target = toQt(frame_).toRect();
-    painter.fillRect(target, background_);
-    if (!shown.isNull()) {
-      painter.setRenderHint(QPainter::SmoothPixmapTransform,
-                            shown.deviceIndependentSize().toSize() != target.size());
-      painter.drawImage(target, shown);
-    }
-    return;
+  if (frame_.isEmpty()) {
+    painter.fillRect(rect(), kWindowColour);
+  } else if (transform_.matrix().isIdentity() && rotation_remaining_ == 0) {
+    paintUpright(painter, shown);
+  } else {
+    paintTransformed(painter, shown);
   }
+}
+
+void CanvasView::paintUpright(QPainter& painter, const QImage& shown) {
+  // Neither zoomed, turned nor panned: the frame on whole pixels. A picture decoded at its shown
+  // size, give or take the pixel the frame's rounding adds, is copied, not resampled; and every
+  // pixel is painted once, the window's and the layer's colours only where the picture is not.
+  const QRect target = toQt(frame_).toRect();
+  QRect drawn = target;
+  QRect source = shown.rect();
+  bool copied = false;
+  if (!shown.isNull()) {
+    const QSize own = shown.deviceIndependentSize().toSize();
+    copied = std::abs(own.width() - target.width()) <= 1 &&
+             std::abs(own.height() - target.height()) <= 1;
+    if (copied) {
+      drawn.setSize(own.boundedTo(target.size()));
+      source = QRect(QPoint(), drawn.size() * shown.devicePixelRatio());
+    }
+  }
+  const bool covered = !shown.isNull() && !shown.hasAlphaChannel();
+  painter.setClipRegion(QRegion(rect()).subtracted(target));
+  painter.fillRect(rect(), kWindowColour);
+  painter.setClipRegion(covered ? QRegion(target).subtracted(drawn) : QRegion(target));
+  painter.fillRect(target, background_);
+  painter.setClipping(false);
+  if (!shown.isNull()) {
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, !copied);
+    painter.drawImage(drawn, shown, source);
+  }
+}
+
+void CanvasView::paintTransformed(QPainter& painter, const QImage& shown) {
+  painter.fillRect(rect(), kWindowColour);
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
   painter.setRenderHint(QPainter::Antialiasing);
   // The layer's matrix is in y-up coordinates about the frame's centre: flip it for Qt's.

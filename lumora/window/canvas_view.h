@@ -12,6 +12,7 @@
 #include "lumora/window/canvas_transform.h"
 
 class QMovie;
+class QPainter;
 class QVariantAnimation;
 
 namespace lumora {
@@ -49,6 +50,9 @@ class CanvasView : public QWidget {
 
   // Rotation by `radians` composed at once, drawn as a 0.3-second turn.
   void rotateAnimated(double radians);
+  static constexpr int kRotationMilliseconds = 300;
+  // The layer's rotation as drawn now: behind transform().rotation() while a turn is drawn.
+  double shownRotation() const { return transform_.rotation() + rotation_remaining_; }
   void transformChanged() { update(); }
 
   // Whether a point of the content (bottom-left) falls on the transformed image.
@@ -72,6 +76,8 @@ class CanvasView : public QWidget {
   void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
+  void paintUpright(QPainter& painter, const QImage& shown);
+  void paintTransformed(QPainter& painter, const QImage& shown);
   QPointF toContent(const QPointF& qt_point) const;
   QRectF toQt(const QRectF& frame) const;
   void pan(QMouseEvent* event);

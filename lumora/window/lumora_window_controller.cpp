@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QCloseEvent>
+#include <QGestureEvent>
 #include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
 #include <QLabel>
@@ -103,7 +104,8 @@ LumoraWindowController::LumoraWindowController(std::shared_ptr<ImagesModel> mode
     : model_(std::move(model)),
       window_(LumoraUiLoader::loadWindow()),
       decoded_(192LL << 20),
-      hideControlTimer(ui::OneShotTimer::create()) {
+      hideControlTimer(ui::OneShotTimer::create()),
+      first_picture_timer_(ui::OneShotTimer::create()) {
   if (window_) {
     windowDidLoad();
   }
@@ -111,7 +113,9 @@ LumoraWindowController::LumoraWindowController(std::shared_ptr<ImagesModel> mode
 
 LumoraWindowController::~LumoraWindowController() {
   stopObservingKeyNotifications();
-  NotificationCenter::defaultCenter().removeObserver(loaded_observer_);
+  for (int token : model_observers_) {
+    NotificationCenter::defaultCenter().removeObserver(token);
+  }
   if (bottomBrowserView) {
     disconnect(bottomBrowserView, nullptr, this, nullptr);
   }
@@ -177,12 +181,7 @@ void LumoraWindowController::windowDidLoad() {
   }
   connect(bottomBrowserView, &ThumbnailStrip::selectionIndexChanged, this,
           &LumoraWindowController::selectionChanged);
-  loaded_observer_ = NotificationCenter::defaultCenter().addObserver(
-      LUMORA_MODEL_IMAGE_LOADED, model_.get(), [this](const nlohmann::json& info) {
-        if (info.contains("index") && info["index"].is_number_unsigned()) {
-          newImageLoaded(info["index"].get<size_t>());
-        }
-      });
+  observeModel();
   // 5. Strip out of sight, pause hidden, play only for two images or more.
   bottomViewSlidedUp_ = false;
   playing_ = false;
@@ -207,8 +206,11 @@ void LumoraWindowController::windowDidLoad() {
   makeWindowCenter();
   observeKeyNotifications();
   watchPointer(w);
-  // 9. The canvas lies behind everything and shows the loading animation.
+  // 9. The canvas lies behind everything and shows the loading animation; pinches on a
+  // touchscreen zoom it as a touchpad's do.
   canvasView->lower();
+  canvasView->setAttribute(Qt::WA_AcceptTouchEvents);
+  canvasView->grabGesture(Qt::PinchGesture);
   canvasView->setWindowDragHandler(
       [this](QMouseEvent* event) { draggedInWindow(windowPoint(canvasView, event->position())); });
   canvasView->setContextMenuHandler([this](const QPoint& at) {
@@ -273,6 +275,28 @@ void LumoraWindowController::bindControls() {
                               }});
 }
 
+void LumoraWindowController::observeModel() {
+  const auto observe = [this](const char* name,
+                              std::function<void(size_t, const nlohmann::json&)> handle) {
+    model_observers_.push_back(NotificationCenter::defaultCenter().addObserver(
+        name, model_.get(), [handle = std::move(handle)](const nlohmann::json& info) {
+          if (info.contains("index") && info["index"].is_number_unsigned()) {
+            handle(info["index"].get<size_t>(), info);
+          }
+        }));
+  };
+  observe(LUMORA_MODEL_IMAGE_LOADED,
+          [this](size_t index, const nlohmann::json&) { newImageLoaded(index); });
+  observe(kModelThumbnailLoaded, [this](size_t index, const nlohmann::json&) {
+    if (index < model_->images().size()) {
+      bottomBrowserView->setItemImage(index, thumbnailOf(model_->images()[index]));
+    }
+  });
+  observe(kModelFirstImageSized, [this](size_t index, const nlohmann::json& info) {
+    firstImageSized(index, QSizeF(info.value("width", 0), info.value("height", 0)));
+  });
+}
+
 void LumoraWindowController::observeKeyNotifications() {
   auto& center = NotificationCenter::defaultCenter();
   const std::pair<const char*, std::function<void()>> keys[] = {
@@ -306,14 +330,36 @@ void LumoraWindowController::watchPointer(QWidget* root) {
 }
 
 void LumoraWindowController::showWindow() {
+  presence_ = Presence::kAwaitingFirstPicture;
+  const size_t first = selectionIndex();
+  if (first >= model_->images().size() || model_->isLoaded(first)) {
+    present();
+    return;
+  }
+  window_->winId();  // the native window is made while the picture loads
+  first_picture_timer_->start(kFirstPictureWaitSeconds, [this] { present(); });
+}
+
+void LumoraWindowController::present() {
+  if (presence_ != Presence::kAwaitingFirstPicture) {
+    return;
+  }
+  presence_ = Presence::kShown;
+  first_picture_timer_->stop();
+  makeWindowCenter();
   window_->show();
   window_->raise();
   window_->activateWindow();
-  makeWindowCenter();
   canvasView->setFocus();
 }
 
 void LumoraWindowController::close() {
+  if (presence_ == Presence::kAwaitingFirstPicture) {
+    presence_ = Presence::kNotShown;
+    first_picture_timer_->stop();
+    windowClosed();
+    return;
+  }
   if (!window_ || window_->isHidden()) {
     return;
   }
@@ -412,6 +458,20 @@ void LumoraWindowController::newImageLoaded(size_t index) {
   setStatusBarShown(true);
   setCanvasMenuAttached(true);
   setOriginalButtonEnabled(!model_->images()[index].original);
+  present();
+  // The picture the user waits for goes to the screen now, not on the loop's next pass.
+  canvasView->repaint();
+}
+
+void LumoraWindowController::firstImageSized(size_t index, const QSizeF& size) {
+  if (!isAwaitingFirstPicture() || index != selectionIndex() || size.isEmpty()) {
+    return;
+  }
+  // The window takes the picture's frame now and opens with the loading animation in it, while
+  // the picture is decoded.
+  fitWindowToPicture(size);
+  adjustCanvasFrameWithIsWindowSizeShouldChange(false);
+  present();
 }
 
 QSize LumoraWindowController::decodeBox(const QSizeF& display_size) const {
@@ -760,9 +820,23 @@ bool LumoraWindowController::eventFilter(QObject* watched, QEvent* event) {
       break;
     }
     case QEvent::NativeGesture: {
+      // A touchpad's pinch: the change of magnification since its last event.
       auto* gesture = static_cast<QNativeGestureEvent*>(event);
       if (gesture->gestureType() == Qt::ZoomNativeGesture) {
         magnifyWithEvent(gesture->value());
+        gesture->accept();  // or it goes on to the window, which would zoom a second time
+        return true;
+      }
+      break;
+    }
+    case QEvent::Gesture: {
+      // A touchscreen's pinch: the factor since its last step.
+      auto* gestures = static_cast<QGestureEvent*>(event);
+      if (auto* pinch = static_cast<QPinchGesture*>(gestures->gesture(Qt::PinchGesture))) {
+        if (pinch->changeFlags() & QPinchGesture::ScaleFactorChanged) {
+          magnifyWithEvent(pinch->scaleFactor() - 1.0);
+        }
+        gestures->accept(pinch);
         return true;
       }
       break;
@@ -815,14 +889,23 @@ void LumoraWindowController::makeWindowCenter() {
                            ViewerGeometry::centredOrigin(frame.size(), visibleScreen()));
 }
 
-void LumoraWindowController::adjustCanvasFrameWithIsWindowSizeShouldChange(bool change) {
-  canvasView->setFrame(QRectF(QPointF(), shown_size_));
-  const ViewerGeometry::Layout layout = ViewerGeometry::adjustCanvasFrame(
-      shown_size_, contentSize(), visibleScreen(), change && !isInFullScreen);
+void LumoraWindowController::fitWindowToPicture(const QSizeF& picture) {
+  const ViewerGeometry::Layout layout =
+      ViewerGeometry::adjustCanvasFrame(picture, contentSize(), visibleScreen(), true);
   if (layout.window_changes) {
     ui::setWindowFrame(window_.get(), layout.window);
     unfullscreenSize = layout.window.size();
   }
+}
+
+void LumoraWindowController::adjustCanvasFrameWithIsWindowSizeShouldChange(bool change) {
+  canvasView->setFrame(QRectF(QPointF(), shown_size_));
+  if (change && !isInFullScreen) {
+    fitWindowToPicture(shown_size_);
+  }
+  // In the window as it is now, the same frame the rules give before a change of the window.
+  const ViewerGeometry::Layout layout =
+      ViewerGeometry::adjustCanvasFrame(shown_size_, contentSize(), visibleScreen(), false);
   canvasView->setFrame(layout.canvas);
   canvasView->setLayerBackground(isLoading() ? Qt::black : Qt::white);
   canvasOriginRect_ = layout.canvas;

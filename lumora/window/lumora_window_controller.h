@@ -43,8 +43,14 @@ class LumoraWindowController : public QObject {
   ~LumoraWindowController() override;
 
   bool isWindowLoaded() const { return window_ != nullptr; }
-  // Brings the window to the front as key window, centred on the screen.
+  // Brings the window to the front as key window, centred on the screen, sized for its first
+  // picture: it opens once that picture's size is known, or with the loading animation when the
+  // picture is slow to come (kFirstPictureWaitSeconds), so that it need not change its size
+  // right after it appeared.
   void showWindow();
+  static constexpr double kFirstPictureWaitSeconds = 0.3;
+  // Whether the window waits for its first picture before it opens.
+  bool isAwaitingFirstPicture() const { return presence_ == Presence::kAwaitingFirstPicture; }
   // Closes the window at once, without confirmation.
   void close();
   void MsgBubbleSendImageCallBack(int result);
@@ -121,14 +127,22 @@ class LumoraWindowController : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  enum class Presence { kNotShown, kAwaitingFirstPicture, kShown };
+
   void windowDidLoad();
   void bindControls();
+  void observeModel();
   void observeKeyNotifications();
   void stopObservingKeyNotifications();
   void watchPointer(QWidget* root);
   void layoutViews();
   void selectionChanged(size_t index);
   void newImageLoaded(size_t index);
+  void firstImageSized(size_t index, const QSizeF& size);
+  // Opens the window where showWindow left it to wait.
+  void present();
+  // The window frame that fits `picture` on the screen, when the window is to change for it.
+  void fitWindowToPicture(const QSizeF& picture);
   void setPrecedentImage(size_t index);
   void showSideButton(bool previous, bool shown);
   void setPanelChildrenOpacity(double opacity);
@@ -179,8 +193,10 @@ class LumoraWindowController : public QObject {
   QSizeF shown_size_;  // W0, H0: the size of what the canvas shows
   QTimer* timer_ = nullptr;
   std::unique_ptr<ui::OneShotTimer> hideControlTimer;
+  std::unique_ptr<ui::OneShotTimer> first_picture_timer_;
+  Presence presence_ = Presence::kNotShown;
   std::vector<int> key_observers_;
-  int loaded_observer_ = 0;
+  std::vector<int> model_observers_;
   int modal_depth_ = 0;
 };
 

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractAnimation>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QGestureEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QNativeGestureEvent>
+#include <QPointingDevice>
 
 #include "lumora/host/lumora_controller.h"
 #include "lumora/host/lumora_resources.h"
@@ -22,6 +26,7 @@
 #include "tests/support/test_images.h"
 
 #include <cmath>
+#include <functional>
 
 namespace lumora {
 namespace {
@@ -63,33 +68,66 @@ TEST_F(LumoraWindowControllerTest, WindowShowsTheFirstPictureWhenItArrives) {
   saveShot(viewer, "landscape");
 }
 
+TEST_F(LumoraWindowControllerTest, WindowWaitsForItsFirstPictureOnlySoLong) {
+  addPictures({"slow.jpg"});
+  server_.hold("/img/slow.jpg");
+  LumoraWindowController* viewer = open(imageList({"slow.jpg"}));
+  ASSERT_TRUE(viewer);
+  ASSERT_TRUE(server_.waitForRequests(1, 5000));
+  EXPECT_TRUE(viewer->isAwaitingFirstPicture());
+  clock().advance(LumoraWindowController::kFirstPictureWaitSeconds - 0.01);
+  EXPECT_FALSE(viewer->window()->isVisible());
+  // The picture is slow to come: the window opens with the loading animation.
+  clock().advance(0.02);
+  ASSERT_TRUE(viewer->window()->isVisible());
+  EXPECT_FALSE(viewer->isAwaitingFirstPicture());
+  EXPECT_TRUE(viewer->canvas()->isAnimated());
+  server_.release("/img/slow.jpg");
+  ASSERT_TRUE(waitForAllLoaded());
+  waitFor([] { return false; }, 50);
+  EXPECT_FALSE(viewer->canvas()->isAnimated());
+  EXPECT_EQ(viewer->canvas()->frame().size(), QSizeF(640, 400));
+}
+
+TEST_F(LumoraWindowControllerTest, WindowClosedBeforeItsFirstPictureNeverOpens) {
+  addPictures({"never.jpg"});
+  server_.hold("/img/never.jpg");
+  LumoraWindowController* viewer = open(imageList({"never.jpg"}));
+  ASSERT_TRUE(viewer);
+  LumoraController::getInstance().close();
+  EXPECT_FALSE(viewer->isAwaitingFirstPicture());
+  clock().advance(LumoraWindowController::kFirstPictureWaitSeconds * 2);
+  server_.release("/img/never.jpg");
+  ASSERT_TRUE(waitForAllLoaded());
+  waitFor([] { return false; }, 50);
+  EXPECT_FALSE(viewer->window()->isVisible());
+}
+
 TEST_F(LumoraWindowControllerTest, OneImageHasNoSlideshowAndWarnsAtBothEnds) {
   addPictures({"single.jpg"});
   LumoraWindowController* viewer = openLoaded({"single.jpg"});
   ASSERT_TRUE(viewer);
-  auto& clock = test::TestEnvironment::get().clock();
   EXPECT_TRUE(viewer->button("playBtn")->isHidden());
   viewer->prevImage(true);
   EXPECT_EQ(viewer->hud().text(), "已是第一张");
-  clock.advance(2.1);
+  clock().advance(2.1);
   EXPECT_FALSE(viewer->hud().isShown());
   viewer->nextImage(true);
   EXPECT_EQ(viewer->hud().text(), "已是最后一张");
-  clock.advance(2.1);
+  clock().advance(2.1);
 }
 
 TEST_F(LumoraWindowControllerTest, TimedHudHidesAfterTwoSecondsAndDropsWhatComesMeanwhile) {
   addPictures({"hud.jpg"});
   LumoraWindowController* viewer = openLoaded({"hud.jpg"});
   ASSERT_TRUE(viewer);
-  auto& clock = test::TestEnvironment::get().clock();
   viewer->MsgBubbleSendImageCallBack(1);
   EXPECT_TRUE(viewer->hud().isShown());
   EXPECT_EQ(viewer->hud().text(), "发送成功");
   viewer->MsgBubbleSendImageCallBack(0);  // within two seconds: lost
-  clock.advance(1.9);
+  clock().advance(1.9);
   EXPECT_EQ(viewer->hud().text(), "发送成功");
-  clock.advance(0.2);
+  clock().advance(0.2);
   EXPECT_FALSE(viewer->hud().isShown());
   struct Case {
     int result;
@@ -98,7 +136,7 @@ TEST_F(LumoraWindowControllerTest, TimedHudHidesAfterTwoSecondsAndDropsWhatComes
   for (const Case& c : {Case{0, "发送失败"}, Case{-1, "已取消"}}) {
     viewer->MsgBubbleSendImageCallBack(c.result);
     EXPECT_EQ(viewer->hud().text(), c.text);
-    clock.advance(2.1);
+    clock().advance(2.1);
   }
   viewer->MsgBubbleSendImageCallBack(7);
   EXPECT_FALSE(viewer->hud().isShown());
@@ -106,10 +144,10 @@ TEST_F(LumoraWindowControllerTest, TimedHudHidesAfterTwoSecondsAndDropsWhatComes
   viewer->showMsg(QString("很长的提示").repeated(12), kHudWarning);
   EXPECT_LT(viewer->hud().fontSize(), 18);
   EXPECT_GE(viewer->hud().fontSize(), 4);
-  clock.advance(2.1);
+  clock().advance(2.1);
   viewer->showMsg("短", kHudWarning);
   EXPECT_EQ(viewer->hud().fontSize(), 18);
-  clock.advance(2.1);
+  clock().advance(2.1);
 }
 
 TEST_F(LumoraWindowControllerTest, SlideshowWrapsFromTheLastImageToTheFirst) {
@@ -128,7 +166,7 @@ TEST_F(LumoraWindowControllerTest, SlideshowWrapsFromTheLastImageToTheFirst) {
   viewer->prevImage(true);
   EXPECT_EQ(viewer->selectionIndex(), 0u);
   EXPECT_EQ(viewer->hud().text(), "已是第一张");
-  test::TestEnvironment::get().clock().advance(2.1);
+  clock().advance(2.1);
 }
 
 TEST_F(LumoraWindowControllerTest, SideButtonsShowWithinTheEdgeZones) {
@@ -157,7 +195,7 @@ TEST_F(LumoraWindowControllerTest, SideButtonsShowWithinTheEdgeZones) {
   }
   EXPECT_EQ(viewer->button("prevBtn")->toolTip(), "上一张");
   // Three seconds without an action hide them again.
-  test::TestEnvironment::get().clock().advance(3.1);
+  clock().advance(3.1);
   EXPECT_TRUE(viewer->button("prevBtn")->isHidden());
 }
 
@@ -175,6 +213,110 @@ TEST_F(LumoraWindowControllerTest, ZoomStopsAtAQuarterAndAtTenTimesTheFittedWidt
     viewer->zoom_out(false);
   }
   EXPECT_NEAR(viewer->canvas()->layerFrame().width() / fitted, std::pow(0.9, 13), 1e-6);
+}
+
+TEST_F(LumoraWindowControllerTest, PinchesZoomTheCanvasWithinTheZoomLimits) {
+  addPictures({"pinch.jpg"});
+  LumoraWindowController* viewer = openLoaded({"pinch.jpg"});
+  ASSERT_TRUE(viewer);
+  CanvasView* canvas = viewer->canvas();
+  const QPointF at(canvas->rect().center());
+  // A touchpad's pinch reports the change of magnification, a touchscreen's the factor; either
+  // event is taken by the viewer.
+  const auto touchpad = [&](Qt::NativeGestureType type, double factor) {
+    QNativeGestureEvent event(type, QPointingDevice::primaryPointingDevice(), 2, at, at,
+                              canvas->mapToGlobal(at), factor - 1.0, QPointF(), 1);
+    return QApplication::sendEvent(canvas, &event);
+  };
+  const auto touchscreen = [&](QPinchGesture::ChangeFlags changed, double factor) {
+    QPinchGesture pinch;
+    pinch.setChangeFlags(changed);
+    pinch.setScaleFactor(factor);
+    pinch.setCenterPoint(at);
+    QGestureEvent event({&pinch});
+    return QApplication::sendEvent(canvas, &event);
+  };
+  struct Case {
+    const char* device;
+    std::function<bool(double factor)> pinch;
+    std::function<bool(double factor)> other;  // a gesture of the same device that is no zoom
+  };
+  const Case cases[] = {
+      {"touchpad", [&](double f) { return touchpad(Qt::ZoomNativeGesture, f); },
+       [&](double f) { return touchpad(Qt::RotateNativeGesture, f); }},
+      {"touchscreen", [&](double f) { return touchscreen(QPinchGesture::ScaleFactorChanged, f); },
+       [&](double f) { return touchscreen(QPinchGesture::RotationAngleChanged, f); }},
+  };
+  const double fitted = viewer->canvasOriginRect().width();
+  const auto zoom = [&] { return canvas->layerFrame().width() / fitted; };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.device);
+    canvas->transform().reset();
+    EXPECT_TRUE(c.pinch(1.5));
+    EXPECT_NEAR(zoom(), 1.5, 1e-9);
+    EXPECT_TRUE(c.pinch(0.8));
+    EXPECT_NEAR(zoom(), 1.2, 1e-9);
+    c.other(3.0);
+    EXPECT_NEAR(zoom(), 1.2, 1e-9);
+    // Steps that would pass ten times the fitted width, or a quarter of it, are refused whole.
+    for (int i = 0; i < 4; ++i) {
+      c.pinch(2.0);
+    }
+    EXPECT_NEAR(zoom(), 9.6, 1e-9);
+    for (int i = 0; i < 8; ++i) {
+      c.pinch(0.5);
+    }
+    EXPECT_NEAR(zoom(), 0.3, 1e-9);
+  }
+}
+
+// Drives Qt's animations on a clock the test moves; installed for its lifetime.
+class SteppedAnimationDriver : public QAnimationDriver {
+ public:
+  SteppedAnimationDriver() { install(); }
+  ~SteppedAnimationDriver() override { uninstall(); }
+  void step(qint64 milliseconds) {
+    now_ += milliseconds;
+    advance();
+  }
+  qint64 elapsed() const override { return now_; }
+
+ private:
+  qint64 now_ = 0;
+};
+
+TEST_F(LumoraWindowControllerTest, RotationTurnsThePictureInFramesToAQuarterTurn) {
+  addPictures({"turn.jpg"}, QSize(400, 250));
+  LumoraWindowController* viewer = openLoaded({"turn.jpg"});
+  ASSERT_TRUE(viewer);
+  CanvasView* canvas = viewer->canvas();
+  SteppedAnimationDriver animation;
+  viewer->rightRotate();
+  waitFor([] { return false; }, 10);  // Qt starts the animation's timer from the event loop
+  // The transform takes the quarter turn at once; the drawing follows it in even steps.
+  EXPECT_NEAR(canvas->transform().rotation(), -M_PI / 2, 1e-9);
+  EXPECT_NEAR(canvas->shownRotation(), 0, 1e-9);
+  const int frame = CanvasView::kRotationMilliseconds / 3;
+  for (int step = 1; step <= 3; ++step) {
+    SCOPED_TRACE(step);
+    animation.step(frame);
+    EXPECT_NEAR(canvas->shownRotation(), -M_PI / 2 * step / 3, 1e-6);
+  }
+  animation.step(frame);
+  EXPECT_NEAR(canvas->shownRotation(), -M_PI / 2, 1e-9);
+  // Drawn turned right: the picture's white top-left corner mark is now at the top right, and
+  // the layer stands 250 wide and 400 tall.
+  const QRectF layer = canvas->layerFrame();
+  EXPECT_NEAR(layer.width(), 250, 1e-6);
+  EXPECT_NEAR(layer.height(), 400, 1e-6);
+  const QImage drawn = canvas->grab().toImage();
+  const double top = canvas->height() - layer.bottom();
+  const auto grey = [&](double x, double y) {
+    return qGray(drawn.pixel(static_cast<int>(x), static_cast<int>(y)));
+  };
+  EXPECT_GT(grey(layer.right() - 20, top + 20), 240);
+  EXPECT_LT(grey(layer.left() + 20, top + 20), 200);
+  EXPECT_LT(grey(layer.right() - 20, top + layer.height() - 20), 200);
 }
 
 TEST_F(LumoraWindowControllerTest, DragMovesTheWindowUntilTheImageOverhangsThenPansIt) {
@@ -313,6 +455,7 @@ TEST_F(LumoraWindowControllerTest, ThumbnailsShowThePicturesOrThePlaceholder) {
   ThumbnailStrip* strip = viewer->strip();
   const auto shown = [&](size_t i) { return strip->item(i)->grab().toImage(); };
   // The picture's white corner mark shows in its thumbnail; the failed one shows the placeholder.
+  ASSERT_TRUE(waitFor([&] { return !viewer->model().images()[0].thumbnail.isNull(); }));
   EXPECT_EQ(viewer->model().images()[0].thumbnail.size(), QSize(144, 72));
   EXPECT_TRUE(viewer->model().images()[1].thumbnail.isNull());
   // Dimmed as not current, the light placeholder is still far from the strip's dark fill.

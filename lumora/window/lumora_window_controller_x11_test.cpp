@@ -21,8 +21,9 @@ namespace {
 
 class ViewerWindowX11Test : public test::ViewerTest {
  protected:
-  // Opens the viewer on one picture held back by the server, puts the window on `screen`, then
-  // lets the picture arrive; returns the viewer once it has been fitted.
+  // Opens the viewer on one picture held back by the server, so that the window opens without
+  // it once the wait for it is over, puts the window on `screen`, then lets the picture arrive;
+  // returns the viewer once it has been fitted.
   LumoraWindowController* openOn(QScreen* screen, const std::string& name, const QSize& size) {
     server_.add(name, test_support::makeJpeg(size, QColor(120, 60, 160), 60));
     server_.hold("/img/" + name);
@@ -31,6 +32,7 @@ class ViewerWindowX11Test : public test::ViewerTest {
       return nullptr;
     }
     QWidget* window = viewer->window();
+    clock().advance(LumoraWindowController::kFirstPictureWaitSeconds);
     waitFor([&] { return window->isVisible(); });
     const QRect area = screen->availableGeometry();
     window->move(area.center() - QPoint(window->width() / 2, window->height() / 2));
@@ -67,6 +69,45 @@ TEST_F(ViewerWindowX11Test, FirstPictureFitsTheWindowToTheScreen) {
   ASSERT_TRUE(viewer);
   expectFittedOn(viewer, screen, QSizeF(1200, 2400));
   viewer->window()->grab().save("/tmp/lumora-portrait.png");
+}
+
+// Notes the window's size at each Show and every later change of it while shown.
+class ResizeRecorder : public QObject {
+ public:
+  explicit ResizeRecorder(QWidget* window) { window->installEventFilter(this); }
+  QSize sizeAtShow;
+  int resizesWhileShown = 0;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* window = static_cast<QWidget*>(watched);
+    if (event->type() == QEvent::Show) {
+      sizeAtShow = window->size();
+    } else if (event->type() == QEvent::Resize && window->isVisible()) {
+      ++resizesWhileShown;
+    }
+    return false;
+  }
+};
+
+TEST_F(ViewerWindowX11Test, WindowOpensAtItsFirstPicturesSizeAndKeepsIt) {
+  const QSize picture(1600, 1200);
+  server_.add("sized.jpg", test_support::makeJpeg(picture, QColor(120, 60, 160), 60));
+  server_.hold("/img/sized.jpg");
+  LumoraWindowController* viewer = open(imageList({"sized.jpg"}));
+  ASSERT_TRUE(viewer);
+  ResizeRecorder recorder(viewer->window());
+  ASSERT_TRUE(server_.waitForRequests(1, 5000));
+  waitFor([] { return false; }, 50);
+  EXPECT_FALSE(viewer->window()->isVisible());  // the picture is on its way
+  server_.release("/img/sized.jpg");
+  ASSERT_TRUE(waitForAllLoaded());
+  ASSERT_TRUE(waitFor([&] { return viewer->window()->isVisible(); }));
+  waitFor([] { return false; }, 300);  // the window manager maps the frame
+  // It opened at the frame its picture takes and was not resized after that.
+  expectFittedOn(viewer, QGuiApplication::primaryScreen(), QSizeF(picture));
+  EXPECT_EQ(QSizeF(recorder.sizeAtShow), ui::windowFrame(viewer->window()).size());
+  EXPECT_EQ(recorder.resizesWhileShown, 0);
 }
 
 // Runs again on the private two-screen server (the TwoScreens cases).

@@ -98,7 +98,7 @@ TEST_F(ViewerActionsTest, CopyPutsTheShownImageOnTheClipboard) {
   viewer->actions().copytoPasteboard();
   EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(320, 200));
   EXPECT_EQ(viewer->hud().text(), "复制成功");
-  test::TestEnvironment::get().clock().advance(2.1);
+  clock().advance(2.1);
 }
 
 TEST_F(ViewerActionsTest, EmoticonAnswersReachTheHudAndTheHost) {
@@ -133,7 +133,7 @@ TEST_F(ViewerActionsTest, EmoticonAnswersReachTheHudAndTheHost) {
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].body, "type=2&sha=sha-emo.jpg");
     EXPECT_EQ(requests[0].cookie, "sid=abc");
-    test::TestEnvironment::get().clock().advance(2.1);
+    clock().advance(2.1);
   }
 }
 
@@ -143,15 +143,15 @@ TEST_F(ViewerActionsTest, EmoticonNeedsACookieAndAKnownKind) {
   ASSERT_TRUE(viewer);
   viewer->actions().addtoEmoticons();
   EXPECT_EQ(viewer->hud().text(), "请先登录");
-  test::TestEnvironment::get().clock().advance(2.1);
+  clock().advance(2.1);
   viewer->actions().saveImage();
   EXPECT_EQ(viewer->hud().text(), "请先登录");
-  test::TestEnvironment::get().clock().advance(2.1);
+  clock().advance(2.1);
   LumoraController::getInstance().setCookie("sid=abc");
   viewer->model().images()[0].type = 7;
   viewer->actions().addtoEmoticons();
   EXPECT_EQ(viewer->hud().text(), "未知图片类型");
-  test::TestEnvironment::get().clock().advance(2.1);
+  clock().advance(2.1);
   EXPECT_TRUE(server_.requests().size() == 1);  // the picture only
 }
 
@@ -180,7 +180,7 @@ TEST_F(ViewerActionsTest, SaveWritesTheBytesOfTheFinalAddressWithoutItsQuery) {
   EXPECT_EQ(seen, (std::vector<std::string>{"GET /go/moved.jpg", "GET /img/target.jpg",
                                             "HEAD /go/moved.jpg", "HEAD /img/target.jpg",
                                             "GET /img/target.jpg"}));
-  test::TestEnvironment::get().clock().advance(2.1);
+  clock().advance(2.1);
 }
 
 TEST_F(ViewerActionsTest, AnimatedPicturesAreSavedAsGif) {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/base/files.h"
+#include "platform/base/proc_records.h"
 
 namespace platform {
 namespace {
@@ -28,29 +29,11 @@ uint64_t processStartTime(int pid) {
   if (!stat_text) {
     return 0;
   }
-  // The command name in parentheses may itself hold spaces and parentheses: fields are counted
-  // from the last ')'. Field 3 is the state, field 22 the start time.
-  const auto close = stat_text->rfind(')');
-  if (close == std::string::npos) {
-    return 0;
-  }
-  std::vector<std::string_view> fields;
-  std::string_view rest(*stat_text);
-  rest.remove_prefix(close + 1);
-  while (!rest.empty() && fields.size() < 20) {
-    const auto begin = rest.find_first_not_of(' ');
-    if (begin == std::string_view::npos) {
-      break;
-    }
-    rest.remove_prefix(begin);
-    const auto end = rest.find(' ');
-    fields.push_back(rest.substr(0, end));
-    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end);
-  }
-  if (fields.size() < 20 || fields[0] == "Z" || fields[0] == "X") {
+  const std::optional<ProcStat> stat = parseProcStat(*stat_text);
+  if (!stat || stat->state == 'Z' || stat->state == 'X') {
     return 0;  // a zombie has ended already; only its parent has not looked yet
   }
-  return std::strtoull(std::string(fields[19]).c_str(), nullptr, 10);
+  return stat->start_time;
 }
 
 std::string processExecutable(int pid) {
@@ -82,15 +65,7 @@ std::optional<ProcessInfo> readProcessInfo(int pid) {
   if (!command_line) {
     return std::nullopt;
   }
-  size_t start = 0;
-  while (start < command_line->size()) {
-    size_t end = command_line->find('\0', start);
-    if (end == std::string::npos) {
-      end = command_line->size();
-    }
-    info.arguments.push_back(command_line->substr(start, end - start));
-    start = end + 1;
-  }
+  info.arguments = splitCommandLine(*command_line);
   info.start_time = processStartTime(pid);
   return info;
 }

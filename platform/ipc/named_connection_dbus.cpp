@@ -8,6 +8,7 @@
 #include <atomic>
 
 #include "platform/base/log.h"
+#include "platform/ipc/dbus_json.h"
 #include "platform/ipc/named_connection.h"
 
 namespace platform {
@@ -16,97 +17,6 @@ namespace {
 // Every root object answers on this path and interface; the method is the call's member.
 constexpr char kRootPath[] = "/";
 constexpr char kInterface[] = "org.trellis.NamedConnection";
-
-QVariant toVariant(const Json& value) {
-  switch (value.type()) {
-    case Json::value_t::boolean:
-      return value.get<bool>();
-    case Json::value_t::number_integer:
-      return static_cast<qlonglong>(value.get<int64_t>());
-    case Json::value_t::number_unsigned:
-      return static_cast<qulonglong>(value.get<uint64_t>());
-    case Json::value_t::number_float:
-      return value.get<double>();
-    case Json::value_t::string:
-      return QString::fromStdString(value.get<std::string>());
-    case Json::value_t::object: {
-      QVariantMap map;
-      for (const auto& [key, member] : value.items()) {
-        map.insert(QString::fromStdString(key), toVariant(member));
-      }
-      return map;
-    }
-    case Json::value_t::array: {
-      QVariantList list;
-      for (const Json& item : value) {
-        list.append(toVariant(item));
-      }
-      return list;
-    }
-    default:
-      return QString();  // a null has no D-Bus form; an empty text stands for it
-  }
-}
-
-Json fromVariant(const QVariant& value);
-
-Json fromArgument(const QDBusArgument& argument) {
-  // Nested containers arrive unconverted; a{sv} is the only dictionary form the peers send.
-  if (argument.currentType() == QDBusArgument::MapType) {
-    QVariantMap map;
-    argument >> map;
-    return fromVariant(map);
-  }
-  if (argument.currentType() == QDBusArgument::ArrayType) {
-    QVariantList list;
-    argument >> list;
-    return fromVariant(list);
-  }
-  return Json();
-}
-
-Json fromVariant(const QVariant& value) {
-  switch (value.metaType().id()) {
-    case QMetaType::Bool:
-      return value.toBool();
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
-      return value.toLongLong();
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-    case QMetaType::UShort:
-    case QMetaType::UChar:
-      return value.toULongLong();
-    case QMetaType::Double:
-      return value.toDouble();
-    case QMetaType::QString:
-      return value.toString().toStdString();
-    case QMetaType::QVariantMap: {
-      Json object = Json::object();
-      const QVariantMap map = value.toMap();
-      for (auto it = map.begin(); it != map.end(); ++it) {
-        object[it.key().toStdString()] = fromVariant(it.value());
-      }
-      return object;
-    }
-    case QMetaType::QVariantList: {
-      Json array = Json::array();
-      for (const QVariant& item : value.toList()) {
-        array.push_back(fromVariant(item));
-      }
-      return array;
-    }
-    default:
-      if (value.canConvert<QDBusArgument>()) {
-        return fromArgument(value.value<QDBusArgument>());
-      }
-      if (value.canConvert<QDBusVariant>()) {
-        return fromVariant(value.value<QDBusVariant>().variant());
-      }
-      return Json();
-  }
-}
 
 }  // namespace
 
@@ -142,7 +52,7 @@ class NamedConnection::RootObject : public QDBusVirtualObject {
     Json dictionary = Json::object();
     const QVariantList arguments = message.arguments();
     if (!arguments.isEmpty()) {
-      dictionary = fromVariant(arguments.first());
+      dictionary = jsonFromDBus(arguments.first());
     }
     if (!dictionary.is_object()) {
       logf("[NamedConnection] %s called without a dictionary",
@@ -219,9 +129,18 @@ bool NamedConnection::callRootObject(const std::string& peer,
   if (!bus.isConnected()) {
     return false;
   }
+  const std::optional<QVariant> argument =
+      jsonToDBus(dictionary.is_object() ? dictionary : Json::object());
+  if (!argument) {
+    logf(
+        "[NamedConnection] %s of %s is not called: its dictionary has a text with a NUL or "
+        "nests deeper than D-Bus carries",
+        method.c_str(), peer.c_str());
+    return false;
+  }
   QDBusMessage call = QDBusMessage::createMethodCall(QString::fromStdString(peer), kRootPath,
                                                      kInterface, QString::fromStdString(method));
-  call << toVariant(dictionary.is_object() ? dictionary : Json::object()).toMap();
+  call << argument->toMap();
   call.setAutoStartService(false);
   return bus.send(call);
 }

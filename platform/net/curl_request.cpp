@@ -130,6 +130,16 @@ long long CurlRequest::expectedLength() const {
   return length < 0 ? -1 : static_cast<long long>(length);
 }
 
+void CurlRequest::noteHeaderLine(std::string_view line) {
+  // Each answer (an interim one, a redirect, the last) starts with its status line and ends
+  // with a blank line.
+  if (line.starts_with("HTTP/")) {
+    head_complete_ = false;
+  } else if (line == "\r\n" || line == "\n") {
+    head_complete_ = true;
+  }
+}
+
 std::string CurlRequest::describe(CURLcode code) const {
   return error_[0] ? std::string(error_) : std::string(curl_easy_strerror(code));
 }

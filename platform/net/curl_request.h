@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <string>
+#include <string_view>
 
 #include "platform/net/http_request.h"
 
@@ -29,10 +30,18 @@ class CurlRequest {
   // Why a transfer ended with `code`: libcurl's detailed message when it has one.
   std::string describe(CURLcode code) const;
 
+  // Every header line of the answers, as libcurl's header callback hands it over. libcurl takes
+  // an answer that ends inside its head for a whole answer without a body; a cut head is a
+  // broken answer, so its callers ask headComplete() when libcurl reports success.
+  void noteHeaderLine(std::string_view line);
+  bool headComplete() const { return head_complete_; }
+  static constexpr const char* kIncompleteHead = "the answer ended inside its headers";
+
  private:
   CURL* handle_ = nullptr;
   curl_slist* header_list_ = nullptr;
   char error_[CURL_ERROR_SIZE] = {};
+  bool head_complete_ = false;
 };
 
 }  // namespace platform::net

@@ -35,11 +35,18 @@ std::string_view trim(std::string_view text) {
   return text.substr(first, last - first + 1);
 }
 
+struct HeaderTarget {
+  CurlRequest* request;
+  std::map<std::string, std::string>* headers;
+};
+
 // Keeps the headers of the last response only: a redirect's headers are replaced by those of
 // the answer it led to.
 size_t collectHeader(char* data, size_t size, size_t count, void* target) {
-  auto& headers = *static_cast<std::map<std::string, std::string>*>(target);
+  auto& [request, headers_pointer] = *static_cast<HeaderTarget*>(target);
+  auto& headers = *headers_pointer;
   const std::string_view line(data, size * count);
+  request->noteHeaderLine(line);
   if (line.starts_with("HTTP/")) {
     headers.clear();
   } else if (const auto colon = line.find(':'); colon != std::string_view::npos) {
@@ -63,12 +70,14 @@ FetchResult fetch(const FetchRequest& request) {
   curl_easy_setopt(curl.handle(), CURLOPT_WRITEFUNCTION, &appendBody);
   BodyTarget body{&result.body, request.max_body_bytes};
   curl_easy_setopt(curl.handle(), CURLOPT_WRITEDATA, &body);
+  HeaderTarget headers{&curl, &result.headers};
   curl_easy_setopt(curl.handle(), CURLOPT_HEADERFUNCTION, &collectHeader);
-  curl_easy_setopt(curl.handle(), CURLOPT_HEADERDATA, &result.headers);
+  curl_easy_setopt(curl.handle(), CURLOPT_HEADERDATA, &headers);
   const CURLcode code = curl_easy_perform(curl.handle());
-  if (code != CURLE_OK) {
-    result.transport_error =
-        body.exceeded ? bodyLimitFailure(request.max_body_bytes) : curl.describe(code);
+  if (code != CURLE_OK || !curl.headComplete()) {
+    result.transport_error = code == CURLE_OK ? CurlRequest::kIncompleteHead
+                             : body.exceeded  ? bodyLimitFailure(request.max_body_bytes)
+                                              : curl.describe(code);
     result.body.clear();
     result.headers.clear();
     return result;

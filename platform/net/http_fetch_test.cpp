@@ -13,6 +13,7 @@
 
 #include "platform/base/log_capture.h"
 #include "tests/support/loopback_http_server.h"
+#include "tests/support/service_process.h"
 
 namespace platform::net {
 namespace {
@@ -168,9 +169,15 @@ TEST_F(HttpFetchTest, TransportFailuresReportAReasonAndNoAnswer) {
   too_slow.timeout_seconds = 0.3;
   FetchRequest endless_redirects;
   endless_redirects.url = server_.url("/loop");
+  // libcurl itself takes an answer cut inside its head for a whole answer without a body.
+  test_support::ServiceProcess cutting({"--fault", "cut-headers"});
+  ASSERT_TRUE(cutting.ready());
+  FetchRequest cut_head;
+  cut_head.url = cutting.url("/browser/version_info");
   for (const Case& c :
        {Case{"refused", refused}, Case{"malformed", malformed}, Case{"file scheme", other_scheme},
-        Case{"time-out", too_slow}, Case{"redirect loop", endless_redirects}}) {
+        Case{"time-out", too_slow}, Case{"redirect loop", endless_redirects},
+        Case{"cut inside the head", cut_head}}) {
     const FetchResult result = fetch(c.request);
     EXPECT_FALSE(result.arrived()) << c.name;
     EXPECT_FALSE(result.transport_error.empty()) << c.name;

@@ -14,6 +14,7 @@
 
 #include "platform/base/files.h"
 #include "platform/base/log.h"
+#include "platform/base/proc_records.h"
 
 extern char** environ;
 
@@ -26,12 +27,9 @@ constexpr int kStoppedLooks = 4;
 
 // 'T' (stopped by a signal) or 't' (stopped by a debugger); 0 when the process is gone.
 char processState(pid_t pid) {
-  const auto stat = readFile("/proc/" + std::to_string(pid) + "/stat");
-  if (!stat) {
-    return 0;
-  }
-  const auto close = stat->rfind(')');
-  return close != std::string::npos && close + 2 < stat->size() ? (*stat)[close + 2] : 0;
+  const auto record = readFile("/proc/" + std::to_string(pid) + "/stat");
+  const std::optional<ProcStat> stat = record ? parseProcStat(*record) : std::nullopt;
+  return stat ? stat->state : 0;
 }
 
 }  // namespace

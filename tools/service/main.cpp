@@ -1,6 +1,7 @@
 // trellis-service: the local stand-in of the maker's web service.
 //
 //   trellis-service [--port N] [--tls-dir DIR [--tls-port N]] [--exit-with-stdin] [group options]
+//                   [fault options (see server_fault.h)]
 //
 // Listens on 127.0.0.1 only: plain HTTP on --port (a free port by default) and, with --tls-dir,
 // HTTPS on --tls-port with a fresh self-signed certificate written to DIR/cert.pem. Prints one
@@ -20,6 +21,7 @@
 
 #include "tools/service/event_output.h"
 #include "tools/service/route_groups.h"
+#include "tools/service/server_fault.h"
 #include "tools/service/service_options.h"
 #include "tools/service/tls_identity.h"
 
@@ -99,6 +101,12 @@ int main(int argc, char** argv) {
   }
 
   const ServiceContext context{options, http_base, file_base};
+  bool fault_known = true;
+  const std::shared_ptr<ServerFault> fault = ServerFault::fromOptions(context, &fault_known);
+  if (!fault_known) {
+    std::fprintf(stderr, "trellis-service: unknown fault %s\n", options.text("fault").c_str());
+    return 2;
+  }
   std::vector<std::thread> listeners;
   for (size_t i = 0; i < servers.size(); ++i) {
     httplib::Server& server = *servers[i];
@@ -107,6 +115,9 @@ int main(int argc, char** argv) {
     addInstallerRoutes(server, context);
     addAccountRoutes(server, context);
     addAvatarRoutes(server, context);
+    if (fault) {
+      fault->install(server, i == 1);
+    }
     listeners.emplace_back([&server] { server.listen_after_bind(); });
   }
   printEvent({{"service", "ready"},

@@ -13,7 +13,7 @@
 
 #include "platform/base/log_capture.h"
 #include "platform/base/main_thread.h"
-#include "trellis/core/controller.h"
+#include "trellis/core/test_support/browser_init.h"
 
 namespace trellis {
 namespace {
@@ -49,15 +49,7 @@ class ResourcesTest : public ::testing::Test {
     ASSERT_TRUE(image.save(QString::fromStdString((bundle_ / name).string())));
   }
 
-  static void initWith(const std::string& path) {
-    Controller::getInstance().OnInit(R"({"resource_bundle_path":")" + path + R"("})");
-    ASSERT_TRUE(platform::runMainLoopUntil(
-        [&] {
-          auto* info = Controller::getInstance().global_info_();
-          return info && info->resource_bundle_path_() == path;
-        },
-        5000));
-  }
+  static void initWith(const std::string& path) { test::initWithBundle(path); }
 
   fs::path bundle_;
 };

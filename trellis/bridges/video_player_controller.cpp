@@ -1,11 +1,11 @@
 #include "trellis/bridges/video_player_controller.h"
 
-#include "platform/base/json_reader.h"
 #include "platform/base/log.h"
 #include "platform/base/main_thread.h"
 #include "platform/base/secret_mask.h"
 #include "platform/desktop/workspace.h"
 #include "platform/ui/termination_notifier.h"
+#include "trellis/base/helper_message.h"
 #include "trellis/core/controller.h"
 #include "trellis/trellis.h"
 
@@ -137,20 +137,15 @@ void VideoPlayerController::CloseVideoPlayerConnect() {
 
 std::optional<std::string> VideoPlayerController::CallbackFromVideoPlayer(int32_t,
                                                                           const std::string& data) {
-  const std::optional<platform::Json> parsed = platform::parseJson(data);
-  const platform::Json* function =
-      parsed && parsed->is_object() ? platform::JsonReader(*parsed).member("function") : nullptr;
-  const std::string name =
-      function && function->is_string() ? function->get<std::string>() : std::string();
-  platform::logf("CFMessagePort Callback: %s",
-                 parsed ? platform::dumpJson(*parsed).c_str() : "(null)");
+  const HelperMessage message = readHelperMessage(data);
+  platform::logf("CFMessagePort Callback: %s", message.shown.c_str());
   // Acted on after the callout has returned: "videoPlayerTerminate" ends the port it came on.
-  if (name == "videoPlayerLoaded") {
+  if (message.function == "videoPlayerLoaded") {
     platform::postToMain([this] {
       setIsLoadVideoPlayer(true);
       OpenZelkPlayerReady();
     });
-  } else if (name == "videoPlayerTerminate") {
+  } else if (message.function == "videoPlayerTerminate") {
     platform::postToMain([this] {
       setIsLoadVideoPlayer(false);
       CloseVideoPlayerConnect();

@@ -1,10 +1,10 @@
 #include "trellis/chat/msg_box_bridge.h"
 
-#include "platform/base/json_reader.h"
 #include "platform/base/log.h"
 #include "platform/base/main_thread.h"
 #include "platform/desktop/workspace.h"
 #include "platform/ipc/remote_message_port.h"
+#include "trellis/base/helper_message.h"
 #include "trellis/trellis.h"
 
 namespace trellis {
@@ -133,31 +133,21 @@ void MsgBoxBridge::SendMsgToClient(const nlohmann::ordered_json& object) {
 }
 
 std::optional<std::string> MsgBoxBridge::CallbackMsgFromClient(int32_t, const std::string& data) {
-  const std::optional<platform::Json> parsed = platform::parseJson(data);
-  const platform::Json* function = nullptr;
-  if (parsed && parsed->is_object()) {
-    function = platform::JsonReader(*parsed).member("function");
-  }
-  const std::string shown = parsed ? platform::dumpJson(*parsed) : std::string("(null)");
-  if (!function) {
-    platform::logf("[vokko]CFMessagePort Callback: %s", shown.c_str());
-    return std::nullopt;
-  }
-  const std::string name = function->is_string() ? function->get<std::string>() : std::string();
+  const HelperMessage message = readHelperMessage(data);
   void (MsgBoxBridge::*operation)() = nullptr;
-  if (name == "activeMsgBox" || name == "makeMsgBoxWindowFront") {
+  if (message.function == "activeMsgBox" || message.function == "makeMsgBoxWindowFront") {
     operation = &MsgBoxBridge::activeMsgBoxMainThread;
-  } else if (name == "closeMsgBoxWindow") {
+  } else if (message.function == "closeMsgBoxWindow") {
     operation = &MsgBoxBridge::closeMsgBoxWindowMainThread;
-  } else if (name == "msgBoxExit") {
+  } else if (message.function == "msgBoxExit") {
     operation = &MsgBoxBridge::msgBoxExitMainThread;
-  } else if (name == "getMsgBoxActiveStatus") {
+  } else if (message.function == "getMsgBoxActiveStatus") {
     operation = &MsgBoxBridge::getMsgBoxActiveStatusMainThread;
   }
   if (operation) {
     platform::postToMain([this, operation] { (this->*operation)(); });
   }
-  platform::logf("[vokko]CFMessagePort Callback: %s", shown.c_str());
+  platform::logf("[vokko]CFMessagePort Callback: %s", message.shown.c_str());
   return std::nullopt;
 }
 

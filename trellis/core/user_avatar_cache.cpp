@@ -19,6 +19,9 @@ namespace trellis {
 namespace {
 
 constexpr int kDownloadAttempts = 6;
+// Far above any user's picture; a server that sends more (or without end) is cut off instead of
+// being held in memory until the time-out.
+constexpr size_t kMaxAvatarBytes = 8u << 20;
 
 // Only a body that decodes as a picture is worth keeping: an error page or a cut-off answer
 // would otherwise stand in the cache for good.
@@ -117,6 +120,7 @@ bool UserAvatarCache::getUserAvatarOnThread(const std::string& address,
   platform::net::FetchRequest request;
   request.url = url->text;
   request.timeout_seconds = settings_.number("kAvatarRequestTimeout");
+  request.max_body_bytes = kMaxAvatarBytes;
   if (platform::net::hostIsWithinDomain(url->host, settings_.text("kMakerDomain"))) {
     if (std::string cookie = cookie_(); !cookie.empty()) {
       request.headers["Cookie"] = std::move(cookie);
@@ -125,6 +129,10 @@ bool UserAvatarCache::getUserAvatarOnThread(const std::string& address,
   const auto result = platform::net::fetch(request);
   if (!result.arrived() || result.body.empty()) {
     platform::logf("!!!Dorv:网络异常, 获取头像失败，头像地址为%s", address.c_str());
+    if (!result.arrived()) {
+      platform::logf("[Controller]avatar request of %s failed: %s", address.c_str(),
+                     result.transport_error.c_str());
+    }
     return false;
   }
   if (!isImage(result.body)) {

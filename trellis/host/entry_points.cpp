@@ -8,6 +8,7 @@
 #include "trellis/core/controller.h"
 #include "trellis/core/host_routes.h"
 #include "trellis/trellis.h"
+#include "trellis/ui/first_show_warm_up.h"
 
 using platform::hostText;
 using platform::logf;
@@ -19,6 +20,8 @@ extern "C" {
 TRELLIS_EXPORT void OnInit(const char* init_json) {
   logf("Dorv:[Trellis] onInit");
   Controller::getInstance().OnInit(hostText(init_json));
+  // What the first window would set up while the user waits is readied while the host idles.
+  trellis::warmUpFirstShow();
 }
 
 TRELLIS_EXPORT void onLoginStatusChange(int32_t is_logined,

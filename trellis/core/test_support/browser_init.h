@@ -25,4 +25,15 @@ inline void initWithBrowserVersion(const std::string& version, int deadline_ms =
       deadline_ms));
 }
 
+// OnInit naming the resource bundle at `path`; returns once the settings queue has parsed it.
+inline void initWithBundle(const std::string& path, int deadline_ms = 5000) {
+  Controller::getInstance().OnInit(R"({"resource_bundle_path":")" + path + R"("})");
+  ASSERT_TRUE(platform::runMainLoopUntil(
+      [&] {
+        const GlobalInfo* info = Controller::getInstance().global_info_();
+        return info && info->resource_bundle_path_() == path;
+      },
+      deadline_ms));
+}
+
 }  // namespace trellis::test
