@@ -50,10 +50,10 @@ TEST_F(NoteTextHelperTest, HelperProgramDrawsWhatThisProcessWouldDraw) {
   EXPECT_FALSE(helper.find(kLongNote, 1.0)->glyphs.isNull());
 }
 
-// A program that answers every request with text.
+// A program that takes the requests, as the helper does, and answers them with text.
 std::string writeChattyProgram(const QTemporaryDir& folder) {
   const std::string path = folder.filePath("chatty").toStdString();
-  std::ofstream(path) << "#!/bin/sh\nprintf '%0100d' 0\n";
+  std::ofstream(path) << "#!/bin/sh\ncat >/dev/null\nprintf '%0100d' 0\n";
   chmod(path.c_str(), 0700);
   return path;
 }
