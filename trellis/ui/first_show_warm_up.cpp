@@ -42,8 +42,19 @@ bool hasGuiApplication() {
 }
 
 bool createApplication() {
-  if (ui::ensureApplication() && hasGuiApplication()) {
+  ui::ensureApplication();
+  return false;
+}
+
+bool createStyle() {
+  if (hasGuiApplication()) {
     QApplication::style();
+  }
+  return false;
+}
+
+bool watchCompositing() {
+  if (hasGuiApplication()) {
     ui::CompositingWatch::instance();
   }
   return false;
@@ -125,7 +136,8 @@ void warmUpFirstShow() {
 }
 
 void runFirstShowWarmUp(std::function<void()> done) {
-  std::vector<std::function<bool()>> steps = {&createApplication, &populateFontDatabase};
+  std::vector<std::function<bool()>> steps = {&createApplication, &createStyle, &watchCompositing,
+                                              &populateFontDatabase};
   for (const TextStyle& style : kTextStyles) {
     steps.emplace_back([style] { return layOutText(style); });
   }
