@@ -16,6 +16,7 @@
 #include "platform/base/idle_steps.h"
 #include "platform/ui/application.h"
 #include "platform/ui/compositing_watch.h"
+#include "platform/ui/font_configuration.h"
 #include "platform/ui/system_font.h"
 #include "trellis/base/resource_bundle.h"
 #include "trellis/base/resources.h"
@@ -136,6 +137,9 @@ void warmUpFirstShow() {
 }
 
 void runFirstShowWarmUp(std::function<void()> done) {
+  // Off the host's loop altogether: the font configuration's files, read before the font
+  // database step needs them.
+  ui::loadFontConfigurationInBackground();
   std::vector<std::function<bool()>> steps = {&createApplication, &createStyle, &watchCompositing,
                                               &populateFontDatabase};
   for (const TextStyle& style : kTextStyles) {
