@@ -1,87 +1,81 @@
 #include "platform/base/log.h"
 
 #include <cstdarg>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <mutex>
-#include <shared_mutex>
-#include <vector>
 
+#include "platform/base/log_destination.h"
+#include "platform/base/log_message.h"
+#include "platform/base/log_text.h"
 #include "platform/base/log_writer.h"
 #include "platform/base/secret_mask.h"
 
 namespace platform {
 namespace {
 
-// Read by every line, written only when a test installs a capture.
-std::shared_mutex& sinkMutex() {
-  static std::shared_mutex mutex;
-  return mutex;
+// A call whose copied arguments hold more than this is prepared at once, as it always was: the
+// line it gives is cut to a few KiB, and the queue should hold lines, not whole documents.
+constexpr size_t kLargestDeferredBytes = 64 * 1024;
+
+bool loggingOff() {
+  static const bool off = loggingIsOff(std::getenv("TRELLIS_LOG"));
+  return off;
 }
 
-LogSink& currentSink() {
-  static LogSink sink;
-  return sink;
+// Each thread copies its calls into a buffer of its own, kept between calls: logging does not
+// allocate once it has grown (a huge call's buffer is given back). A thread's buffer is
+// destroyed with its last destructors, and the process's first thread may still log after
+// that (at exit): from then on a call uses a buffer of its own.
+thread_local bool buffer_gone = false;
+struct ThreadBuffer {
+  std::string text;
+  ~ThreadBuffer() { buffer_gone = true; }
+};
+thread_local ThreadBuffer thread_buffer;
+
+void queue(LogStage stage, std::string_view data) {
+  if (data.size() > kLargestDeferredBytes) {
+    const std::string line = logTextOf(renderLogCall(stage, data), *currentSecrets());
+    LogWriter::instance().write(LogStage::kFinal, line);
+    return;
+  }
+  LogWriter::instance().write(stage, data);
 }
 
 }  // namespace
 
-// Longest line written; a longer event is cut so that one huge value cannot flood the log.
-constexpr size_t kMaxLineBytes = 16 * 1024;
-
 std::string sanitizeLogText(std::string_view text) {
-  // Masked before it is cut, so that a cut can never leave part of a secret readable.
-  std::string masked = maskSecrets(text);
-  if (masked.size() > kMaxLineBytes) {
-    masked.resize(kMaxLineBytes);
-    masked += " ...(cut)";
-  }
-  // One event is one line: embedded line breaks would let a value forge further entries.
-  for (char& c : masked) {
-    if (c == '\n' || c == '\r') {
-      c = ' ';
-    }
-  }
-  return masked;
+  return logTextOf(text, *currentSecrets());
 }
 
 void logLine(std::string_view line) {
-  const std::string masked = sanitizeLogText(line);
-  std::shared_lock lock(sinkMutex());
-  if (currentSink()) {
-    // Installed sinks (test captures) see each line at once, in the caller's thread.
-    currentSink()(masked);
-  } else {
-    LogWriter::instance().write(masked);
+  if (loggingOff()) {
+    return;
   }
+  queue(LogStage::kText, line);
 }
 
 void logf(const char* format, ...) {
-  if (!format) {
+  if (!format || loggingOff()) {
     return;
   }
+  std::string own;
+  std::string& copied = buffer_gone ? own : thread_buffer.text;
   va_list args;
   va_start(args, format);
-  va_list copy;
-  va_copy(copy, args);
-  const int needed = std::vsnprintf(nullptr, 0, format, copy);
-  va_end(copy);
-  if (needed < 0) {
-    va_end(args);
-    return;
-  }
-  std::vector<char> buffer(static_cast<size_t>(needed) + 1);
-  std::vsnprintf(buffer.data(), buffer.size(), format, args);
+  const LogStage stage = copyLogCall(copied, format, args);
   va_end(args);
-  logLine(std::string_view(buffer.data(), static_cast<size_t>(needed)));
+  queue(stage, copied);
+  if (copied.capacity() > kLargestDeferredBytes) {
+    std::string().swap(copied);
+  }
 }
 
 LogSink setLogSink(LogSink sink) {
-  std::lock_guard lock(sinkMutex());
-  LogSink previous = std::move(currentSink());
-  currentSink() = std::move(sink);
-  return previous;
+  return LogWriter::instance().setSink(std::move(sink));
+}
+
+void flushLog() {
+  LogWriter::instance().flush();
 }
 
 }  // namespace platform

@@ -16,6 +16,7 @@ LogCapture::~LogCapture() {
 }
 
 std::vector<std::string> LogCapture::lines() const {
+  flushLog();
   std::lock_guard lock(mutex_);
   return lines_;
 }
@@ -25,6 +26,7 @@ bool LogCapture::contains(const std::string& fragment) const {
 }
 
 size_t LogCapture::count(const std::string& fragment) const {
+  flushLog();
   std::lock_guard lock(mutex_);
   return static_cast<size_t>(std::count_if(lines_.begin(), lines_.end(), [&](const auto& line) {
     return line.find(fragment) != std::string::npos;
@@ -32,6 +34,7 @@ size_t LogCapture::count(const std::string& fragment) const {
 }
 
 void LogCapture::clear() {
+  flushLog();
   std::lock_guard lock(mutex_);
   lines_.clear();
 }

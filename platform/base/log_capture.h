@@ -8,7 +8,8 @@
 
 namespace platform {
 
-// Collects every log line while it exists; tests read what the system wrote.
+// Collects every log line while it exists; tests read what the system wrote. Each reading
+// first waits for the lines logged before it (they are written on the log thread).
 class LogCapture {
  public:
   LogCapture();

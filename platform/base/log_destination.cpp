@@ -48,4 +48,8 @@ LogDestination chooseLogDestination(const char* mode, const LogSockets& sockets)
   return LogDestination::kStandardError;
 }
 
+bool loggingIsOff(const char* mode) {
+  return mode && std::strcmp(mode, "off") == 0;
+}
+
 }  // namespace platform

@@ -17,4 +17,8 @@ struct LogSockets {
 // `mode` is the value of TRELLIS_LOG (null when unset).
 LogDestination chooseLogDestination(const char* mode, const LogSockets& sockets = {});
 
+// TRELLIS_LOG=off: nothing is logged at all (a host that keeps no log, or a measurement of the
+// calls without their logging).
+bool loggingIsOff(const char* mode);
+
 }  // namespace platform

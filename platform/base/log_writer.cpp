@@ -2,20 +2,32 @@
 
 #include <syslog.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/base/journal_socket.h"
 #include "platform/base/log_destination.h"
+#include "platform/base/log_text.h"
 #include "platform/base/thread_name.h"
 
 namespace platform {
 namespace {
 
-constexpr auto kWritePeriod = std::chrono::milliseconds(5);
-constexpr size_t kWakeBacklog = 512;
 constexpr char kIdentifier[] = "trellis";
+// The writer gives back the room of what it wrote this often, so that a long batch does not
+// keep the queue full until its end.
+constexpr size_t kReleaseEvery = 256;
+
+std::string lineOf(LogStage stage, std::string_view data, const SecretSet& secrets) {
+  std::string text = renderLogCall(stage, data);
+  return stage == LogStage::kFinal ? text : logTextOf(text, secrets);
+}
+
+std::string dropNotice(uint64_t dropped) {
+  return "[log] " + std::to_string(dropped) +
+         " lines were dropped here: they came faster than the log could write them";
+}
 
 }  // namespace
 
@@ -33,34 +45,42 @@ LogWriter::LogWriter() {
   thread_ = std::thread([this] { run(); });
 }
 
-void LogWriter::write(std::string line) {
-  bool wake = false;
-  {
-    std::lock_guard lock(mutex_);
-    if (stopping_) {
-      writeNow(line);
+void LogWriter::write(LogStage stage, std::string_view data) {
+  switch (queue_.push(stage, data)) {
+    case LogQueue::Push::kQueued:
+    case LogQueue::Push::kDropped:
+      return;
+    case LogQueue::Push::kMaskHere: {
+      const std::string line = lineOf(stage, data, *currentSecrets());
+      if (queue_.push(LogStage::kFinal, line) == LogQueue::Push::kStopped) {
+        emit(line, nullptr);
+      }
       return;
     }
-    lines_.push_back(std::move(line));
-    // While lines come, the writer looks every few milliseconds by itself; waking it for each
-    // line would make the logging thread pay for a context switch. Only the first line after a
-    // quiet spell wakes it, so that an idle process does not wake at all.
-    wake = lines_.size() == kWakeBacklog || (idle_ && lines_.size() == 1);
-    if (wake) {
-      idle_ = false;
-    }
-  }
-  if (wake) {
-    wake_.notify_one();
+    case LogQueue::Push::kStopped:
+      // The writer has ended (the process exits): the line is written here and now.
+      emit(lineOf(stage, data, *currentSecrets()), nullptr);
+      return;
   }
 }
 
-void LogWriter::stop() {
-  {
-    std::lock_guard lock(mutex_);
-    stopping_ = true;
+void LogWriter::flush() {
+  if (std::this_thread::get_id() != thread_.get_id()) {
+    queue_.flush();
   }
-  wake_.notify_one();
+}
+
+LogWriter::Sink LogWriter::setSink(Sink sink) {
+  // Lines logged before the change still go where they went.
+  flush();
+  std::lock_guard lock(sink_mutex_);
+  Sink previous = std::move(sink_);
+  sink_ = std::move(sink);
+  return previous;
+}
+
+void LogWriter::stop() {
+  queue_.stop();
   if (thread_.joinable()) {
     thread_.join();
   }
@@ -68,29 +88,49 @@ void LogWriter::stop() {
 
 void LogWriter::run() {
   nameCurrentThread("trellis_log");
-  std::unique_lock lock(mutex_);
+  queue_.prefault();
+  SecretSnapshot secrets = currentSecrets();
+  std::string standard_error;
   for (;;) {
-    wake_.wait_for(lock, kWritePeriod,
-                   [this] { return stopping_ || lines_.size() >= kWakeBacklog; });
-    if (lines_.empty()) {
-      if (stopping_) {
-        return;
+    LogQueue::Batch batch = queue_.take();
+    if (batch.empty()) {
+      return;
+    }
+    uint64_t position = batch.begin;
+    uint64_t sequence = 0;
+    size_t secret_bytes = 0;
+    size_t count = 0;
+    // Gives back the room of what is written, and the lines for standard error go out.
+    auto release = [&] {
+      if (!standard_error.empty()) {
+        std::fwrite(standard_error.data(), 1, standard_error.size(), stderr);
+        standard_error.clear();
       }
-      idle_ = true;
-      wake_.wait(lock, [this] { return stopping_ || !lines_.empty(); });
-      continue;
+      queue_.release(position, sequence, std::exchange(secret_bytes, 0));
+    };
+    while (position != batch.end) {
+      const LogQueue::Line line = queue_.read(position, batch.secrets);
+      if (line.dropped_before > 0) {
+        emit(dropNotice(line.dropped_before), &standard_error);
+      }
+      if (line.secrets) {
+        secret_bytes += line.secrets->bytes;
+        secrets = line.secrets;
+      }
+      emit(lineOf(line.stage, line.data, *secrets), &standard_error);
+      sequence = line.sequence;
+      if (++count % kReleaseEvery == 0) {
+        release();
+      }
     }
-    std::deque<std::string> batch;
-    batch.swap(lines_);
-    lock.unlock();
-    for (const auto& line : batch) {
-      writeNow(line);
+    if (batch.dropped_after > 0) {
+      emit(dropNotice(batch.dropped_after), &standard_error);
     }
-    lock.lock();
+    release();
   }
 }
 
-void LogWriter::writeNow(const std::string& line) {
+void LogWriter::emit(const std::string& line, std::string* batch) {
   static const LogDestination destination = [] {
     const LogDestination chosen = chooseLogDestination(std::getenv("TRELLIS_LOG"));
     if (chosen == LogDestination::kSyslog) {
@@ -98,6 +138,11 @@ void LogWriter::writeNow(const std::string& line) {
     }
     return chosen;
   }();
+  std::lock_guard lock(sink_mutex_);
+  if (sink_) {
+    sink_(line);
+    return;
+  }
   switch (destination) {
     case LogDestination::kSyslog:
       syslog(LOG_NOTICE, "%s", line.c_str());
@@ -112,7 +157,11 @@ void LogWriter::writeNow(const std::string& line) {
     case LogDestination::kStandardError:
       break;
   }
-  std::fprintf(stderr, "%s\n", line.c_str());
+  if (batch) {
+    batch->append(line).push_back('\n');
+  } else {
+    std::fprintf(stderr, "%s\n", line.c_str());
+  }
 }
 
 }  // namespace platform

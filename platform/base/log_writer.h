@@ -1,36 +1,49 @@
 #pragma once
 
-#include <condition_variable>
-#include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
+
+#include "platform/base/log_message.h"
+#include "platform/base/log_queue.h"
 
 namespace platform {
 
-// Writes finished log lines where chooseLogDestination says (system log, journal or standard
-// error) on a thread of its own, so that a thread that logs never waits for the system log. Lines
-// keep their order; what is queued is written before the process exits.
+// Prepares log lines (formats, masks, cuts) and writes them where chooseLogDestination says
+// (system log, journal or standard error), or to an installed sink, on a thread of its own: a
+// thread that logs only copies its arguments into the queue. Lines keep their order; what is
+// queued is written before the process exits.
 class LogWriter {
  public:
+  using Sink = std::function<void(const std::string& line)>;
+
+  // What the queued lines may hold; past it lines are dropped (and counted in the log).
+  static constexpr size_t kQueueCapacity = 1024 * 1024;
+
   static LogWriter& instance();
   LogWriter(const LogWriter&) = delete;
   LogWriter& operator=(const LogWriter&) = delete;
 
-  void write(std::string line);
+  // Queues one call's text, or its format and arguments as copyLogCall() left them.
+  void write(LogStage stage, std::string_view data);
+  // Waits until every line written before the call has reached its sink or destination.
+  void flush();
+  // Lines written after the call go to `sink` (none: the destination); returns the previous.
+  Sink setSink(Sink sink);
 
  private:
   LogWriter();
   void run();
   void stop();
-  static void writeNow(const std::string& line);
+  // Lines for standard error are gathered in `batch` when one is given, to be written at once.
+  void emit(const std::string& line, std::string* batch);
 
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  std::deque<std::string> lines_;
-  bool stopping_ = false;
-  // The writer sleeps until a line comes: nothing was queued when it last looked.
-  bool idle_ = false;
+  LogQueue queue_{kQueueCapacity};
+  // Held while a line goes to the sink, so that a sink is never called after it is replaced.
+  std::mutex sink_mutex_;
+  Sink sink_;
   std::thread thread_;
 };
 

@@ -15,8 +15,6 @@ namespace {
 constexpr std::string_view kUserKey = "userkey";
 constexpr size_t kShortestSecret = 4;
 
-using SecretList = std::multiset<std::string, std::greater<>>;  // longest first
-
 // Secrets as registered, most recent first, each with how often it is registered now. Only
 // the latest kRememberedSecrets stay: a host that signs in again and again, or sends a cookie
 // with every request, must not make every later log line slower. A live cookie is registered
@@ -28,22 +26,29 @@ struct Registration {
   int count = 0;
 };
 
+// Never destroyed, like everything below: the log thread masks while the process exits.
 std::deque<Registration>& registrations() {
-  static std::deque<Registration> list;
-  return list;
+  static auto* list = new std::deque<Registration>;
+  return *list;
 }
 
 // Every log line reads the secrets, so readers take an immutable snapshot and never wait;
-// the rare writers (sign-in changes) publish a new snapshot under a lock of their own.
-std::atomic<std::shared_ptr<const SecretList>>& secretsSnapshot() {
-  static std::atomic<std::shared_ptr<const SecretList>> snapshot{
-      std::make_shared<const SecretList>()};
-  return snapshot;
+// the rare writers (sign-in changes) publish a new snapshot under a lock of their own, then
+// its generation.
+std::atomic<std::shared_ptr<const SecretSet>>& secretsSnapshot() {
+  static auto* snapshot =
+      new std::atomic<std::shared_ptr<const SecretSet>>(std::make_shared<const SecretSet>());
+  return *snapshot;
+}
+
+std::atomic<uint64_t>& generation() {
+  static std::atomic<uint64_t> value{0};
+  return value;
 }
 
 std::mutex& writersMutex() {
-  static std::mutex mutex;
-  return mutex;
+  static auto* mutex = new std::mutex;
+  return *mutex;
 }
 
 // The secret itself and the values of its "a=b; c=d" pairs.
@@ -225,11 +230,25 @@ std::optional<size_t> userKeyNameEnd(std::string_view text, size_t at) {
   return at;
 }
 
+// Only these can begin a spelling of the name: its first letter, a percent escape or a
+// backslash escape. Text between them is copied without a closer look.
+bool mayBeginUserKey(char c) {
+  return c == 'u' || c == 'U' || c == '%' || c == '\\';
+}
+
 std::string maskUserKeys(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   size_t i = 0;
   while (i < text.size()) {
+    if (!mayBeginUserKey(text[i])) {
+      const size_t run_begin = i;
+      while (i < text.size() && !mayBeginUserKey(text[i])) {
+        ++i;
+      }
+      out.append(text.substr(run_begin, i - run_begin));
+      continue;
+    }
     const std::optional<size_t> name_end = userKeyNameEnd(text, i);
     if (!name_end) {
       out.push_back(text[i++]);
@@ -261,14 +280,35 @@ void replaceAll(std::string& text, const std::string& what) {
   }
 }
 
-void publishSnapshot() {
-  auto next = std::make_shared<SecretList>();
+std::vector<std::string> currentParts() {
+  std::set<std::string> parts;
   for (const Registration& registration : registrations()) {
-    for (auto& part : secretParts(registration.secret)) {
-      next->insert(std::move(part));
-    }
+    parts.merge(secretParts(registration.secret));
   }
+  std::vector<std::string> values(std::make_move_iterator(parts.begin()),
+                                  std::make_move_iterator(parts.end()));
+  // Longest first, so that a secret that holds another is hidden whole.
+  std::stable_sort(values.begin(), values.end(),
+                   [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+  return values;
+}
+
+// Publishes the set when what it hides has changed; a secret registered again (a cookie with
+// every use) only moves up the list.
+void publishSnapshot() {
+  std::vector<std::string> values = currentParts();
+  const auto current = secretsSnapshot().load();
+  if (values == current->values) {
+    return;
+  }
+  auto next = std::make_shared<SecretSet>();
+  next->generation = current->generation + 1;
+  for (const auto& value : values) {
+    next->bytes += value.capacity();
+  }
+  next->values = std::move(values);
   secretsSnapshot().store(std::move(next));
+  generation().store(current->generation + 1, std::memory_order_release);
 }
 
 }  // namespace
@@ -306,13 +346,24 @@ void unregisterSecret(std::string_view secret) {
   publishSnapshot();
 }
 
-std::string maskSecrets(std::string_view text) {
+SecretSnapshot currentSecrets() {
+  return secretsSnapshot().load();
+}
+
+uint64_t secretsGeneration() {
+  return generation().load(std::memory_order_acquire);
+}
+
+std::string maskSecrets(std::string_view text, const SecretSet& secrets) {
   std::string masked = maskUserKeys(text);
-  const auto secrets = secretsSnapshot().load();
-  for (const auto& secret : *secrets) {
+  for (const auto& secret : secrets.values) {
     replaceAll(masked, secret);
   }
   return masked;
+}
+
+std::string maskSecrets(std::string_view text) {
+  return maskSecrets(text, *currentSecrets());
 }
 
 }  // namespace platform

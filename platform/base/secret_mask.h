@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -22,5 +25,20 @@ void unregisterSecret(std::string_view secret);
 // query, form or cookie text. The key's name is compared without regard to case and however its
 // letters are spelled (JSON "\u006b" escapes at any depth, percent-encoding).
 std::string maskSecrets(std::string_view text);
+
+// The registered secrets at one moment. A line masked later (on the log thread) is masked with
+// the set of the moment it was logged, so a secret registered before the line hides in it, and
+// one unregistered after it still does.
+struct SecretSet {
+  uint64_t generation = 0;          // changes whenever the set does
+  std::vector<std::string> values;  // longest first
+  size_t bytes = 0;                 // what the values hold
+};
+using SecretSnapshot = std::shared_ptr<const SecretSet>;
+
+SecretSnapshot currentSecrets();
+// The generation of currentSecrets(), cheaper to read: tells whether a snapshot is still current.
+uint64_t secretsGeneration();
+std::string maskSecrets(std::string_view text, const SecretSet& secrets);
 
 }  // namespace platform

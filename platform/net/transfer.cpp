@@ -1,12 +1,16 @@
 #include "platform/net/transfer.h"
 
+#include <utility>
+
 #include "platform/net/transfer_engine.h"
 #include "platform/net/transfer_job.h"
 
 namespace platform::net {
 
-Transfer::Transfer(const HttpRequest& request, TransferDelegate* delegate)
-    : job_(std::make_shared<TransferJob>(request, delegate)) {}
+Transfer::Transfer(const HttpRequest& request,
+                   TransferDelegate* delegate,
+                   std::shared_ptr<TransferBodySink> body_sink)
+    : job_(std::make_shared<TransferJob>(request, delegate, std::move(body_sink))) {}
 
 Transfer::~Transfer() {
   cancel();

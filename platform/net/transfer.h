@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/net/http_request.h"
+#include "platform/net/transfer_body_sink.h"
 #include "platform/net/transfer_delegate.h"
 
 namespace platform::net {
@@ -15,7 +16,11 @@ class TransferJob;
 // delegate must outlive the Transfer or cancel it first.
 class Transfer {
  public:
-  Transfer(const HttpRequest& request, TransferDelegate* delegate);
+  // With a `body_sink` the body is written to it on the I/O thread and the delegate hears how
+  // much was written instead of receiving the bytes.
+  Transfer(const HttpRequest& request,
+           TransferDelegate* delegate,
+           std::shared_ptr<TransferBodySink> body_sink = nullptr);
   // Cancels: no event reaches the delegate once the Transfer is gone.
   ~Transfer();
   Transfer(const Transfer&) = delete;

@@ -3,14 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/base/main_thread.h"
+#include "platform/net/test_support/keeping_body_sink.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/service_process.h"
 
@@ -25,6 +29,8 @@ class EventLog : public TransferDelegate {
  public:
   std::vector<std::string> events;
   std::string body;
+  std::vector<uint64_t> written;
+  TransferFailure failure;
   bool all_on_main_thread = true;
   std::function<void()> on_event;
 
@@ -41,14 +47,21 @@ class EventLog : public TransferDelegate {
     body.append(chunk);
     record("data");
   }
+  void onTransferWritten(uint64_t total_bytes) override {
+    written.push_back(total_bytes);
+    record("written");
+  }
   void onTransferComplete() override { record("complete"); }
-  void onTransferFailure(const std::string&) override { record("failure"); }
+  void onTransferFailure(const TransferFailure& failure) override {
+    this->failure = failure;
+    record("failure");
+  }
 
  private:
   void record(const std::string& event) {
     all_on_main_thread = all_on_main_thread && isMainThread();
     // Consecutive chunks are one entry: how the body is split is the network's business.
-    if (!(event == "data" && !events.empty() && events.back() == "data")) {
+    if (!((event == "data" || event == "written") && !events.empty() && events.back() == event)) {
       events.push_back(event);
     }
     if (on_event) {
@@ -251,6 +264,62 @@ TEST_F(TransferTest, SlowMainThreadGetsEveryByteInOrder) {
   ASSERT_TRUE(runMainLoopUntil([&] { return log.ended(); }, 60000));
   EXPECT_EQ(log.events.back(), "complete");
   EXPECT_TRUE(log.body == big_) << "body differs, " << log.body.size() << " bytes";
+}
+
+// With a sink the body never waits for the main thread: it is all written while the main thread
+// does not run at all (far past what may queue for it), and the delegate hears only totals.
+TEST_F(TransferTest, ABodySinkTakesTheBodyWhileTheMainThreadIsBusy) {
+  EventLog log;
+  auto sink = std::make_shared<KeepingBodySink>();
+  Transfer transfer(get(server_.url("/big")), &log, sink);
+  transfer.start();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDeadlineMs);
+  while (sink->size() < big_.size() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));  // the main thread is busy
+  }
+  ASSERT_EQ(sink->size(), big_.size());
+  ASSERT_TRUE(runMainLoopUntil([&] { return log.ended(); }, kDeadlineMs));
+  EXPECT_EQ(log.events, (std::vector<std::string>{"response 200 41943040", "written", "complete"}));
+  EXPECT_TRUE(log.body.empty());
+  ASSERT_FALSE(log.written.empty());
+  EXPECT_TRUE(std::is_sorted(log.written.begin(), log.written.end()));
+  EXPECT_EQ(log.written.back(), big_.size());
+  EXPECT_TRUE(sink->kept() == big_);
+  EXPECT_FALSE(sink->writtenOnMainThread());
+  EXPECT_TRUE(log.all_on_main_thread);
+}
+
+TEST_F(TransferTest, AFailureSaysWhatCausedIt) {
+  struct Case {
+    const char* name;
+    const char* path;
+    size_t sink_refuses_past;
+    size_t body_limit;
+    TransferFailure::Cause cause;
+    std::string reason;
+  };
+  const std::vector<Case> cases = {
+      {"the sink refuses", "/big", 1 << 20, 0, TransferFailure::Cause::kSink, "no room (test)"},
+      {"past the limit", "/big", SIZE_MAX, 1 << 20, TransferFailure::Cause::kBodyLimit,
+       bodyLimitFailure(1 << 20)},
+      {"dropped", "/drop", SIZE_MAX, 0, TransferFailure::Cause::kNetwork, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EventLog log;
+    auto sink = std::make_shared<KeepingBodySink>(c.sink_refuses_past);
+    HttpRequest request = get(server_.url(c.path));
+    request.max_body_bytes = c.body_limit;
+    Transfer transfer(request, &log, sink);
+    transfer.start();
+    ASSERT_TRUE(runMainLoopUntil([&] { return log.ended(); }, kDeadlineMs));
+    EXPECT_EQ(log.events.back(), "failure");
+    EXPECT_EQ(log.failure.cause, c.cause);
+    if (!c.reason.empty()) {
+      EXPECT_EQ(log.failure.reason, c.reason);
+    }
+    EXPECT_LE(sink->size(), std::min(c.sink_refuses_past, c.body_limit ? c.body_limit : SIZE_MAX));
+  }
 }
 
 TEST_F(TransferTest, ManyTransfersAtOnce) {

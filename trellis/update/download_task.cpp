@@ -54,7 +54,7 @@ void DownloadTask::startOnMainThread() {
     return;
   }
   platform::net::TransferDelegate* receiver = this;
-  _connection = std::make_unique<platform::net::Transfer>(_request, receiver);
+  _connection = std::make_unique<platform::net::Transfer>(_request, receiver, _bodySink);
   _connection->start();
 }
 
@@ -70,17 +70,16 @@ void DownloadTask::clearData() {
   _progressBlock = nullptr;
   _getFileSizeBlock = nullptr;
   _downloadTaskResposeBlock = nullptr;
+  _writeFailureBlock = nullptr;
   _data.release();
   _connection.reset();
-}
-
-platform::ByteBuffer DownloadTask::takeData() {
-  return std::move(_data);
+  _bodySink.reset();
 }
 
 void DownloadTask::fail() {
   _data.release();
   _connection.reset();
+  _bodySink.reset();
 }
 
 void DownloadTask::onTransferResponse(const platform::net::TransferResponse& response) {
@@ -115,10 +114,21 @@ void DownloadTask::onTransferData(std::string_view chunk) {
     fail();
     return;
   }
+  reportProgress(static_cast<double>(_data.size()));
+}
+
+void DownloadTask::onTransferWritten(uint64_t total_bytes) {
+  if (_connection) {
+    _sinkBytes = total_bytes;
+    reportProgress(static_cast<double>(receivedBytes()));
+  }
+}
+
+void DownloadTask::reportProgress(double received) {
   if (_progressBlock) {
     auto self = shared_from_this();
     auto block = _progressBlock;
-    block(static_cast<double>(_data.size()));
+    block(received);
   }
 }
 
@@ -131,11 +141,17 @@ void DownloadTask::onTransferComplete() {
   _connection.reset();
 }
 
-void DownloadTask::onTransferFailure(const std::string& reason) {
-  // The owner hears nothing of a failure, so the log is the one place that tells why.
+void DownloadTask::onTransferFailure(const platform::net::TransferFailure& failure) {
+  // The owner hears nothing of most failures, so the log is the one place that tells why.
   platform::logf("[DownloadTask] transfer of %s failed: %s",
-                 _request.url.empty() ? "(no address)" : _request.url.c_str(), reason.c_str());
+                 _request.url.empty() ? "(no address)" : _request.url.c_str(),
+                 failure.reason.c_str());
+  auto self = shared_from_this();  // the callback may drop the owner's last reference
   fail();
+  if (failure.cause == platform::net::TransferFailure::Cause::kSink && _writeFailureBlock) {
+    auto block = _writeFailureBlock;
+    block(*this, failure.reason);
+  }
 }
 
 }  // namespace trellis

@@ -8,22 +8,25 @@
 #include "platform/base/byte_buffer.h"
 #include "platform/net/http_request.h"
 #include "platform/net/transfer.h"
+#include "platform/net/transfer_body_sink.h"
 #include "platform/net/transfer_delegate.h"
 
 namespace trellis {
 
-// One HTTP resource fetched into memory, reported through three callbacks on the main thread:
-// the announced size, the bytes received so far after each chunk, and completion. A
-// continuation starts with the bytes of an earlier transfer and asks only for the rest with a
-// range request. A failure is silent to the owner (the buffer is emptied and no callback comes)
-// and logged with its reason. Main thread
-// only; always held by a shared_ptr (callbacks receive the task itself).
+// One HTTP resource fetched into memory, or written as it arrives to a body sink (a file),
+// reported through three callbacks on the main thread: the announced size, the bytes received so
+// far, and completion. A continuation starts with the bytes of an earlier transfer and asks only
+// for the rest with a range request. A failure is logged with its reason and otherwise silent to
+// the owner (the buffer is emptied, the sink let go, no callback comes), except a sink that
+// refused bytes, which is reported. Main thread only; always held by a shared_ptr (callbacks
+// receive the task itself).
 class DownloadTask : public std::enable_shared_from_this<DownloadTask>,
                      private platform::net::TransferDelegate {
  public:
   using ProgressBlock = std::function<void(double received)>;
   using GetFileSizeBlock = std::function<void(int64_t expected_length)>;
   using DownloadTaskResposeBlock = std::function<void(DownloadTask& task)>;
+  using WriteFailureBlock = std::function<void(DownloadTask& task, const std::string& reason)>;
 
   // The address is parsed from the text; text that is no address gives a task without one,
   // whose transfer fails at once.
@@ -43,13 +46,14 @@ class DownloadTask : public std::enable_shared_from_this<DownloadTask>,
   void start();
   // Stops the transfer; no callback comes afterwards. The buffer is left as it is.
   void setCancel();
-  // Drops the callbacks, empties the buffer and forgets the transfer.
+  // Drops the callbacks, empties the buffer and forgets the transfer and the sink.
   void clearData();
 
   std::string_view data() const { return _data.view(); }
-  // Hands the buffer over (to be written to disk) and leaves the task's empty.
-  platform::ByteBuffer takeData();
   int64_t fileSize() const { return _fileSize; }
+  // Bytes of the resource received so far: those in the buffer (a continuation's first ones
+  // included) and those the sink took.
+  int64_t receivedBytes() const { return static_cast<int64_t>(_data.size() + _sinkBytes); }
   // Status of the answer; 0 until it arrives.
   long responseStatus() const { return response_status_; }
   bool isResumeFlag() const { return _isResumeFlag; }
@@ -65,6 +69,15 @@ class DownloadTask : public std::enable_shared_from_this<DownloadTask>,
   void setDownloadTaskResposeBlock(DownloadTaskResposeBlock block) {
     _downloadTaskResposeBlock = std::move(block);
   }
+  // The body goes to `sink` on the network's thread instead of into the buffer, and progress
+  // counts what the sink took after the bytes the task started with. The task lets go of the
+  // sink when the transfer fails or the data is cleared. Set before start().
+  void setBodySink(std::shared_ptr<platform::net::TransferBodySink> sink) {
+    _bodySink = std::move(sink);
+  }
+  // With a sink: called when the sink refused bytes (a full disk); the transfer has ended and no
+  // completion comes.
+  void setWriteFailureBlock(WriteFailureBlock block) { _writeFailureBlock = std::move(block); }
   const ProgressBlock& getProgressBlock() const { return _progressBlock; }
   const GetFileSizeBlock& getGetFileSizeBlock() const { return _getFileSizeBlock; }
   const DownloadTaskResposeBlock& getDownloadTaskResposeBlock() const {
@@ -80,8 +93,10 @@ class DownloadTask : public std::enable_shared_from_this<DownloadTask>,
   // platform::net::TransferDelegate:
   void onTransferResponse(const platform::net::TransferResponse& response) override;
   void onTransferData(std::string_view chunk) override;
+  void onTransferWritten(uint64_t total_bytes) override;
   void onTransferComplete() override;
-  void onTransferFailure(const std::string& reason) override;
+  void onTransferFailure(const platform::net::TransferFailure& failure) override;
+  void reportProgress(double received);
 
   platform::net::HttpRequest _request;
   std::unique_ptr<platform::net::Transfer> _connection;
@@ -90,6 +105,9 @@ class DownloadTask : public std::enable_shared_from_this<DownloadTask>,
   ProgressBlock _progressBlock;
   GetFileSizeBlock _getFileSizeBlock;
   DownloadTaskResposeBlock _downloadTaskResposeBlock;
+  std::shared_ptr<platform::net::TransferBodySink> _bodySink;
+  uint64_t _sinkBytes = 0;
+  WriteFailureBlock _writeFailureBlock;
   int64_t _fileSize = 0;
   long response_status_ = 0;
   // Set by setCancel and clearData: a start still on its way to the main thread does nothing.

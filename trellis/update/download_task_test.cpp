@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -15,6 +17,7 @@
 
 #include "platform/base/log_capture.h"
 #include "platform/base/main_thread.h"
+#include "platform/net/test_support/keeping_body_sink.h"
 #include "tests/support/loopback_http_server.h"
 #include "trellis/update/download_task_controller.h"
 
@@ -203,6 +206,56 @@ TEST_F(DownloadTaskTest, FreshDownloadReportsSizeProgressAndCompletionOnTheMainT
   EXPECT_EQ(task->connection(), nullptr);
   EXPECT_EQ(ranges(), std::vector<std::string>{""});
   EXPECT_FALSE(task->isResumeFlag());
+}
+
+// The body goes to the sink instead of the buffer, and progress counts what the sink took.
+TEST_F(DownloadTaskTest, ABodySinkTakesTheBodyAndProgressCountsIt) {
+  auto task = DownloadTask::initWithURL(server_.url("/unsized"));
+  auto sink = std::make_shared<platform::net::KeepingBodySink>();
+  task->setBodySink(sink);
+  Reports reports;
+  reports.attach(*task);
+  task->start();
+  ASSERT_TRUE(platform::runMainLoopUntil([&] { return reports.completions > 0; }, kDeadlineMs));
+  EXPECT_EQ(sink->kept(), body_);
+  EXPECT_TRUE(reports.completed_data.empty());
+  ASSERT_FALSE(reports.progress.empty());
+  EXPECT_TRUE(std::is_sorted(reports.progress.begin(), reports.progress.end()));
+  EXPECT_EQ(reports.progress.back(), 5000);
+  EXPECT_TRUE(reports.all_on_main_thread);
+}
+
+// A failure lets the sink go (a file then takes its temporary bytes with it); only a sink that
+// refused bytes is reported.
+TEST_F(DownloadTaskTest, AFailedTransferLetsItsSinkGo) {
+  struct Case {
+    const char* name;
+    const char* path;
+    size_t refuse_past;
+    std::vector<std::string> write_failures;
+  };
+  for (const Case& c : {Case{"the sink refuses", "/file", 2000, {"no room (test)"}},
+                        Case{"the network drops", "/drop", SIZE_MAX, {}}}) {
+    SCOPED_TRACE(c.name);
+    auto task = DownloadTask::initWithURL(server_.url(c.path));
+    auto sink = std::make_shared<platform::net::KeepingBodySink>(c.refuse_past);
+    std::weak_ptr<platform::net::KeepingBodySink> watch = sink;
+    task->setBodySink(std::move(sink));
+    Reports reports;
+    reports.attach(*task);
+    std::vector<std::string> write_failures;
+    task->setWriteFailureBlock([&](DownloadTask& failed, const std::string& reason) {
+      EXPECT_EQ(&failed, task.get());
+      write_failures.push_back(reason);
+    });
+    task->start();
+    ASSERT_TRUE(platform::runMainLoopUntil(
+        [&] { return !reports.sizes.empty() && task->connection() == nullptr; }, kDeadlineMs));
+    settle();
+    EXPECT_EQ(write_failures, c.write_failures);
+    EXPECT_EQ(reports.completions, 0);
+    EXPECT_TRUE(watch.expired());
+  }
 }
 
 TEST_F(DownloadTaskTest, AnswerWithoutLengthGivesMinusOne) {

@@ -6,11 +6,10 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <memory>
+#include <utility>
 
-#include "platform/base/files.h"
-#include "platform/base/log.h"
 #include "platform/base/main_thread.h"
 #include "platform/base/serial_queue.h"
 #include "platform/net/url.h"
@@ -62,21 +61,36 @@ std::optional<std::string> InstallerFile::savePathFor(const std::string& url) {
   return folder + "/" + *name;
 }
 
-void InstallerFile::save(const std::string& path,
-                         platform::ByteBuffer bytes,
-                         std::function<void(bool saved)> done) {
-  // The buffer moves to the worker whole: a large image is never copied.
-  auto owned = std::make_shared<platform::ByteBuffer>(std::move(bytes));
-  platform::SerialQueue::runOnce("zelk_save_installer", [path, owned, done = std::move(done)] {
-    std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
-    const bool saved = platform::writeFileAtomically(path, owned->view());
-    if (!saved) {
-      platform::logf("[Version] cannot write the installer to %s", path.c_str());
-    }
-    owned->release();
+InstallerFile::InstallerFile(std::string path) : file_(std::move(path)) {}
+
+bool InstallerFile::openOnce() {
+  if (opened_) {
+    return file_.isOpen();
+  }
+  opened_ = true;
+  std::error_code error;
+  std::filesystem::create_directories(std::filesystem::path(path()).parent_path(), error);
+  return file_.open();
+}
+
+bool InstallerFile::write(std::string_view bytes) {
+  return openOnce() && file_.write(bytes);
+}
+
+std::string InstallerFile::failureReason() const {
+  return std::strerror(file_.error());
+}
+
+void InstallerFile::commit(std::function<void(bool saved)> done) {
+  platform::SerialQueue::runOnce("zelk_save_installer", [self = shared_from_this(), done] {
+    // An empty image has had no write to open its file.
+    const bool saved = self->openOnce() && self->file_.commit();
     platform::postToMain([done, saved] { done(saved); });
   });
+}
+
+void InstallerFile::discard() {
+  file_.discard();
 }
 
 }  // namespace trellis

@@ -3,8 +3,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/base/files.h"
 #include "platform/base/main_thread.h"
@@ -72,39 +78,87 @@ TEST(InstallerFileTest, SavePathIsInTheDesktopsDownloadFolder) {
   std::filesystem::remove_all(root);
 }
 
-TEST(InstallerFileTest, SaveCreatesTheFolderAndLeavesOnlyTheWholeFile) {
-  const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) /
-                                       ("installer-save-" + std::to_string(getpid())) / "Downloads";
-  std::filesystem::remove_all(folder.parent_path());
-  const std::string path = (folder / "Z.dmg").string();
-  const std::string content(300000, 'z');
-  std::optional<bool> outcome;
-  bool on_main_thread = false;
-  InstallerFile::save(path, platform::ByteBuffer(content), [&](bool saved) {
-    on_main_thread = platform::isMainThread();
-    outcome = saved;
-  });
-  ASSERT_TRUE(platform::runMainLoopUntil([&] { return outcome.has_value(); }, 20000));
-  EXPECT_TRUE(*outcome);
-  EXPECT_TRUE(on_main_thread);
-  EXPECT_EQ(platform::readFile(path).value_or(""), content);
-  size_t entries = 0;
-  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) {
-    ++entries;
+std::vector<std::string> entries(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
   }
-  EXPECT_EQ(entries, 1u);  // no temporary file left beside it
+  return names;
 }
 
-TEST(InstallerFileTest, FailedSaveReportsFalseAndWritesNothing) {
-  const std::filesystem::path blocker =
-      std::filesystem::path(testing::TempDir()) / ("not-a-folder-" + std::to_string(getpid()));
-  ASSERT_TRUE(platform::writeFileAtomically(blocker.string(), "file"));
-  const std::string path = (blocker / "Z.dmg").string();  // a folder that cannot exist
-  std::optional<bool> outcome;
-  InstallerFile::save(path, platform::ByteBuffer(std::string_view("bytes")),
-                      [&](bool saved) { outcome = saved; });
-  ASSERT_TRUE(platform::runMainLoopUntil([&] { return outcome.has_value(); }, 20000));
-  EXPECT_FALSE(*outcome);
+class InstallerFileWriteTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    root_ =
+        std::filesystem::path(testing::TempDir()) / ("installer-write-" + std::to_string(getpid()));
+    std::filesystem::remove_all(root_);
+  }
+  void TearDown() override { std::filesystem::remove_all(root_); }
+
+  // Commits on the worker queue and waits for the outcome on the main thread.
+  static bool commitAndWait(InstallerFile& file) {
+    std::optional<bool> outcome;
+    bool on_main_thread = false;
+    file.commit([&](bool saved) {
+      on_main_thread = platform::isMainThread();
+      outcome = saved;
+    });
+    EXPECT_TRUE(platform::runMainLoopUntil([&] { return outcome.has_value(); }, 20000));
+    EXPECT_TRUE(on_main_thread);
+    return outcome.value_or(false);
+  }
+
+  std::filesystem::path root_;
+};
+
+// The first write makes the missing folder; the image takes its name only on commit, whole,
+// with nothing left beside it. An empty image is saved too.
+TEST_F(InstallerFileWriteTest, PiecesTakeTheNameOnCommit) {
+  for (const std::vector<std::string>& pieces :
+       {std::vector<std::string>{std::string(300000, 'a'), "b", std::string(70000, 'c')},
+        std::vector<std::string>{}}) {
+    SCOPED_TRACE(pieces.size());
+    std::filesystem::remove_all(root_);
+    const std::string path = (root_ / "Downloads" / "Z.dmg").string();
+    auto file = std::make_shared<InstallerFile>(path);
+    std::string expected;
+    for (const std::string& piece : pieces) {
+      ASSERT_TRUE(file->write(piece));
+      expected += piece;
+    }
+    EXPECT_FALSE(std::filesystem::exists(path));
+    ASSERT_TRUE(commitAndWait(*file));
+    EXPECT_TRUE(platform::readFile(path) == expected);
+    EXPECT_EQ(entries(root_ / "Downloads"), std::vector<std::string>{"Z.dmg"});
+  }
+}
+
+// Discarded, or let go before its commit, an image leaves the earlier one whole and no
+// temporary file.
+TEST_F(InstallerFileWriteTest, AnUncommittedImageLeavesTheEarlierOne) {
+  const std::string path = (root_ / "Z.dmg").string();
+  std::filesystem::create_directories(root_);
+  ASSERT_TRUE(platform::writeFileAtomically(path, "earlier"));
+  auto discarded = std::make_shared<InstallerFile>(path);
+  ASSERT_TRUE(discarded->write("half"));
+  EXPECT_EQ(entries(root_).size(), 2u);
+  discarded->discard();
+  EXPECT_EQ(entries(root_), std::vector<std::string>{"Z.dmg"});
+  auto dropped = std::make_shared<InstallerFile>(path);
+  ASSERT_TRUE(dropped->write("half"));
+  dropped.reset();
+  EXPECT_EQ(entries(root_), std::vector<std::string>{"Z.dmg"});
+  EXPECT_EQ(platform::readFile(path), "earlier");
+}
+
+TEST_F(InstallerFileWriteTest, AFolderThatCannotBeMadeFailsTheFirstWrite) {
+  std::filesystem::create_directories(root_);
+  ASSERT_TRUE(platform::writeFileAtomically((root_ / "blocker").string(), "file"));
+  const std::string path = (root_ / "blocker" / "Z.dmg").string();
+  auto file = std::make_shared<InstallerFile>(path);
+  EXPECT_FALSE(file->write("bytes"));
+  EXPECT_EQ(file->failureReason(), std::strerror(ENOTDIR));
+  EXPECT_FALSE(commitAndWait(*file));
   EXPECT_FALSE(std::filesystem::exists(path));
 }
 

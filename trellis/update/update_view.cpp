@@ -361,8 +361,7 @@ void UpdateView::downloadNewVersion() {
   }
   download_task_ = DownloadTask::initWithURL(httpToHttps(dmg_url_));
   limitToAnnouncedSize(*download_task_);
-  attachDownloadCallbacks(*download_task_, true);
-  download_task_->start();
+  startInstallerDownload(true);
 }
 
 void UpdateView::stopDownloadNewVersion() {
@@ -376,12 +375,34 @@ void UpdateView::reDownloadNewVersion() {
   if (!isDmgURLValid() || !download_task_) {
     return;
   }
-  // Stopping emptied the buffer, so the continuation asks for the whole image again.
+  // Stopping removed what was written, so the continuation asks for the whole image again.
   auto continuation = DownloadTask::initWithURL(download_task_->getURL(), download_task_->data(),
                                                 download_task_->fileSize());
   download_task_ = std::move(continuation);
   limitToAnnouncedSize(*download_task_);
-  attachDownloadCallbacks(*download_task_, false);
+  startInstallerDownload(false);
+}
+
+void UpdateView::startInstallerDownload(bool with_size) {
+  const std::optional<std::string> path = InstallerFile::savePathFor(download_task_->getURL());
+  if (!path) {
+    // Nothing could be kept: the image is not fetched at all.
+    platform::logf("[Version] installer address %s has no usable file name; nothing saved",
+                   download_task_->getURL().c_str());
+    setType(6);
+    return;
+  }
+  auto file = std::make_shared<InstallerFile>(*path);
+  installer_file_ = file;
+  download_task_->setBodySink(std::move(file));
+  attachDownloadCallbacks(*download_task_, with_size);
+  QPointer<UpdateView> view(this);
+  download_task_->setWriteFailureBlock(
+      [view, path = *path](DownloadTask& failed, const std::string& reason) {
+        if (view && view->download_task_.get() == &failed) {
+          view->onInstallerNotSaved(path, reason);
+        }
+      });
   download_task_->start();
 }
 
@@ -451,26 +472,23 @@ void UpdateView::onDownloadProgress(double received) {
 }
 
 void UpdateView::onDownloadFinished(DownloadTask& task) {
+  const std::shared_ptr<InstallerFile> file = installer_file_.lock();
+  if (!file) {
+    return;
+  }
   if (!isSuccess(task.responseStatus())) {
     platform::logf("[Version] installer download answered status %ld; nothing saved",
                    task.responseStatus());
+    file->discard();
     return;
   }
   // An answer of another length than the version information announced is not the installer
   // (an error page served as 200, a cut or padded file): it is never offered for installing.
-  if (announced_size_ > 0 && static_cast<int64_t>(task.data().size()) != announced_size_) {
-    platform::logf("[Version] installer download of %zu bytes is not the announced %" PRId64
+  if (announced_size_ > 0 && task.receivedBytes() != announced_size_) {
+    platform::logf("[Version] installer download of %" PRId64 " bytes is not the announced %" PRId64
                    " bytes; nothing saved",
-                   task.data().size(), announced_size_);
-    if (type_ == 5) {
-      setType(6);
-    }
-    return;
-  }
-  const std::optional<std::string> path = InstallerFile::savePathFor(task.getURL());
-  if (!path) {
-    platform::logf("[Version] installer address %s has no usable file name; nothing saved",
-                   task.getURL().c_str());
+                   task.receivedBytes(), announced_size_);
+    file->discard();
     if (type_ == 5) {
       setType(6);
     }
@@ -478,26 +496,30 @@ void UpdateView::onDownloadFinished(DownloadTask& task) {
   }
   QPointer<UpdateView> view(this);
   std::weak_ptr<DownloadTask> written = task.shared_from_this();
-  InstallerFile::save(*path, task.takeData(), [view, written, path = *path](bool saved) {
+  file->commit([view, written, file](bool saved) {
     // The image belongs to the download still shown, not to one the user has replaced.
     if (!view || view->download_task_ != written.lock()) {
       return;
     }
     if (!saved) {
-      platform::logf("[Version] the installer could not be saved as %s; nothing to install",
-                     path.c_str());
-      if (view->type_ == 5) {
-        view->setType(6);
-      }
+      view->onInstallerNotSaved(file->path(), file->failureReason());
       return;
     }
-    platform::logf("strpath: %s", path.c_str());
-    view->dmg_save_path_ = path;
+    platform::logf("strpath: %s", file->path().c_str());
+    view->dmg_save_path_ = file->path();
     // "立即安装" is offered only for an image that lies whole on disk.
     if (view->type_ == 5) {
       view->setType(7);
     }
   });
+}
+
+void UpdateView::onInstallerNotSaved(const std::string& path, const std::string& reason) {
+  platform::logf("[Version] the installer could not be saved as %s (%s); nothing to install",
+                 path.c_str(), reason.c_str());
+  if (type_ == 5) {
+    setType(6);
+  }
 }
 
 std::string UpdateView::browserVersion() {

@@ -21,6 +21,7 @@ class CustomFixedLabel;
 class CustomLabel;
 class DownloadTask;
 class ImageButton;
+class InstallerFile;
 class ThreeStateButton;
 struct UpdateStateLayout;
 
@@ -84,16 +85,23 @@ class UpdateView : public BaseView {
   void getVersionInfoDidFinishedOnMainThread(const std::optional<platform::Json>& json);
   // Sets the task's body limit to what the announced size leaves to fetch.
   void limitToAnnouncedSize(DownloadTask& task) const;
-  // The three callbacks of the installer download.
+  // Streams download_task_ into the installer's file, or moves to "stopped" when the address
+  // names no file that could be kept.
+  void startInstallerDownload(bool with_size);
+  // The callbacks of the installer download.
   void attachDownloadCallbacks(DownloadTask& task, bool with_size);
   void onDownloadProgress(double received);
   void onDownloadFinished(DownloadTask& task);
+  void onInstallerNotSaved(const std::string& path, const std::string& reason);
   void placeHeadline(const UpdateStateLayout& layout);
   void fillVersionRow();
   static std::string browserVersion();
 
   int32_t type_ = 0;
   std::shared_ptr<DownloadTask> download_task_;
+  // The file download_task_ writes, held by the task alone: a download that fails or is let go
+  // takes its temporary file with it.
+  std::weak_ptr<InstallerFile> installer_file_;
   // The version check in flight, kept by DownloadTaskController; cancelled on close.
   std::weak_ptr<DownloadTask> version_task_;
   std::string new_version_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,7 +12,9 @@
 
 #include "platform/base/files.h"
 #include "platform/base/log_capture.h"
+#include "platform/desktop/test_support/scoped_environment.h"
 #include "platform/net/http_fetch.h"
+#include "tests/support/private_tmpfs.h"
 #include "tests/support/service_process.h"
 #include "trellis/update/download_task.h"
 #include "trellis/update/test_support/fresh_home.h"
@@ -25,6 +28,29 @@ using test::kDeadlineMs;
 using test::VersionWindows;
 
 constexpr const char* kInstaller = "/download/ZelkBrowser_126.0.0.1.dmg";
+constexpr const char* kInstallerName = "ZelkBrowser_126.0.0.1.dmg";
+
+std::vector<std::string> entries(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A field of /proc/self/status in bytes ("VmRSS", "VmHWM").
+size_t statusBytes(const std::string& field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.starts_with(field + ":")) {
+      return std::stoull(line.substr(field.size() + 1)) * 1024;
+    }
+  }
+  return 0;
+}
 
 // Lets anything still on its way arrive, so that a test can say nothing more happened.
 void settle(int ms = 500) {
@@ -58,9 +84,7 @@ class UpdateViewTest : public testing::Test {
 
   static UpdateView* view() { return VersionWindows::updateView(); }
   static QWidget* window() { return VersionWindows::updateWindow(); }
-  std::filesystem::path installerPath() const {
-    return home_.downloads() / "ZelkBrowser_126.0.0.1.dmg";
-  }
+  std::filesystem::path installerPath() const { return home_.downloads() / kInstallerName; }
 
   std::unique_ptr<test_support::ServiceProcess> service_;
   const test::FreshHome home_{"update-home"};
@@ -174,6 +198,9 @@ TEST_F(UpdateViewTest, StopAtSixtyPercentAndRetryRestartsFromTheFirstByte) {
   EXPECT_NE(VersionWindows::control(window(), "打开现有版本"), nullptr);
   ASSERT_NE(view()->downloadTask(), nullptr);
   EXPECT_TRUE(view()->downloadTask()->data().empty());
+  // What was written goes with the stop.
+  EXPECT_TRUE(platform::runMainLoopUntil(
+      [&] { return entries(installerPath().parent_path()).empty(); }, kDeadlineMs));
 
   VersionWindows::click(window(), "重试");
   EXPECT_EQ(view()->type(), 5);
@@ -193,6 +220,50 @@ TEST_F(UpdateViewTest, StopAtSixtyPercentAndRetryRestartsFromTheFirstByte) {
   ASSERT_TRUE(expected.arrived()) << expected.transport_error;
   EXPECT_TRUE(platform::readFile(installerPath().string()) == expected.body);
   EXPECT_EQ(expected.body.size(), 400000u);
+  EXPECT_EQ(entries(installerPath().parent_path()), std::vector<std::string>{kInstallerName});
+}
+
+// The image streams to disk as it comes: the process grows by no more than a bounded amount,
+// however large the image.
+TEST_F(UpdateViewTest, ALargeInstallerLeavesMemoryFlat) {
+  constexpr size_t kSize = size_t{300} << 20;
+  startService({"--installer-size", std::to_string(kSize)});
+  openAndCheck();
+  ASSERT_TRUE(waitForType(2));
+  const size_t before = statusBytes("VmRSS");
+  // Resets the peak ("VmHWM") to what is resident now.
+  std::ofstream("/proc/self/clear_refs") << "5";
+  VersionWindows::click(window(), "立即更新");
+  ASSERT_TRUE(waitForType(7, 180000));
+  const size_t peak = statusBytes("VmHWM");
+  EXPECT_LT(peak, before + (size_t{64} << 20))
+      << "grew by " << (peak - before) / 1024 << " KiB while downloading " << kSize << " bytes";
+  EXPECT_EQ(std::filesystem::file_size(installerPath()), kSize);
+}
+
+// A disk that fills up stops the download: nothing is offered, the earlier image stays whole
+// and what was written is removed. On a real, small file system.
+TEST_F(UpdateViewTest, AFullDiskStopsTheDownloadAndKeepsTheEarlierImage) {
+  RUN_ON_A_PRIVATE_TMPFS(disk, size_t{2} << 20);
+  platform::testing::ScopedEnvironment environment;
+  environment.set("HOME", disk.folder());
+  const std::filesystem::path downloads = std::filesystem::path(disk.folder()) / "Downloads";
+  const std::string earlier(512 * 1024, 'e');
+  std::filesystem::create_directories(downloads);
+  ASSERT_TRUE(platform::writeFileAtomically((downloads / kInstallerName).string(), earlier));
+  startService({"--installer-size", std::to_string(8 << 20)});
+  openAndCheck();
+  ASSERT_TRUE(waitForType(2));
+  platform::LogCapture log;
+  VersionWindows::click(window(), "立即更新");
+  ASSERT_TRUE(waitForType(6));
+  EXPECT_TRUE(log.contains("No space left on device"));
+  EXPECT_TRUE(view()->dmgSavePath().empty());
+  EXPECT_EQ(VersionWindows::control(window(), "立即安装"), nullptr);
+  EXPECT_TRUE(VersionWindows::shows(window(), "更新中止"));
+  EXPECT_TRUE(platform::runMainLoopUntil(
+      [&] { return entries(downloads) == std::vector<std::string>{kInstallerName}; }, kDeadlineMs));
+  EXPECT_TRUE(platform::readFile((downloads / kInstallerName).string()) == earlier);
 }
 
 // Without an announced length the amount so far is shown, and the finished image is offered.
@@ -251,10 +322,13 @@ TEST_F(UpdateViewTest, ErrorPageIsNoInstaller) {
                                          kDeadlineMs));
   settle();
   EXPECT_EQ(view()->type(), 5);
-  EXPECT_FALSE(std::filesystem::exists(installerPath()));
+  EXPECT_TRUE(entries(installerPath().parent_path()).empty());
 }
 
+// A broken connection leaves the earlier image whole and removes what was written.
 TEST_F(UpdateViewTest, BrokenConnectionLeavesTheDownloadWaiting) {
+  std::filesystem::create_directories(installerPath().parent_path());
+  ASSERT_TRUE(platform::writeFileAtomically(installerPath().string(), "the earlier image"));
   startService({"--installer-size", "100000", "--drop-after", "30000"});
   openAndCheck();
   ASSERT_TRUE(waitForType(2));
@@ -264,7 +338,8 @@ TEST_F(UpdateViewTest, BrokenConnectionLeavesTheDownloadWaiting) {
       kDeadlineMs));
   settle();
   EXPECT_EQ(view()->type(), 5);
-  EXPECT_FALSE(std::filesystem::exists(installerPath()));
+  EXPECT_EQ(platform::readFile(installerPath().string()), "the earlier image");
+  EXPECT_EQ(entries(installerPath().parent_path()), std::vector<std::string>{kInstallerName});
   // The user can still stop and start again.
   VersionWindows::click(window(), "取消");
   EXPECT_EQ(view()->type(), 6);

@@ -53,6 +53,7 @@ TEST_F(AccountAgentFaults, AFaultyGroupListKeepsTheProfileAndAlwaysAnswers) {
     SCOPED_TRACE(fault.kind);
     answers().clear();
     auto service = faults::startFaultyService(fault, kGroupsPath);
+    ASSERT_TRUE(service->ready());
     const std::string host = faults::secureUrl(*service, "");
     platform::LogCapture log;
     {

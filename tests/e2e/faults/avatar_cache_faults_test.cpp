@@ -67,6 +67,7 @@ TEST_F(AvatarCacheFaults, EveryFaultIsTriedSixTimesAndLeavesTheCacheAsItWas) {
   for (const faults::Fault& fault : faults::allFaults()) {
     SCOPED_TRACE(fault.kind);
     auto service = faults::startFaultyService(fault, "/avatar/.*");
+    ASSERT_TRUE(service->ready());
     const std::string address = faults::secureUrl(*service, "/avatar/10086_m.png");
     const char* attempt_failed = fault.arrival == Arrival::kWrongContent
                                      ? "is not an image, not cached"

@@ -47,7 +47,7 @@ inline const std::vector<Fault>& allFaults() {
 
 // The local service over HTTPS with `fault` on the paths matching `path_regex`. Its certificate
 // lands in FAULTS_TLS_DIR, which the binary's settings (TRELLIS_SETTINGS) trust. A stall holds
-// longer than any client waits, so the client's own time-out is what ends it.
+// longer than any client waits, so the client's own time-out is what ends it. Check ready().
 inline std::unique_ptr<test_support::ServiceProcess> startFaultyService(
     const Fault& fault,
     const std::string& path_regex,
@@ -56,9 +56,7 @@ inline std::unique_ptr<test_support::ServiceProcess> startFaultyService(
   EXPECT_TRUE(tls_dir) << "FAULTS_TLS_DIR names no folder (ctest sets it)";
   options.insert(options.end(),
                  {"--fault", fault.kind, "--fault-path", path_regex, "--stall-ms", "30000"});
-  auto service = std::make_unique<test_support::ServiceProcess>(options, tls_dir ? tls_dir : "");
-  EXPECT_TRUE(service->ready());
-  return service;
+  return std::make_unique<test_support::ServiceProcess>(options, tls_dir ? tls_dir : "");
 }
 
 inline std::string secureUrl(const test_support::ServiceProcess& service, const std::string& path) {

@@ -27,6 +27,7 @@ TEST_F(ImagesModelFaults, AFaultyPictureEndsAsThePlaceholderBesideTheHealthyOne)
   for (const faults::Fault& fault : faults::allFaults()) {
     SCOPED_TRACE(fault.kind);
     auto service = faults::startFaultyService(fault, "/avatar/faulty_l\\.png");
+    ASSERT_TRUE(service->ready());
     const nlohmann::json list = {
         {"c_index", 0},
         {"pics",

@@ -84,6 +84,7 @@ TEST_F(VersionCheckFaults, EveryFaultEndsInTheDocumentedState) {
   for (const faults::Fault& fault : faults::allFaults()) {
     SCOPED_TRACE(fault.kind);
     service_ = faults::startFaultyService(fault, kVersionPath);
+    ASSERT_TRUE(service_->ready());
     platform::LogCapture log;
     openAndCheck();
     if (fault.arrival == Arrival::kWrongContent) {
@@ -133,6 +134,7 @@ TEST_F(InstallerFaults, EveryFaultLeavesNoHalfFileAndTheEarlierImageWhole) {
   for (const faults::Fault& fault : faults::allFaults()) {
     SCOPED_TRACE(fault.kind);
     service_ = faults::startFaultyService(fault, "/download/.*", {"--installer-size", "200000"});
+    ASSERT_TRUE(service_->ready());
     openAndCheck();
     ASSERT_TRUE(waitForType(2));
     platform::LogCapture log;
