@@ -8,7 +8,8 @@
 // taken, a second idle, then one Notify call.
 // Warm: the same window again in the same process, after it was closed as the window
 // manager's close button closes it. The peer is a running dunst and a connected client: the
-// Notify call to the popup's first Expose, the notification closed before the next.
+// Notify call to the popup's first Expose, the notification closed before the next; its
+// popups come between the library's windows.
 // Also the first window asked for right after OnInit (no idle moment for the warm-up), and the
 // longest the library held the host's loop (a 1 ms timer there): during the warm-up, and with a
 // first window that came before it.
@@ -201,28 +202,15 @@ void measureTrellisAtOnce(ExposeWatcher& watcher,
 }
 
 // A new dunst: its first popup (cold), then `warm_shows` more, each after the last was closed.
-void measureDunst(ExposeWatcher& watcher,
-                  GDBusConnection* bus,
-                  int warm_shows,
-                  ShowSeries& series) {
-  DunstPeer dunst(bus);
-  if (!dunst.isReady()) {
-    series.cold.add(std::nullopt);
-    return;
-  }
-  sleepFor(kIdleAfterStart);
-  const auto show = [&](Series& into) {
-    const Clock::time_point called = Clock::now();
-    const uint32_t id = dunst.notify("李雷", "晚上一起吃饭吗？");
-    into.addSpan(called, id ? watcher.waitForExpose(called, kExposeWait) : std::nullopt);
-    dunst.close(id);
-    watcher.waitUntilNoneShown(kCloseWait);
-    sleepFor(kSettle);
-  };
-  show(series.cold);
-  for (int i = 0; i < warm_shows; ++i) {
-    show(series.warm);
-  }
+// One notification of a running dunst, from the Notify call to its popup's first Expose; closed
+// before the call returns.
+void measureDunstPopup(ExposeWatcher& watcher, DunstPeer& dunst, Series& into) {
+  const Clock::time_point called = Clock::now();
+  const uint32_t id = dunst.notify("李雷", "晚上一起吃饭吗？");
+  into.addSpan(called, id ? watcher.waitForExpose(called, kExposeWait) : std::nullopt);
+  dunst.close(id);
+  watcher.waitUntilNoneShown(kCloseWait);
+  sleepFor(kSettle);
 }
 
 std::string figure(const Series& series) {
@@ -270,9 +258,20 @@ int main() {
   std::map<std::string, ShowSeries> ours;
   LoopHolds holds;
   for (int round = 0; round < rounds; ++round) {
-    measureDunst(watcher, bus, warm_shows, dunst);
+    // A new dunst each round for its first popup; its warm popups come between the library's
+    // windows, so that both meet the same load of the shared machine.
+    DunstPeer daemon(bus);
+    if (!daemon.isReady()) {
+      dunst.cold.add(std::nullopt);
+      continue;
+    }
+    sleepFor(kIdleAfterStart);
+    measureDunstPopup(watcher, daemon, dunst.cold);
     for (const Request& request : requests) {
       if (!only || request.name.find(only) != std::string::npos) {
+        for (int i = 0; i < warm_shows; ++i) {
+          measureDunstPopup(watcher, daemon, dunst.warm);
+        }
         measureTrellis(watcher, request, warm_shows, ours[request.name], holds);
         measureTrellisAtOnce(watcher, request, ours[request.name], holds);
       }
