@@ -114,9 +114,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   fixture.received.clear();
   fixture.sendRecord(record);
-  fixture.sendRecord(platform::encodeMessagePortPacket({.message_id = kSentinelId}));
+  // The record after it, told apart from any the bytes make by a number of its own.
+  static uint64_t sentinels = 0;
+  const std::string sentinel = "sentinel " + std::to_string(++sentinels);
+  fixture.sendRecord(
+      platform::encodeMessagePortPacket({.message_id = kSentinelId, .data = sentinel}));
   fuzz::check(platform::runMainLoopUntil(
-      [] { return !fixture.received.empty() && fixture.received.back().id == kSentinelId; },
+      [&] { return !fixture.received.empty() && fixture.received.back().data == sentinel; },
       kWaitMs));
 
   const auto packet = platform::decodeMessagePortPacket(record);
