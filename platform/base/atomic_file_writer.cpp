@@ -122,8 +122,8 @@ bool AtomicFileWriter::open() {
 }
 
 bool AtomicFileWriter::write(std::string_view bytes) {
-  if (fd_ < 0) {
-    return fail(error_ ? error_ : EBADF);
+  if (fd_ < 0 || error_ != 0) {
+    return fail(EBADF);
   }
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
@@ -131,9 +131,7 @@ bool AtomicFileWriter::write(std::string_view bytes) {
       continue;
     }
     if (n <= 0) {
-      const int error = n < 0 ? errno : ENOSPC;
-      discard();
-      return fail(error);
+      return fail(n < 0 ? errno : ENOSPC);
     }
     bytes.remove_prefix(static_cast<size_t>(n));
     written_ += static_cast<uint64_t>(n);
@@ -153,8 +151,9 @@ void AtomicFileWriter::handWrittenStretchToDisk() {
 }
 
 bool AtomicFileWriter::commit() {
-  if (fd_ < 0) {
-    return fail(error_ ? error_ : EBADF);
+  if (fd_ < 0 || error_ != 0) {
+    discard();  // a file that missed a write is never put in place
+    return fail(EBADF);
   }
   // mkstemp creates 0600; a saved file gets the ordinary mode the umask allows.
   ::fchmod(fd_, 0666 & ~currentUmask());

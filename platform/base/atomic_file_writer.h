@@ -22,7 +22,7 @@ class AtomicFileWriter {
   // Creates the temporary sibling; false when it cannot be made.
   bool open();
   // Appends to the sibling; false when the bytes cannot all be written (a full disk, a file-size
-  // limit), and the sibling is then removed.
+  // limit). After a failure nothing more is written and commit() refuses.
   bool write(std::string_view bytes);
   // Gives the file the mode the umask allows, syncs it and renames it to the path. False leaves
   // the path as it was and removes the sibling.

@@ -110,9 +110,9 @@ TEST_F(AtomicFileWriterTest, TheProcessEndRemovesItsSiblings) {
   EXPECT_EQ(entries(folder_), std::vector<std::string>{"installer.dmg"});
 }
 
-// A real full disk: the write that does not fit fails with ENOSPC, frees what it had taken, and
-// the earlier file stays whole.
-TEST_F(AtomicFileWriterTest, AFullDiskFailsTheWriteAndFreesItsSpace) {
+// A real full disk: the write that does not fit fails with ENOSPC, the commit refuses the cut
+// file and frees what it had taken, and the earlier file stays whole.
+TEST_F(AtomicFileWriterTest, AFullDiskFailsTheWriteAndTheCommit) {
   RUN_ON_A_PRIVATE_TMPFS(disk, 1 << 20);
   const std::string on_disk = disk.folder() + "/installer.dmg";
   ASSERT_TRUE(writeFileAtomically(on_disk, std::string(300 * 1024, 'e')));

@@ -11,9 +11,9 @@ namespace platform::net {
 class TransferJob;
 
 // An asynchronous HTTP request whose events reach its delegate on the main thread. The network
-// work runs on one shared I/O thread; a slow main thread holds the download back instead of
-// queueing without bound. Created, started, cancelled and destroyed on the main thread; the
-// delegate must outlive the Transfer or cancel it first.
+// work runs on one shared I/O thread; a body kept in memory is held back by a slow main thread
+// instead of queueing without bound, a body sink's is not. Created, started, cancelled and
+// destroyed on the main thread; the delegate must outlive the Transfer or cancel it first.
 class Transfer {
  public:
   // With a `body_sink` the body is written to it on the I/O thread and the delegate hears how

@@ -61,36 +61,60 @@ std::optional<std::string> InstallerFile::savePathFor(const std::string& url) {
   return folder + "/" + *name;
 }
 
-InstallerFile::InstallerFile(std::string path) : file_(std::move(path)) {}
+InstallerFile::InstallerFile(std::string path)
+    : path_(std::move(path)), file_(std::make_shared<platform::AtomicFileWriter>(path_)) {}
+
+InstallerFile::~InstallerFile() {
+  discard();
+}
 
 bool InstallerFile::openOnce() {
   if (opened_) {
-    return file_.isOpen();
+    return file_->isOpen();
   }
   opened_ = true;
   std::error_code error;
-  std::filesystem::create_directories(std::filesystem::path(path()).parent_path(), error);
-  return file_.open();
+  std::filesystem::create_directories(std::filesystem::path(path_).parent_path(), error);
+  return file_->open();
 }
 
 bool InstallerFile::write(std::string_view bytes) {
-  return openOnce() && file_.write(bytes);
+  if (openOnce() && file_->write(bytes)) {
+    return true;
+  }
+  error_ = file_->error();
+  discard();  // gives the space back at once
+  return false;
 }
 
 std::string InstallerFile::failureReason() const {
-  return std::strerror(file_.error());
+  return std::strerror(error_ ? error_ : file_->error());
 }
 
 void InstallerFile::commit(std::function<void(bool saved)> done) {
   platform::SerialQueue::runOnce("zelk_save_installer", [self = shared_from_this(), done] {
     // An empty image has had no write to open its file.
-    const bool saved = self->openOnce() && self->file_.commit();
+    const bool saved = self->openOnce() && self->file_->commit();
     platform::postToMain([done, saved] { done(saved); });
   });
 }
 
-void InstallerFile::discard() {
-  file_.discard();
+void InstallerFile::discard(std::function<void()> removed) {
+  if (!file_->isOpen()) {
+    if (removed) {
+      platform::postToMain(std::move(removed));
+    }
+    return;
+  }
+  // The writer goes to the worker; a fresh one that is never opened stays, so that nothing more
+  // is written or committed.
+  auto writer = std::exchange(file_, std::make_shared<platform::AtomicFileWriter>(path_));
+  platform::SerialQueue::runOnce("zelk_discard_installer", [writer, removed = std::move(removed)] {
+    writer->discard();
+    if (removed) {
+      platform::postToMain(removed);
+    }
+  });
 }
 
 }  // namespace trellis

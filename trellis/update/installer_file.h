@@ -18,7 +18,8 @@ namespace trellis {
 // beside the final name as they arrive, on the network's thread (the first creates the folder
 // when it is missing), and the image takes its name only in commit(), once it lies whole on
 // disk. A failed write, discard(), or letting the last reference go before commit removes the
-// temporary file and leaves whatever lay under the name as it was.
+// temporary file (on a worker queue: removing a large file keeps a file system busy for a while)
+// and leaves whatever lay under the name as it was.
 class InstallerFile : public platform::net::TransferBodySink,
                       public std::enable_shared_from_this<InstallerFile> {
  public:
@@ -28,10 +29,11 @@ class InstallerFile : public platform::net::TransferBodySink,
   static std::optional<std::string> savePathFor(const std::string& url);
 
   explicit InstallerFile(std::string path);
+  ~InstallerFile() override;
   InstallerFile(const InstallerFile&) = delete;
   InstallerFile& operator=(const InstallerFile&) = delete;
 
-  const std::string& path() const { return file_.path(); }
+  const std::string& path() const { return path_; }
 
   // platform::net::TransferBodySink (the network's thread):
   bool write(std::string_view bytes) override;
@@ -40,14 +42,18 @@ class InstallerFile : public platform::net::TransferBodySink,
   // Once the download has completed: syncs the image and gives it its name on a worker queue,
   // off the main thread and the network's; `done` runs on the main thread with the outcome.
   void commit(std::function<void(bool saved)> done);
-  // Once the download has ended: removes the temporary file.
-  void discard();
+  // Once the download has ended: removes the temporary file, then runs `removed` (if any) on the
+  // main thread.
+  void discard(std::function<void()> removed = nullptr);
 
  private:
   bool openOnce();
 
-  platform::AtomicFileWriter file_;
+  const std::string path_;
+  // Shared with the worker that removes it.
+  std::shared_ptr<platform::AtomicFileWriter> file_;
   bool opened_ = false;
+  int error_ = 0;
 };
 
 }  // namespace trellis

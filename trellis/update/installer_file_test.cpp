@@ -4,12 +4,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/base/files.h"
@@ -86,6 +88,15 @@ std::vector<std::string> entries(const std::filesystem::path& folder) {
   return names;
 }
 
+// The temporary file of an uncommitted image is removed on a worker queue.
+bool waitForEntries(const std::filesystem::path& folder, const std::vector<std::string>& names) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (entries(folder) != names && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return entries(folder) == names;
+}
+
 class InstallerFileWriteTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -143,11 +154,13 @@ TEST_F(InstallerFileWriteTest, AnUncommittedImageLeavesTheEarlierOne) {
   ASSERT_TRUE(discarded->write("half"));
   EXPECT_EQ(entries(root_).size(), 2u);
   discarded->discard();
-  EXPECT_EQ(entries(root_), std::vector<std::string>{"Z.dmg"});
+  EXPECT_TRUE(waitForEntries(root_, {"Z.dmg"}));
+  EXPECT_FALSE(discarded->write("more"));
+  EXPECT_FALSE(commitAndWait(*discarded));
   auto dropped = std::make_shared<InstallerFile>(path);
   ASSERT_TRUE(dropped->write("half"));
   dropped.reset();
-  EXPECT_EQ(entries(root_), std::vector<std::string>{"Z.dmg"});
+  EXPECT_TRUE(waitForEntries(root_, {"Z.dmg"}));
   EXPECT_EQ(platform::readFile(path), "earlier");
 }
 

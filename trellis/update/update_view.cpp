@@ -488,10 +488,13 @@ void UpdateView::onDownloadFinished(DownloadTask& task) {
     platform::logf("[Version] installer download of %" PRId64 " bytes is not the announced %" PRId64
                    " bytes; nothing saved",
                    task.receivedBytes(), announced_size_);
-    file->discard();
-    if (type_ == 5) {
-      setType(6);
-    }
+    // The window shows the download stopped once no half file is left.
+    QPointer<UpdateView> view(this);
+    file->discard([view] {
+      if (view && view->type_ == 5) {
+        view->setType(6);
+      }
+    });
     return;
   }
   QPointer<UpdateView> view(this);
