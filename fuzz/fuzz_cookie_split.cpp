@@ -13,9 +13,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   platform::registerSecret(cookie);
-  const std::string masked = platform::maskSecrets("Cookie: " + cookie + "\n");
+  std::string masked = platform::maskSecrets("Cookie: " + cookie + "\n");
   platform::unregisterSecret(cookie);
-  if (masked.find(cookie) != std::string::npos) {
+  // The mask itself may spell the end of a secret with the text before it ("okie: *" in
+  // "Cookie: ***"): what is looked for is a secret's text, not the mask's stars.
+  const std::string mask(platform::kMaskedValue);
+  for (size_t at = masked.find(mask); at != std::string::npos; at = masked.find(mask, at + 1)) {
+    masked.replace(at, mask.size(), "\x01");
+  }
+  if (cookie.find('\x01') == std::string::npos && masked.find(cookie) != std::string::npos) {
     std::abort();
   }
   return 0;

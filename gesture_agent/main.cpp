@@ -22,6 +22,9 @@
 
 #include "gesture_agent/agent/app_delegate.h"
 #include "gesture_agent/agent/gesture_platform_x11.h"
+#include "gesture_agent/overlay/canvas_window_controller.h"
+#include "gesture_agent/overlay/note_text_helper.h"
+#include "gesture_agent/rules/rule_list.h"
 #include "platform/base/log.h"
 #include "platform/base/main_thread.h"
 #include "platform/desktop/workspace.h"
@@ -37,6 +40,8 @@ namespace {
 constexpr char kAgentBusName[] = "org.zelk.com.Strokely";
 
 constexpr int kSeparateMappingBytes = 256 * 1024;
+// The agent's own program, as the helpers it starts run it.
+constexpr char kOwnProgram[] = "/proc/self/exe";
 
 gboolean quitOnSignal(gpointer) {
   QCoreApplication::quit();
@@ -77,6 +82,10 @@ int main(int argc, char** argv) {
     // The overlay has to be an X11 window beside the X11 windows it draws over.
     setenv("QT_QPA_PLATFORM", "xcb;offscreen", platform::isWaylandSession() ? 1 : 0);
   }
+  // On the agent's platform, so that the texts look as the agent would draw them.
+  if (argc > 1 && std::strcmp(argv[1], gesture::NoteTextHelper::kArgument) == 0) {
+    return ui::ensureApplication() ? gesture::NoteTextHelper::run() : 1;
+  }
   // Buffers of a screen's size come and go with every gesture: with a fixed threshold they are
   // always mapped apart and given back when freed, instead of raising malloc's threshold and
   // staying in the heap of an agent that idles for hours.
@@ -95,6 +104,10 @@ int main(int argc, char** argv) {
                                 [] { QCoreApplication::quit(); });
   delegate.setBrowserProcess(browser_pid);
   delegate.applicationDidFinishLaunching();
+  // The notes' fonts and text layout stay out of the agent, which idles for hours.
+  gesture::CanvasView& canvas = delegate.windowController()->canvas();
+  canvas.setNoteTextSource(std::make_unique<gesture::NoteTextHelper>(kOwnProgram));
+  canvas.prepareNotes(gesture::RuleList::defaultNotes());
   if (!platform::SessionBusNames::claim(kAgentBusName) &&
       platform::SessionBusNames::hasOwner(kAgentBusName)) {
     platform::logLine("[Strokely]another agent runs in this session");

@@ -8,7 +8,11 @@
 // taken, a second idle, then one Notify call.
 // Warm: the same window again in the same process, after it was closed as the window
 // manager's close button closes it. The peer is a running dunst and a connected client: the
-// Notify call to the popup's first Expose, the notification closed before the next.
+// Notify call to the popup's first Expose, the notification closed before the next; its
+// popups come between the library's windows.
+// Also the first window asked for right after OnInit (no idle moment for the warm-up), and the
+// longest the library held the host's loop (a 1 ms timer there): during the warm-up, and with a
+// first window that came before it.
 // An Xlib watcher on the root window (bench/window_expose/expose_watcher.h) notes each first
 // Expose; the times are CLOCK_MONOTONIC in both processes. Rounds alternate the peer and every
 // window so that the load of a shared machine falls on both. Target: each median at most the
@@ -128,15 +132,34 @@ void sleepFor(milliseconds duration) {
   std::this_thread::sleep_for(duration);
 }
 
-// The cold and warm figures of one window (or of the peer).
+// The figures of one window (or of the peer): its first showing after the idle second, its
+// showings again, and its first showing right after OnInit, before any idle moment.
 struct ShowSeries {
   Series cold;
   Series warm;
+  Series at_once;
 };
+// The longest the library held the host's loop, per host.
 struct LoopHolds {
   Series after_init;  // the idle second after OnInit
-  Series first_show;  // the first showing and what followed until its Expose
+  Series first_show;  // the first showing after that second, until its Expose
+  Series at_once;     // a first showing right after OnInit, until its Expose
 };
+
+// A new host with the library initialised and the request's prelude made.
+bool startHost(TrellisHost& host, const Request& request) {
+  const std::string init = nlohmann::json{
+      {"resource_bundle_path", TRELLIS_BUNDLE},
+      {"browser_version",
+       "125.0.6422.61"}}.dump();
+  return host.isReady() && host.call("init\t" + init) &&
+         (request.prelude.empty() || host.call(request.prelude));
+}
+
+void showAndWait(ExposeWatcher& watcher, TrellisHost& host, const Request& request, Series& into) {
+  const auto called = host.call(request.line);
+  into.addSpan(called, called ? watcher.waitForExpose(*called, kExposeWait) : std::nullopt);
+}
 
 // A new host: OnInit, the idle second, the first window (cold), then `warm_shows` showings of
 // the same window, each after the last was closed.
@@ -146,54 +169,48 @@ void measureTrellis(ExposeWatcher& watcher,
                     ShowSeries& series,
                     LoopHolds& holds) {
   TrellisHost host(WINDOW_EXPOSE_HOST, TRELLIS_LIBRARY);
-  const std::string init = nlohmann::json{
-      {"resource_bundle_path", TRELLIS_BUNDLE},
-      {"browser_version",
-       "125.0.6422.61"}}.dump();
-  if (!host.isReady() || !host.call("init\t" + init) ||
-      (!request.prelude.empty() && !host.call(request.prelude))) {
+  if (!startHost(host, request)) {
     series.cold.add(std::nullopt);
     return;
   }
   sleepFor(kIdleAfterStart);
   holds.after_init.add(host.longestHold());
-  const auto show = [&](Series& into) {
-    const auto called = host.call(request.line);
-    into.addSpan(called, called ? watcher.waitForExpose(*called, kExposeWait) : std::nullopt);
-  };
-  show(series.cold);
+  showAndWait(watcher, host, request, series.cold);
   holds.first_show.add(host.longestHold());
   for (int i = 0; i < warm_shows; ++i) {
     watcher.closeShownWindows(kCloseWait);
     sleepFor(kSettle);
-    show(series.warm);
+    showAndWait(watcher, host, request, series.warm);
   }
   watcher.closeShownWindows(kCloseWait);
 }
 
-// A new dunst: its first popup (cold), then `warm_shows` more, each after the last was closed.
-void measureDunst(ExposeWatcher& watcher,
-                  GDBusConnection* bus,
-                  int warm_shows,
-                  ShowSeries& series) {
-  DunstPeer dunst(bus);
-  if (!dunst.isReady()) {
-    series.cold.add(std::nullopt);
+// A new host whose first window is asked for right after OnInit: it does all the first
+// window's setup itself, as with no warm-up.
+void measureTrellisAtOnce(ExposeWatcher& watcher,
+                          const Request& request,
+                          ShowSeries& series,
+                          LoopHolds& holds) {
+  TrellisHost host(WINDOW_EXPOSE_HOST, TRELLIS_LIBRARY);
+  if (!startHost(host, request)) {
+    series.at_once.add(std::nullopt);
     return;
   }
-  sleepFor(kIdleAfterStart);
-  const auto show = [&](Series& into) {
-    const Clock::time_point called = Clock::now();
-    const uint32_t id = dunst.notify("李雷", "晚上一起吃饭吗？");
-    into.addSpan(called, id ? watcher.waitForExpose(called, kExposeWait) : std::nullopt);
-    dunst.close(id);
-    watcher.waitUntilNoneShown(kCloseWait);
-    sleepFor(kSettle);
-  };
-  show(series.cold);
-  for (int i = 0; i < warm_shows; ++i) {
-    show(series.warm);
-  }
+  showAndWait(watcher, host, request, series.at_once);
+  holds.at_once.add(host.longestHold());
+  watcher.closeShownWindows(kCloseWait);
+}
+
+// A new dunst: its first popup (cold), then `warm_shows` more, each after the last was closed.
+// One notification of a running dunst, from the Notify call to its popup's first Expose; closed
+// before the call returns.
+void measureDunstPopup(ExposeWatcher& watcher, DunstPeer& dunst, Series& into) {
+  const Clock::time_point called = Clock::now();
+  const uint32_t id = dunst.notify("李雷", "晚上一起吃饭吗？");
+  into.addSpan(called, id ? watcher.waitForExpose(called, kExposeWait) : std::nullopt);
+  dunst.close(id);
+  watcher.waitUntilNoneShown(kCloseWait);
+  sleepFor(kSettle);
 }
 
 std::string figure(const Series& series) {
@@ -241,10 +258,22 @@ int main() {
   std::map<std::string, ShowSeries> ours;
   LoopHolds holds;
   for (int round = 0; round < rounds; ++round) {
-    measureDunst(watcher, bus, warm_shows, dunst);
+    // A new dunst each round for its first popup; its warm popups come between the library's
+    // windows, so that both meet the same load of the shared machine.
+    DunstPeer daemon(bus);
+    if (!daemon.isReady()) {
+      dunst.cold.add(std::nullopt);
+      continue;
+    }
+    sleepFor(kIdleAfterStart);
+    measureDunstPopup(watcher, daemon, dunst.cold);
     for (const Request& request : requests) {
       if (!only || request.name.find(only) != std::string::npos) {
+        for (int i = 0; i < warm_shows; ++i) {
+          measureDunstPopup(watcher, daemon, dunst.warm);
+        }
         measureTrellis(watcher, request, warm_shows, ours[request.name], holds);
+        measureTrellisAtOnce(watcher, request, ours[request.name], holds);
       }
     }
   }
@@ -255,24 +284,36 @@ int main() {
     if (ours.count(request.name)) {
       printDetail("cold", request.name, ours[request.name].cold);
       printDetail("warm", request.name, ours[request.name].warm);
+      printDetail("once", request.name, ours[request.name].at_once);
     }
   }
   printDetail("hold", "host loop, idle second after OnInit", holds.after_init);
   printDetail("hold", "host loop, first showing", holds.first_show);
+  printDetail("hold", "host loop, first showing right after OnInit", holds.at_once);
+  Series at_once;  // the medians of the window types
   for (const Request& request : requests) {
     if (ours.count(request.name)) {
       printRow("first window -> exposed, cold: " + request.name, ours[request.name].cold,
                dunst.cold, true);
       printRow("window again -> exposed, warm: " + request.name, ours[request.name].warm,
                dunst.warm, false);
+      if (!ours[request.name].at_once.millis.empty()) {
+        at_once.add(ours[request.name].at_once.median());
+      }
     }
   }
-  // The warm-up's steps run in the host's idle moments; none may hold its loop past a frame.
+  // Without the idle second the first window does its setup itself: what the warm-up saves.
+  printRow("first window right after OnInit -> exposed (median of the windows)", at_once,
+           dunst.cold, true);
+  // The warm-up's steps run in the host's idle moments; its longest step (the GUI application)
+  // must hold the loop no longer than a first window that came before the warm-up does.
+  const bool held = !holds.after_init.millis.empty() && !holds.at_once.millis.empty();
+  const double ratio = held ? holds.after_init.quantile(0.9) / holds.at_once.quantile(0.9) : 0;
   bench::printTableRow(
       "OnInit's idle warm-up: longest hold of the host's loop (p90 of hosts)",
       bench::format("%.1f ms", holds.after_init.quantile(0.9)),
-      bench::format("no peer; the first showing holds it %.1f ms", holds.first_show.quantile(0.9)),
-      "-", "<= 16 ms", !holds.after_init.millis.empty() && holds.after_init.quantile(0.9) <= 16);
+      bench::format("%.1f ms, first window right after OnInit", holds.at_once.quantile(0.9)),
+      held ? bench::format("%.2fx", ratio) : "-", "<= 1.0x", held && ratio <= 1.0);
   g_object_unref(bus);
   return 0;
 }

@@ -11,7 +11,7 @@ constexpr char kHold[] = "hold ";
 }  // namespace
 
 TrellisHost::TrellisHost(const std::string& host_program, const std::string& library)
-    : process_(host_program, {library}) {
+    : process_(host_program, {library}, {}, true) {
   ready_ =
       process_.started() &&
       !process_.waitForLine([](const std::string& line) { return line == "ready"; }, kAnswerWait)

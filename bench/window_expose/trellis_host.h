@@ -7,7 +7,8 @@
 #include "tests/support/child_process.h"
 
 // One browser stand-in process (window_expose_host) with libTrellis loaded; its calls are
-// made from its host thread while its main thread iterates a GLib main loop.
+// made from its host thread while its main thread iterates a GLib main loop. The library's log
+// lines (its error output) stay with the process's other output, off the benchmark's table.
 class TrellisHost {
  public:
   using Clock = std::chrono::steady_clock;

@@ -72,6 +72,7 @@ bool GesturePlatformX11::installTap(TapCallback callback, FrontFilter filter) {
   callback_ = std::move(callback);
   filter_ = std::move(filter);
   connection_ = std::move(connection);
+  window_lister_ = std::make_unique<platform::OnScreenWindowLister>(*connection_);
   grab_ = std::move(grab);
   active_window_ = std::make_unique<platform::ActiveWindowWatcher>(*connection_, [this] {
     front_.reset();
@@ -135,12 +136,11 @@ FrontApplication GesturePlatformX11::frontApplication() {
 
 std::optional<std::vector<WindowInfo>> GesturePlatformX11::onScreenWindowsAt(
     const QPointF& location) {
-  if (!connection_) {
+  if (!window_lister_) {
     return std::nullopt;
   }
-  const auto records = platform::listOnScreenWindows(
-      *connection_, platform::RootPoint{static_cast<int>(std::floor(location.x())),
-                                        static_cast<int>(std::floor(location.y()))});
+  const auto records = window_lister_->list(platform::RootPoint{
+      static_cast<int>(std::floor(location.x())), static_cast<int>(std::floor(location.y()))});
   if (!records) {
     return std::nullopt;
   }

@@ -7,6 +7,7 @@
 
 namespace platform {
 class ActiveWindowWatcher;
+class OnScreenWindowLister;
 class RightButtonGrab;
 class Workspace;
 class X11Connection;
@@ -56,6 +57,7 @@ class GesturePlatformX11 : public GesturePlatform {
   std::unique_ptr<platform::X11Connection> connection_;
   std::unique_ptr<platform::RightButtonGrab> grab_;
   std::unique_ptr<platform::ActiveWindowWatcher> active_window_;
+  std::unique_ptr<platform::OnScreenWindowLister> window_lister_;
   int64_t browser_pid_ = 0;
   std::unique_ptr<ui::OneShotTimer> xwayland_check_;
 };

@@ -65,6 +65,8 @@ TapDisposition GestureStateMachine::rightMouseDown(const MouseEvent& event) {
   // The overlay starts with the first drag: a plain click never needs it, and the press's
   // verdict, which the pointer waits for, does not wait for the overlay.
   overlay_started_ = false;
+  // Asked once a gesture: the drags, which come up to a thousand times a second, ask nothing.
+  main_frame_ = platform_.mainScreenFrame();
   recognizer_.setLastLocation(platform_.screenLocation(event.location));
   return TapDisposition::kSwallow;
 }
@@ -78,8 +80,7 @@ TapDisposition GestureStateMachine::rightMouseDragged(const MouseEvent& event) {
   }
   const GestureEvent gesture_event = toGestureEvent(event);
   if (mouseDraggedEvent) {
-    if (isEdgeToCentreJump(platform_.screenLocation(mouseDraggedEvent->location),
-                           gesture_event.location, platform_.mainScreenFrame())) {
+    if (isEdgeToCentreJump(last_drag_location_, gesture_event.location, main_frame_)) {
       // Abandoned without a replay: nothing of the gesture reaches anyone.
       mouseDownEvent.reset();
       mouseDraggedEvent.reset();
@@ -91,6 +92,7 @@ TapDisposition GestureStateMachine::rightMouseDragged(const MouseEvent& event) {
     mouseDraggedEvent.reset();
   }
   mouseDraggedEvent = event;
+  last_drag_location_ = gesture_event.location;
   if (!overlay_started_) {
     window_controller_.reinitWindow();
     window_controller_.handleMouseEvent(toGestureEvent(*mouseDownEvent));

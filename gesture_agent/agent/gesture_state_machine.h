@@ -51,18 +51,21 @@ class GestureStateMachine {
   void flushUnfinishedGesture();
   GestureEvent toGestureEvent(const MouseEvent& event) const;
 
+  // What a drag touches comes first, together.
   Delegate& delegate_;
   GesturePlatform& platform_;
   DirectionRecognizer& recognizer_;
   CanvasWindowController& window_controller_;
-  std::function<RuleList&()> rules_;
-
   // A gesture is in progress: drags and the release belong to it.
   bool shouldShow = false;
-  std::optional<MouseEvent> mouseDownEvent;
-  std::optional<MouseEvent> mouseDraggedEvent;
   // The overlay has been moved to the pointer's screen and given the press.
   bool overlay_started_ = false;
+  std::optional<MouseEvent> mouseDownEvent;
+  std::optional<MouseEvent> mouseDraggedEvent;
+  // mouseDraggedEvent's location in screen coordinates, and the main screen's frame at the press.
+  QPointF last_drag_location_;
+  QRectF main_frame_;
+  std::function<RuleList&()> rules_;
 };
 
 }  // namespace gesture

@@ -1,8 +1,5 @@
 #include "gesture_agent/overlay/canvas_view.h"
 
-#include <QFont>
-#include <QFontDatabase>
-#include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPaintEvent>
 #include <QPainter>
@@ -12,6 +9,7 @@
 #include <algorithm>
 
 #include "gesture_agent/overlay/canvas_settings.h"
+#include "gesture_agent/overlay/note_text_painter.h"
 #include "gesture_agent/rules/rule_list.h"
 #include "platform/ui/screen_geometry.h"
 
@@ -19,23 +17,10 @@ namespace gesture {
 namespace {
 
 constexpr char kNoActionNote[] = "无动作";
-constexpr double kNoteTextSize = 18;
-constexpr double kNoteMeasureSize = 21;
 constexpr double kNotePadding = 10;
 constexpr double kNoteCornerRadius = 5;
 const QColor kNoteStartColor(45, 151, 249);
 const QColor kNoteEndColor(71, 178, 251);
-
-// The system font at `size` points (the desktop's points are logical pixels).
-QFont systemFont(double size) {
-  QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-  font.setPixelSize(static_cast<int>(size));
-  return font;
-}
-
-QString qtText(const std::string& text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 }  // namespace
 
@@ -43,7 +28,26 @@ CanvasView::CanvasView(const CanvasSettings& settings, RulesSource rules, QWidge
     : QWidget(parent),
       settings_(settings),
       rules_(std::move(rules)),
-      trail_layer_(color_, 2.0 * static_cast<double>(radius_)) {}
+      trail_layer_(color_, 2.0 * static_cast<double>(radius_)) {
+  setNoteTextSource(std::make_unique<NoteTextPainter>());
+}
+
+CanvasView::~CanvasView() = default;
+
+void CanvasView::setNoteTextSource(std::unique_ptr<NoteTextSource> source) {
+  note_texts_ = std::move(source);
+  // A picture that was missing has come: the note can be drawn.
+  note_texts_->setReadyObserver([this] { changed(); });
+}
+
+void CanvasView::prepareNotes(std::vector<std::string> notes) {
+  notes.push_back(kNoActionNote);
+  note_texts_->prepare(notes, devicePixelRatioF());
+}
+
+const NoteTextPicture* CanvasView::notePicture(const std::string& text) const {
+  return note_texts_->find(text, devicePixelRatioF());
+}
 
 QPointF CanvasView::screenOrigin() const {
   const QRectF frame = ui::fromQtGlobal(QRectF(window()->geometry()));
@@ -55,7 +59,8 @@ QRectF CanvasView::toWidget(const QRectF& rect) const {
   return {rect.x(), height() - rect.y() - rect.height(), rect.width(), rect.height()};
 }
 
-void CanvasView::changed() {
+void CanvasView::reportChange() {
+  change_reported_ = true;
   if (content_observer_) {
     content_observer_();
   }
@@ -68,12 +73,6 @@ void CanvasView::mouseDown(const GestureEvent&) {
   points_.clear();
   trail_layer_.reset();
   points_.push_back(last_location_);
-}
-
-void CanvasView::mouseDragged(const GestureEvent& event) {
-  last_location_ = event.location - gesture_origin_;
-  points_.push_back(last_location_);
-  changed();
 }
 
 void CanvasView::mouseUp(const GestureEvent&) {
@@ -108,6 +107,7 @@ void CanvasView::paintEvent(QPaintEvent*) {
 }
 
 void CanvasView::drawRect(QPainter& painter) const {
+  change_reported_ = false;
   if (points_.size() < 2) {
     return;
   }
@@ -124,6 +124,7 @@ QImage CanvasView::renderContent() const {
 }
 
 QRegion CanvasView::drawnRegion() const {
+  change_reported_ = false;
   if (points_.size() < 2) {
     return {};
   }
@@ -133,7 +134,7 @@ QRegion CanvasView::drawnRegion() const {
     drawn = trail_layer_.region();
   }
   const std::string text = noteText();
-  if (!text.empty()) {
+  if (!text.empty() && notePicture(text)) {
     drawn += QRegion(noteOutline(text, last_location_).toFillPolygon().toPolygon());
   }
   return drawn;
@@ -158,7 +159,8 @@ std::string CanvasView::noteText() const {
 
 void CanvasView::drawNote(QPainter& painter, const QPointF& point) const {
   const std::string text = noteText();
-  if (text.empty()) {
+  const NoteTextPicture* picture = text.empty() ? nullptr : notePicture(text);
+  if (!picture) {
     return;
   }
   const QPainterPath outline = noteOutline(text, point);
@@ -169,16 +171,10 @@ void CanvasView::drawNote(QPainter& painter, const QPointF& point) const {
   gradient.setColorAt(0, kNoteStartColor);
   gradient.setColorAt(1, kNoteEndColor);
   painter.fillPath(outline, gradient);
-
-  const QString line = qtText(text);
-  const QFont font = systemFont(kNoteTextSize);
-  const QFontMetricsF metrics(font);
-  const double w = metrics.horizontalAdvance(line);
-  const double h = metrics.boundingRect(QRectF(0, 0, 1000, 1000), Qt::TextWordWrap, line).height();
-  const QRectF text_rect(box.x() + (box.width() - w) / 2, box.y() + (box.height() - h) / 2, w, h);
-  painter.setFont(font);
-  painter.setPen(Qt::white);
-  painter.drawText(text_rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, line);
+  const QSizeF& text_size = picture->text_size;
+  painter.drawImage(QPointF(box.x() + (box.width() - text_size.width()) / 2,
+                            box.y() + (box.height() - text_size.height()) / 2),
+                    picture->glyphs);
   painter.restore();
 }
 
@@ -189,8 +185,8 @@ QPainterPath CanvasView::noteOutline(const std::string& text, const QPointF& poi
 }
 
 QSizeF CanvasView::getNoteSize(const std::string& text) const {
-  const double width =
-      QFontMetricsF(systemFont(kNoteMeasureSize)).horizontalAdvance(qtText(text)) + kNotePadding;
+  const NoteTextPicture* picture = notePicture(text);
+  const double width = (picture ? picture->box_width : 0) + kNotePadding;
   return {note_min_size_.width() < width ? width : note_min_size_.width(), note_min_size_.height()};
 }
 

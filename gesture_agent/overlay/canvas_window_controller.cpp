@@ -56,20 +56,6 @@ QRectF CanvasWindowController::getCurrentScreen() const {
   return ui::mainScreenFrame();
 }
 
-void CanvasWindowController::handleMouseEvent(const GestureEvent& event) {
-  switch (event.type) {
-    case GestureEvent::Type::kRightMouseDown:
-      canvas_->mouseDown(event);
-      break;
-    case GestureEvent::Type::kRightMouseUp:
-      canvas_->mouseUp(event);
-      break;
-    case GestureEvent::Type::kRightMouseDragged:
-      canvas_->mouseDragged(event);
-      break;
-  }
-}
-
 void CanvasWindowController::handleScreenParametersChange() {
   const QRectF main_frame = ui::mainScreenFrame();
   window_->setFrame(main_frame);

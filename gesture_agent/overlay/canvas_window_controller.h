@@ -30,8 +30,20 @@ class CanvasWindowController {
   // Frame of the first screen (in the system's order) holding the pointer, else the main
   // screen's.
   QRectF getCurrentScreen() const;
-  // Press, drag and release of the gesture go to the canvas.
-  void handleMouseEvent(const GestureEvent& event);
+  // Press, drag and release of the gesture go to the canvas. Inline: it runs for every drag.
+  void handleMouseEvent(const GestureEvent& event) {
+    switch (event.type) {
+      case GestureEvent::Type::kRightMouseDown:
+        canvas_->mouseDown(event);
+        break;
+      case GestureEvent::Type::kRightMouseUp:
+        canvas_->mouseUp(event);
+        break;
+      case GestureEvent::Type::kRightMouseDragged:
+        canvas_->mouseDragged(event);
+        break;
+    }
+  }
   // The screens changed: the overlay covers the main screen again.
   void handleScreenParametersChange();
   void writeDirection(const std::string& direction);

@@ -11,6 +11,7 @@
 
 #include "gesture_agent/overlay/canvas_settings.h"
 #include "gesture_agent/overlay/canvas_window.h"
+#include "gesture_agent/overlay/note_text_painter.h"
 #include "gesture_agent/rules/apple_scripts_list.h"
 #include "gesture_agent/rules/rule_list.h"
 #include "gesture_agent/test_support/recording_action_services.h"
@@ -22,6 +23,8 @@ namespace gesture {
 namespace {
 
 using Type = GestureEvent::Type;
+
+const std::string kLongNote = "恢复上次关闭的标签";
 
 struct Switches : CanvasSettings {
   bool path = true;
@@ -190,6 +193,62 @@ TEST_F(CanvasTest, NoteTextFollowsTheFirstMatchingRule) {
       EXPECT_EQ(width, 0) << c.direction;
     }
   }
+}
+
+// White glyph pixels inside a rectangle of the image (top-left image coordinates).
+int whitePixels(const QImage& image, const QRect& area) {
+  int count = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    for (int x = area.left(); x <= area.right(); ++x) {
+      const QRgb pixel = image.pixel(x, y);
+      count += qRed(pixel) > 220 && qGreen(pixel) > 220 && qBlue(pixel) > 220 ? 1 : 0;
+    }
+  }
+  return count;
+}
+
+// Note texts that are handed over when the test says so, as a helper process sends them.
+class HeldNoteTexts : public NoteTextSource {
+ public:
+  // NoteTextSource:
+  const NoteTextPicture* find(const std::string& text, double ratio) override {
+    return handed_ ? painter_.find(text, ratio) : nullptr;
+  }
+  void prepare(const std::vector<std::string>&, double) override {}
+
+  void hand() {
+    handed_ = true;
+    tellReady();
+  }
+
+ private:
+  bool handed_ = false;
+  NoteTextPainter painter_;
+};
+
+TEST_F(CanvasTest, NoteWaitsForItsTextAndIsDrawnWithItOnceItComes) {
+  switches_.path = false;
+  auto held = std::make_unique<HeldNoteTexts>();
+  HeldNoteTexts& texts = *held;
+  canvas().setNoteTextSource(std::move(held));
+  int changes = 0;
+  canvas().setContentObserver([&] { ++changes; });
+  drag({100, 100}, {{110, 100}});
+  controller_.writeDirection("DL");
+  const int row = static_cast<int>(height() - 120);
+  EXPECT_EQ(drawnBoxWidth(canvas().renderContent(), row, 110), 0);
+  EXPECT_TRUE(canvas().drawnRegion().isEmpty());
+
+  changes = 0;
+  texts.hand();
+  EXPECT_EQ(changes, 1) << "the window hears that there is a note to show now";
+  const QImage image = canvas().renderContent();
+  const double width = canvas().getNoteSize(kLongNote).width();
+  EXPECT_GT(width, 70);
+  EXPECT_NEAR(drawnBoxWidth(image, row, 110), width, 1.0);
+  EXPECT_FALSE(canvas().drawnRegion().isEmpty());
+  const int top = static_cast<int>(height() - 140);
+  EXPECT_GT(whitePixels(image, QRect(110, top, static_cast<int>(width), 40)), 20);
 }
 
 TEST_F(CanvasTest, NoteSizeHasAMinimumAndGrowsWithTheText) {

@@ -2,6 +2,7 @@
 
 #include <QPointF>
 
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -18,8 +19,15 @@ class DirectionRecognizer {
 
   explicit DirectionRecognizer(DirectionWriter writer = {});
 
-  // Feeds the location of a drag or release in screen coordinates.
-  void updateDirections(const QPointF& location);
+  // Feeds the location of a drag or release in screen coordinates. Inline: it runs for every
+  // drag, and most drags take no step.
+  void updateDirections(const QPointF& location) {
+    const double dx = location.x() - last_location_.x();
+    const double dy = location.y() - last_location_.y();
+    if (std::fabs(dx) + std::fabs(dy) >= kStepDistance) {
+      takeStep(location, dx, dy);
+    }
+  }
   // Appends `letter` unless it repeats the last one.
   void addDirection(char letter);
 
@@ -32,6 +40,12 @@ class DirectionRecognizer {
   void setLastLocation(const QPointF& location) { last_location_ = location; }
 
  private:
+  // Movement from the anchor, |dx| + |dy|, that makes one direction step.
+  static constexpr double kStepDistance = 24.0;
+
+  // A step of (dx, dy) from the anchor to `location`.
+  void takeStep(const QPointF& location, double dx, double dy);
+
   DirectionWriter writer_;
   std::string direction_;
   QPointF last_location_;

@@ -56,6 +56,8 @@ constexpr DefaultShortcut kDefaultShortcuts[] = {
     {"UR", platform::keys::kTab, platform::keys::kControlMask, "后一个标签页"},
 };
 
+constexpr char kHomePageNote[] = "打开Zelk生活";
+
 }  // namespace
 
 RuleList::RuleList(ActionServices& services, AppleScriptsList& scripts)
@@ -95,6 +97,15 @@ bool RuleList::initWithNsData(std::string_view blob) {
   return true;
 }
 
+std::vector<std::string> RuleList::defaultNotes() {
+  std::vector<std::string> notes;
+  for (const DefaultShortcut& rule : kDefaultShortcuts) {
+    notes.emplace_back(rule.note);
+  }
+  notes.emplace_back(kHomePageNote);
+  return notes;
+}
+
 void RuleList::initData(const std::string& application_name) {
   clear();
   for (const DefaultShortcut& rule : kDefaultShortcuts) {
@@ -103,7 +114,7 @@ void RuleList::initData(const std::string& application_name) {
   // The browser opens the page through its desktop entry, as the desktop would open it; no
   // shell ever sees the name or the address.
   addOpenPageRule("LDRDL", application_name, platform::Settings::instance().text("kHomePageUrl"),
-                  std::string("打开Zelk生活"));
+                  std::string(kHomePageNote));
 }
 
 void RuleList::addRule(const std::string& direction,

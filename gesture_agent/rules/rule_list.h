@@ -40,6 +40,8 @@ class RuleList {
   // The agent's list: the desktop's services and the shared scripts, filled with the defaults on
   // first use with the application name the source gives at that moment.
   static RuleList& sharedRulesList();
+  // The notes of the default rules (initData), known without making a list.
+  static std::vector<std::string> defaultNotes();
   // Where the shared list asks for the browser's application name (the agent's setting).
   static void setApplicationNameSource(std::function<std::string()> source);
 

@@ -20,10 +20,6 @@ namespace {
 // mkstemp's ".XXXXXX", and a name of the longest length must still have one within NAME_MAX.
 constexpr size_t kTemporaryNameKept = 200;
 
-// Bytes written before they are handed to the disk: enough for large, efficient requests, few
-// enough that the final sync is short.
-constexpr uint64_t kWritebackStretch = 64 * 1024 * 1024;
-
 // A hidden sibling of `path` for mkstemp, never longer than the file system allows.
 std::string temporarySiblingTemplate(const std::string& path) {
   const size_t slash = path.rfind('/');
@@ -116,8 +112,6 @@ bool AtomicFileWriter::open() {
     ::unlink(std::exchange(temporary_, std::string()).c_str());
     return fail(ECANCELED);
   }
-  written_ = 0;
-  handed_to_disk_ = 0;
   return true;
 }
 
@@ -134,20 +128,8 @@ bool AtomicFileWriter::write(std::string_view bytes) {
       return fail(n < 0 ? errno : ENOSPC);
     }
     bytes.remove_prefix(static_cast<size_t>(n));
-    written_ += static_cast<uint64_t>(n);
-  }
-  if (written_ - handed_to_disk_ >= kWritebackStretch) {
-    handWrittenStretchToDisk();
   }
   return true;
-}
-
-void AtomicFileWriter::handWrittenStretchToDisk() {
-  // Starts the writeback without waiting for it. File systems without it (or a pipe) refuse, and
-  // commit's sync then does all the work.
-  ::sync_file_range(fd_, static_cast<off_t>(handed_to_disk_),
-                    static_cast<off_t>(written_ - handed_to_disk_), SYNC_FILE_RANGE_WRITE);
-  handed_to_disk_ = written_;
 }
 
 bool AtomicFileWriter::commit() {

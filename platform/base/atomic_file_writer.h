@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -9,9 +8,7 @@ namespace platform {
 // A file written in pieces through a hidden temporary sibling in its folder and renamed into
 // place by commit(), so that its name never holds a half-written file and whatever lay under the
 // name before stays whole until then. The sibling is removed by discard(), by the destructor when
-// nothing was committed, and when the process (or the library) ends. Written stretches are handed
-// to the disk as the file grows, so that a large file neither fills memory with dirty pages nor
-// leaves commit a long sync. One thread at a time.
+// nothing was committed, and when the process (or the library) ends. One thread at a time.
 class AtomicFileWriter {
  public:
   explicit AtomicFileWriter(std::string path);
@@ -37,14 +34,11 @@ class AtomicFileWriter {
 
  private:
   bool fail(int error);
-  void handWrittenStretchToDisk();
 
   const std::string path_;
   std::string temporary_;
   int fd_ = -1;
   int error_ = 0;
-  uint64_t written_ = 0;
-  uint64_t handed_to_disk_ = 0;
 };
 
 }  // namespace platform

@@ -56,7 +56,6 @@ TEST_F(AtomicFileWriterTest, PiecesTakeTheNameOnlyOnCommit) {
   ASSERT_TRUE(file.open());
   std::string expected;
   for (int i = 0; i < 40; ++i) {
-    // Past the stretch handed to the disk on the way.
     const std::string piece(1 << 20, static_cast<char>('a' + i % 26));
     ASSERT_TRUE(file.write(piece));
     expected += piece;

@@ -5,9 +5,12 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
 #include <QWidget>
 
 #include <cmath>
+#include <map>
+#include <tuple>
 
 #include "platform/ui/compositing_watch.h"
 #include "platform/ui/window_geometry.h"
@@ -61,6 +64,30 @@ class OutlineEdge : public QWidget {
     painter.drawPath(roundedPath(content.adjusted(0.5, 0.5, -0.5, -0.5), radius));
   }
 };
+
+// The shape of a rounded window of `size`, made once per size and radius: windows are shown
+// again and again at the sizes of a few dialogs, and a bitmap scanned into a region at every
+// showing was much of the showing's own work. Main thread.
+QRegion roundedShape(const QSize& size, double radius) {
+  static constexpr size_t kMaxShapes = 32;
+  static std::map<std::tuple<int, int, double>, QRegion> shapes;
+  const auto key = std::make_tuple(size.width(), size.height(), radius);
+  if (auto found = shapes.find(key); found != shapes.end()) {
+    return found->second;
+  }
+  QBitmap shape(size);
+  shape.fill(Qt::color0);
+  QPainter painter(&shape);
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(Qt::color1);
+  painter.drawPath(roundedPath(QRectF(QPointF(0, 0), QSizeF(size)), radius));
+  painter.end();
+  if (shapes.size() >= kMaxShapes) {
+    shapes.clear();
+  }
+  return shapes.emplace(key, QRegion(shape)).first->second;
+}
 
 class WindowOutline : public QObject {
  public:
@@ -125,15 +152,7 @@ class WindowOutline : public QObject {
       window_->clearMask();
       return;
     }
-    QBitmap shape(window_->size());
-    shape.fill(Qt::color0);
-    QPainter painter(&shape);
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::color1);
-    painter.drawPath(roundedPath(QRectF(window_->rect()), radius_));
-    painter.end();
-    window_->setMask(shape);
+    window_->setMask(roundedShape(window_->size(), radius_));
   }
 
   QWidget* window_;

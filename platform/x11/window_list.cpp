@@ -91,10 +91,74 @@ class PropertyRequest {
   xcb_get_property_cookie_t cookie_;
 };
 
-}  // namespace
+// The atoms of a listing.
+struct ListAtoms {
+  explicit ListAtoms(X11Connection& connection)
+      : stacking(atom(connection, "_NET_CLIENT_LIST_STACKING")),
+        supported(atom(connection, "_NET_SUPPORTED")),
+        frame_extents(atom(connection, "_NET_FRAME_EXTENTS")),
+        state(atom(connection, "_NET_WM_STATE")),
+        type(atom(connection, "_NET_WM_WINDOW_TYPE")),
+        hidden(atom(connection, "_NET_WM_STATE_HIDDEN")),
+        above(atom(connection, "_NET_WM_STATE_ABOVE")),
+        below(atom(connection, "_NET_WM_STATE_BELOW")),
+        desktop_type(atom(connection, "_NET_WM_WINDOW_TYPE_DESKTOP")),
+        dock_type(atom(connection, "_NET_WM_WINDOW_TYPE_DOCK")) {}
 
-std::optional<std::vector<WindowRecord>> listOnScreenWindows(X11Connection& connection,
-                                                             std::optional<RootPoint> under) {
+  static xcb_atom_t atom(X11Connection& connection, const char* name) {
+    return static_cast<xcb_atom_t>(connection.atom(name));
+  }
+
+  xcb_atom_t stacking, supported, frame_extents, state, type, hidden, above, below, desktop_type,
+      dock_type;
+};
+
+// What decides whether a window is listed and where it lies, asked for at once.
+struct Candidate {
+  Candidate(xcb_connection_t* reader,
+            xcb_window_t window,
+            xcb_window_t root,
+            const ListAtoms& atoms)
+      : window(window),
+        attributes(xcb_get_window_attributes(reader, window)),
+        geometry(xcb_get_geometry(reader, window)),
+        origin(xcb_translate_coordinates(reader, window, root, 0, 0)),
+        extents(reader, window, atoms.frame_extents, XCB_ATOM_CARDINAL),
+        state(reader, window, atoms.state, XCB_ATOM_ATOM),
+        types(reader, window, atoms.type, XCB_ATOM_ATOM) {}
+
+  // Answers that will not be read are still collected.
+  void discard(xcb_connection_t* reader) const {
+    xcb_discard_reply(reader, attributes.sequence);
+    xcb_discard_reply(reader, geometry.sequence);
+    xcb_discard_reply(reader, origin.sequence);
+  }
+
+  xcb_window_t window;
+  xcb_get_window_attributes_cookie_t attributes;
+  xcb_get_geometry_cookie_t geometry;
+  xcb_translate_coordinates_cookie_t origin;
+  PropertyRequest extents;
+  PropertyRequest state;
+  PropertyRequest types;
+};
+
+// Asks for the places of the windows of a stacking list (bottom to top), front to back.
+void askPlaces(xcb_connection_t* reader,
+               const std::vector<uint32_t>& stacking,
+               xcb_window_t root,
+               const ListAtoms& atoms,
+               std::vector<Candidate>& candidates) {
+  candidates.reserve(stacking.size());
+  for (auto it = stacking.rbegin(); it != stacking.rend(); ++it) {
+    candidates.emplace_back(reader, *it, root, atoms);
+  }
+}
+
+// `remembered`, when given, holds the stacking list of the last listing and is given this one's.
+std::optional<std::vector<WindowRecord>> listWindows(X11Connection& connection,
+                                                     std::optional<RootPoint> under,
+                                                     std::vector<uint32_t>* remembered) {
   xcb_connection_t* reader = connection.readerConnection();
   if (!reader) {
     return std::nullopt;
@@ -103,44 +167,34 @@ std::optional<std::vector<WindowRecord>> listOnScreenWindows(X11Connection& conn
   const auto atom = [&](const char* name) {
     return static_cast<xcb_atom_t>(connection.atom(name));
   };
-  const xcb_atom_t stacking_atom = atom("_NET_CLIENT_LIST_STACKING");
-  const xcb_atom_t state_atom = atom("_NET_WM_STATE");
-  const xcb_atom_t type_atom = atom("_NET_WM_WINDOW_TYPE");
-  const xcb_atom_t hidden = atom("_NET_WM_STATE_HIDDEN");
-  const xcb_atom_t above = atom("_NET_WM_STATE_ABOVE");
-  const xcb_atom_t below = atom("_NET_WM_STATE_BELOW");
-  const xcb_atom_t desktop_type = atom("_NET_WM_WINDOW_TYPE_DESKTOP");
-  const xcb_atom_t dock_type = atom("_NET_WM_WINDOW_TYPE_DOCK");
+  const ListAtoms atoms(connection);
 
   // One round trip for the list, one for every window's place, one for the details of the
-  // windows that are kept: Xlib would wait for each of these answers on its own.
-  PropertyRequest supported(reader, root, atom("_NET_SUPPORTED"), XCB_ATOM_ATOM);
-  PropertyRequest stacking_request(reader, root, stacking_atom, XCB_ATOM_WINDOW);
-  if (!contains(supported.items(), stacking_atom)) {
-    return std::nullopt;
-  }
-  const std::vector<uint32_t> stacking = stacking_request.items();
-
-  struct Candidate {
-    xcb_window_t window;
-    xcb_get_window_attributes_cookie_t attributes;
-    xcb_get_geometry_cookie_t geometry;
-    xcb_translate_coordinates_cookie_t origin;
-    PropertyRequest extents;
-    PropertyRequest state;
-    PropertyRequest types;
-  };
+  // windows that are kept: Xlib would wait for each of these answers on its own. The places of
+  // the windows listed last time go out with the list, and serve when it has not changed.
+  PropertyRequest supported(reader, root, atoms.supported, XCB_ATOM_ATOM);
+  PropertyRequest stacking_request(reader, root, atoms.stacking, XCB_ATOM_WINDOW);
   std::vector<Candidate> candidates;
-  candidates.reserve(stacking.size());
-  // The list runs bottom to top.
-  for (auto it = stacking.rbegin(); it != stacking.rend(); ++it) {
-    const xcb_window_t window = *it;
-    candidates.push_back(
-        {window, xcb_get_window_attributes(reader, window), xcb_get_geometry(reader, window),
-         xcb_translate_coordinates(reader, window, root, 0, 0),
-         PropertyRequest(reader, window, atom("_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL),
-         PropertyRequest(reader, window, state_atom, XCB_ATOM_ATOM),
-         PropertyRequest(reader, window, type_atom, XCB_ATOM_ATOM)});
+  if (remembered) {
+    askPlaces(reader, *remembered, root, atoms, candidates);
+  }
+  const bool listed = contains(supported.items(), atoms.stacking);
+  const std::vector<uint32_t> stacking =
+      listed ? stacking_request.items() : std::vector<uint32_t>();
+  if (!remembered || stacking != *remembered) {
+    for (const Candidate& guessed : candidates) {
+      guessed.discard(reader);
+    }
+    candidates.clear();
+    if (remembered) {
+      *remembered = stacking;
+    }
+    if (!listed) {
+      return std::nullopt;
+    }
+    askPlaces(reader, stacking, root, atoms, candidates);
+  } else if (!listed) {
+    return std::nullopt;
   }
 
   struct Kept {
@@ -175,7 +229,7 @@ std::optional<std::vector<WindowRecord>> listOnScreenWindows(X11Connection& conn
     const std::vector<uint32_t> extents = candidate.extents.items();
     const std::vector<uint32_t> state = candidate.state.items();
     const std::vector<uint32_t> types = candidate.types.items();
-    if (!viewable || contains(state, hidden) || contains(types, desktop_type)) {
+    if (!viewable || contains(state, atoms.hidden) || contains(types, atoms.desktop_type)) {
       continue;
     }
     if (extents.size() == 4) {
@@ -192,11 +246,11 @@ std::optional<std::vector<WindowRecord>> listOnScreenWindows(X11Connection& conn
                   under->x >= record.x + record.width || under->y >= record.y + record.height)) {
       continue;
     }
-    if (contains(types, dock_type)) {
+    if (contains(types, atoms.dock_type)) {
       record.layer = kLayerDock;
-    } else if (contains(state, above)) {
+    } else if (contains(state, atoms.above)) {
       record.layer = kLayerAbove;
-    } else if (contains(state, below)) {
+    } else if (contains(state, atoms.below)) {
       record.layer = kLayerBelow;
     }
     const xcb_window_t window = candidate.window;
@@ -239,6 +293,20 @@ std::optional<std::vector<WindowRecord>> listOnScreenWindows(X11Connection& conn
     windows.push_back(std::move(record));
   }
   return windows;
+}
+
+}  // namespace
+
+std::optional<std::vector<WindowRecord>> listOnScreenWindows(X11Connection& connection,
+                                                             std::optional<RootPoint> under) {
+  return listWindows(connection, under, nullptr);
+}
+
+OnScreenWindowLister::OnScreenWindowLister(X11Connection& connection) : connection_(connection) {}
+
+std::optional<std::vector<WindowRecord>> OnScreenWindowLister::list(
+    std::optional<RootPoint> under) {
+  return listWindows(connection_, under, &last_stacking_);
 }
 
 namespace {

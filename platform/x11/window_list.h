@@ -43,6 +43,21 @@ std::optional<std::vector<WindowRecord>> listOnScreenWindows(
     X11Connection& connection,
     std::optional<RootPoint> under = std::nullopt);
 
+// Lists the on-screen windows as listOnScreenWindows does, again and again (at every press): the
+// places of the windows it listed last time are asked for together with the stacking list and
+// serve when the list is unchanged, so that a desktop whose windows stayed put answers in one
+// round trip fewer. Owned by the thread that uses the connection's reader.
+class OnScreenWindowLister {
+ public:
+  explicit OnScreenWindowLister(X11Connection& connection);
+
+  std::optional<std::vector<WindowRecord>> list(std::optional<RootPoint> under = std::nullopt);
+
+ private:
+  X11Connection& connection_;
+  std::vector<uint32_t> last_stacking_;  // bottom to top, as the window manager lists it
+};
+
 // Whether a top-level window, or a window inside a window manager's frame, says it belongs to
 // process `pid` (_NET_WM_PID), mapped or not.
 bool hasWindowOfProcess(X11Connection& connection, int64_t pid);

@@ -146,5 +146,53 @@ TEST_F(WindowListTest, OnlyWindowsUnderThePointAreListedWhenOneIsGiven) {
                            [](const WindowRecord& r) { return r.title == "right"; }));
 }
 
+// What a listing says of each window, in its order.
+std::vector<std::string> describe(const std::optional<std::vector<WindowRecord>>& windows) {
+  std::vector<std::string> lines;
+  for (const WindowRecord& r : windows.value_or(std::vector<WindowRecord>())) {
+    lines.push_back(std::to_string(r.window) + " " + r.title + " " + std::to_string(r.x) + "," +
+                    std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
+                    std::to_string(r.height) + " layer " + std::to_string(r.layer));
+  }
+  return lines;
+}
+
+// The lister asks for the last listing's windows ahead; whatever changed since, it answers what
+// a fresh listing answers.
+TEST_F(WindowListTest, ListerAnswersAsAFreshListingAfterEveryChange) {
+  OnScreenWindowLister lister(*connection_);
+  X11TestWindow first(100, 100, 300, 200, "first");
+  X11TestWindow second(150, 150, 300, 200, "second");
+  ASSERT_TRUE(first.waitMapped() && second.waitMapped());
+  second.activate();
+  waitForTopmost({second.window(), first.window()});
+  const auto sameAsFresh = [&](const char* step) {
+    // Twice: once after the change, once with the list it left behind.
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_EQ(describe(lister.list()), describe(listOnScreenWindows(*connection_))) << step;
+    }
+  };
+  sameAsFresh("two windows");
+  first.activate();
+  waitForTopmost({first.window(), second.window()});
+  sameAsFresh("the other raised");
+  XMoveWindow(second.display(), second.window(), 400, 300);
+  XFlush(second.display());
+  runMainLoopUntil([] { return false; }, 300);
+  sameAsFresh("one moved");
+  first.setTitle("renamed");
+  runMainLoopUntil([] { return false; }, 100);
+  sameAsFresh("one renamed");
+  XUnmapWindow(first.display(), first.window());
+  XFlush(first.display());
+  waitForTopmost({second.window()});
+  sameAsFresh("one unmapped");
+  X11TestWindow third(200, 200, 100, 100, "third");
+  ASSERT_TRUE(third.waitMapped());
+  third.activate();
+  waitForTopmost({third.window()});
+  sameAsFresh("a new one");
+}
+
 }  // namespace
 }  // namespace platform

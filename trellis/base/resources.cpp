@@ -56,16 +56,14 @@ QSizeF textSize(const std::string& text, int font_size, bool bold) {
   return {metrics.horizontalAdvance(line), metrics.height()};
 }
 
-}  // namespace
-
-std::optional<std::string> getResourceUrl(const std::string& name) {
+// The file of a resource in the bundle, or none (logged); a name never walks out of the bundle.
+std::optional<std::string> resourcePath(const std::string& name) {
   const std::string bundle = ResourceBundle::path();
-  // Resources are the bundle's own files: a name never walks out of it.
   const bool plain_name = !name.empty() && name.find('/') == std::string::npos && name != "..";
   std::error_code error;
   const auto path = std::filesystem::path(bundle) / name;
   if (!bundle.empty() && plain_name && std::filesystem::is_regular_file(path, error)) {
-    return QUrl::fromLocalFile(QString::fromStdString(path.string())).toString().toStdString();
+    return path.string();
   }
   platform::logf(
       "!!!getImage failed! TrellisResources.bundle path is %s,resourcename = %s, resourcePath is "
@@ -74,13 +72,22 @@ std::optional<std::string> getResourceUrl(const std::string& name) {
   return std::nullopt;
 }
 
+}  // namespace
+
+std::optional<std::string> getResourceUrl(const std::string& name) {
+  const auto path = resourcePath(name);
+  if (!path) {
+    return std::nullopt;
+  }
+  return QUrl::fromLocalFile(QString::fromStdString(*path)).toString().toStdString();
+}
+
 QImage getImageBasedName(const std::string& name) {
   TRELLIS_ASSERT_MAIN_THREAD();
-  auto url = getResourceUrl(name);
-  if (!url) {
-    return {};
-  }
-  return decodeBundleImage(QUrl(QString::fromStdString(*url)).toLocalFile());
+  // The file's path as it is, without the round trip through a URL: windows look up their
+  // images on every showing.
+  const auto path = resourcePath(name);
+  return path ? decodeBundleImage(QString::fromStdString(*path)) : QImage();
 }
 
 QImage getImage(const std::string& name) {

@@ -16,6 +16,7 @@
 #include "platform/base/idle_steps.h"
 #include "platform/ui/application.h"
 #include "platform/ui/compositing_watch.h"
+#include "platform/ui/font_configuration.h"
 #include "platform/ui/system_font.h"
 #include "trellis/base/resource_bundle.h"
 #include "trellis/base/resources.h"
@@ -42,8 +43,19 @@ bool hasGuiApplication() {
 }
 
 bool createApplication() {
-  if (ui::ensureApplication() && hasGuiApplication()) {
+  ui::ensureApplication();
+  return false;
+}
+
+bool createStyle() {
+  if (hasGuiApplication()) {
     QApplication::style();
+  }
+  return false;
+}
+
+bool watchCompositing() {
+  if (hasGuiApplication()) {
     ui::CompositingWatch::instance();
   }
   return false;
@@ -125,7 +137,11 @@ void warmUpFirstShow() {
 }
 
 void runFirstShowWarmUp(std::function<void()> done) {
-  std::vector<std::function<bool()>> steps = {&createApplication, &populateFontDatabase};
+  // Off the host's loop altogether: the font configuration's files, read before the font
+  // database step needs them.
+  ui::loadFontConfigurationInBackground();
+  std::vector<std::function<bool()>> steps = {&createApplication, &createStyle, &watchCompositing,
+                                              &populateFontDatabase};
   for (const TextStyle& style : kTextStyles) {
     steps.emplace_back([style] { return layOutText(style); });
   }

@@ -161,5 +161,19 @@ TEST_F(WindowCornersX11Test, CornersShowTheDesktopWithAndWithoutACompositingMana
   expectCornersShowTheDesktop("after the compositing manager ended");
 }
 
+TEST_F(WindowCornersX11Test, CornersStayRoundWhenTheWindowIsShownAgainAfterClosing) {
+  expectCornersShowTheDesktop("first showing");
+  // Closing gives up the native window; the next showing makes a new one, which must get the
+  // shape as well.
+  window()->close();
+  ASSERT_TRUE(platform::runMainLoopUntil([&] { return !window()->isVisible(); }, 5000));
+  WndParam param{};
+  param.x = 400;
+  param.y = 400;
+  controller_->show(&param, "{}", nullptr, nullptr);
+  ASSERT_TRUE(ui::test::waitUntilExposed(*window()));
+  expectCornersShowTheDesktop("shown again");
+}
+
 }  // namespace
 }  // namespace trellis
