@@ -168,7 +168,9 @@ TEST_F(DownloadTaskTest, AnAnnouncedLengthCommitsNoMemory) {
   platform::runMainLoopUntil([] { return false; }, 700);  // while the server stalls
   const size_t during = residentBytes();
   ASSERT_EQ(reports.sizes, std::vector<int64_t>{int64_t{2} << 30});
-  EXPECT_LT(during - before, size_t{256} << 20) << "resident grew by " << (during - before);
+  // Resident memory may also shrink meanwhile: only growth counts.
+  const size_t growth = during > before ? during - before : 0;
+  EXPECT_LT(growth, size_t{256} << 20) << "resident grew by " << growth;
   ASSERT_TRUE(
       platform::runMainLoopUntil([&] { return task->connection() == nullptr; }, kDeadlineMs));
 }
