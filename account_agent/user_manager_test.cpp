@@ -111,7 +111,6 @@ class UserManagerTest : public testing::Test {
 
   Handler profile_ = answer(200, kProfileBody);
   Handler groups_ = answer(200, kGroupBody);
-  test_support::LoopbackHttpServer server_;
 
  private:
   void route(const std::string& path, Handler handler) {
@@ -126,6 +125,11 @@ class UserManagerTest : public testing::Test {
 
   std::mutex mutex_;
   std::vector<Seen> seen_;
+
+ protected:
+  // Last, so that it goes first: its handler threads use the handlers and records above until
+  // it has stopped them.
+  test_support::LoopbackHttpServer server_;
 };
 
 TEST_F(UserManagerTest, AnswersOnTheMainThreadWithBothBodiesAndTheRequestHeaders) {

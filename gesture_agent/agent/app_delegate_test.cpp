@@ -17,6 +17,7 @@
 #include "platform/desktop/test_support/scoped_environment.h"
 #include "platform/desktop/workspace.h"
 #include "platform/ipc/distributed_notification_center.h"
+#include "tests/support/test_child.h"
 
 namespace gesture {
 namespace {
@@ -195,11 +196,7 @@ TEST_F(AppDelegateTest, EndOfTheBrowsersProcessEndsTheAgent) {
   ASSERT_TRUE(platform::writeFileAtomically(
       (root / "applications/org.example.TestBrowser.desktop").string(),
       "[Desktop Entry]\nType=Application\nExec=sleep 1006\n"));
-  const pid_t browser = fork();
-  if (browser == 0) {
-    execlp("sleep", "sleep", "1006", nullptr);
-    _exit(127);
-  }
+  const pid_t browser = test_support::startTestProgram("sleep", {"1006"});
   ASSERT_TRUE(platform::runMainLoopUntil(
       [&] { return workspace_.identifierOfProcess(browser) == "org.example.TestBrowser"; }, 5000));
   configure(R"({"bundle_name":"org.example.TestBrowser"})");
@@ -248,11 +245,7 @@ TEST_F(AppDelegateTest, TheBrowsersProcessIsTheBrowserWhateverItsIdentifier) {
 
 TEST_F(AppDelegateTest, AProcessYoungerThanTheAgentIsNotTheBrowser) {
   // The browser starts the agent: a younger process under its number means the browser ended.
-  const pid_t younger = fork();
-  if (younger == 0) {
-    execlp("sleep", "sleep", "1010", nullptr);
-    _exit(127);
-  }
+  const pid_t younger = test_support::startTestProgram("sleep", {"1010"});
   platform::LogCapture log;
   delegate_->setBrowserProcess(younger);
   delegate_->applicationDidFinishLaunching();

@@ -8,7 +8,6 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QProcess>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -25,6 +24,7 @@
 #include "platform/base/main_thread.h"
 #include "platform/ui/screen_geometry.h"
 #include "platform/ui/test_support/window_exposure.h"
+#include "tests/support/test_child.h"
 
 // Xlib last: its macros clash with Qt's names.
 #include <X11/Xlib.h>
@@ -207,7 +207,7 @@ TEST_F(CanvasWindowX11Test, ClicksOnTheDrawnTrailReachTheWindowBeneath) {
   ASSERT_TRUE(ui::test::waitUntilExposed(overlay));
   ASSERT_TRUE(overlay.mask().contains(overlay.mapFromGlobal(QPoint(550, 400))));
 
-  QProcess::execute("xdotool", {"mousemove", "550", "400", "click", "1"});
+  test_support::runTestProgram("xdotool", {"mousemove", "550", "400", "click", "1"});
 
   ASSERT_TRUE(platform::runMainLoopUntil([&] { return !target_.presses.empty(); }, 10000));
   EXPECT_EQ(target_.presses[0], QPoint(550, 400));

@@ -91,7 +91,9 @@ TEST_F(AtomicFileWriterTest, TheProcessEndRemovesItsSiblings) {
   setenv(kFolderVariable, folder_.c_str(), 1);
   EXPECT_EXIT(
       {
-        auto* file = new AtomicFileWriter(path());  // never destroyed: only the end cleans up
+        // Never destroyed, only the end cleans up; held by a static, so that the leak check
+        // of a sanitizer build sees it reachable, as in the library's own use.
+        static auto* file = new AtomicFileWriter(path());
         if (!file->open() || !file->write("half")) {
           std::_Exit(2);
         }

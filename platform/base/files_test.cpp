@@ -1,4 +1,5 @@
 #include "platform/base/files.h"
+#include "tests/support/test_child.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -57,7 +58,7 @@ TEST_F(WriteFileAtomicallyTest, TheFileGetsTheModeTheUmaskAllows) {
 TEST_F(WriteFileAtomicallyTest, AFullDiskLeavesTheEarlierFileWhole) {
   const fs::path path = folder_ / "installer.dmg";
   ASSERT_TRUE(writeFileAtomically(path.string(), "the earlier, whole file"));
-  const pid_t child = fork();
+  const pid_t child = test_support::forkTestChild();
   ASSERT_GE(child, 0);
   if (child == 0) {
     signal(SIGXFSZ, SIG_IGN);

@@ -5,6 +5,8 @@
 #include <memory>
 #include <utility>
 
+#include "platform/base/main_thread.h"
+
 namespace platform {
 namespace {
 
@@ -27,14 +29,19 @@ void runInIdleSteps(std::vector<std::function<bool()>> steps) {
   if (steps.empty()) {
     return;
   }
-  auto chain = std::make_unique<IdleChain>();
-  chain->steps = std::move(steps);
-  GSource* source = g_idle_source_new();  // G_PRIORITY_DEFAULT_IDLE
-  g_source_set_callback(source, &IdleChain::runOne, chain.release(),
-                        [](gpointer data) { delete static_cast<IdleChain*>(data); });
-  g_source_set_name(source, "platform::runInIdleSteps");
-  g_source_attach(source, g_main_context_default());
-  g_source_unref(source);
+  // The chain is made and attached on the main thread: a host thread's steps reach it through
+  // the main queue's lock, which ThreadSanitizer sees (GLib's source lock it does not). The
+  // queue's tasks run before idle moments anyway.
+  postToMain([steps = std::move(steps)]() mutable {
+    auto chain = std::make_unique<IdleChain>();
+    chain->steps = std::move(steps);
+    GSource* source = g_idle_source_new();  // G_PRIORITY_DEFAULT_IDLE
+    g_source_set_callback(source, &IdleChain::runOne, chain.release(),
+                          [](gpointer data) { delete static_cast<IdleChain*>(data); });
+    g_source_set_name(source, "platform::runInIdleSteps");
+    g_source_attach(source, g_main_context_default());
+    g_source_unref(source);
+  });
 }
 
 }  // namespace platform

@@ -18,7 +18,9 @@ TEST(IdleStepsTest, StepsRunInOrderOnTheMainThreadEachUntilItIsDone) {
   std::vector<std::string> ran;
   std::vector<std::thread::id> threads;
   int repeats = 0;
-  std::thread([&] {
+  // The host thread runs on meanwhile: nothing but the hand-over orders its chain before the
+  // main thread's use of it (ThreadSanitizer checks that one).
+  std::thread host([&] {
     runInIdleSteps({[&] {
                       ran.push_back("a");
                       threads.push_back(std::this_thread::get_id());
@@ -34,7 +36,7 @@ TEST(IdleStepsTest, StepsRunInOrderOnTheMainThreadEachUntilItIsDone) {
                       threads.push_back(std::this_thread::get_id());
                       return false;
                     }});
-  }).join();
+  });
   EXPECT_TRUE(ran.empty());
   ASSERT_TRUE(runMainLoopUntil([&] { return ran.size() == 5; }, 5000));
   EXPECT_EQ(ran, (std::vector<std::string>{"a", "b", "b", "b", "c"}));
@@ -44,6 +46,7 @@ TEST(IdleStepsTest, StepsRunInOrderOnTheMainThreadEachUntilItIsDone) {
   // Done: nothing runs again.
   runMainLoopUntil([] { return false; }, 50);
   EXPECT_EQ(ran.size(), 5u);
+  host.join();
 }
 
 TEST(IdleStepsTest, TheHostsWorkGoesBeforeEveryStep) {

@@ -29,7 +29,10 @@ class MainQueue {
       scheduled_ = true;
       GSource* source = g_idle_source_new();
       g_source_set_priority(source, G_PRIORITY_DEFAULT);
-      g_source_set_callback(source, &MainQueue::drain, this, nullptr);
+      // The drain finds the queue through instance(), not through GLib's user data: the queue
+      // may be made on a host thread, and its construction is ordered before the main thread's
+      // use by the static's guard, which ThreadSanitizer sees (GLib's own locks it does not).
+      g_source_set_callback(source, &MainQueue::drain, nullptr, nullptr);
       g_source_set_name(source, "platform::postToMain");
       g_source_attach(source, g_main_context_default());
       g_source_unref(source);
@@ -37,9 +40,9 @@ class MainQueue {
   }
 
  private:
-  static gboolean drain(gpointer self) {
+  static gboolean drain(gpointer) {
     markMainThread();  // known from now on, also between the loop's iterations
-    auto* queue = static_cast<MainQueue*>(self);
+    MainQueue* queue = &instance();
     std::deque<std::function<void()>> batch;
     {
       std::lock_guard lock(queue->mutex_);

@@ -32,12 +32,30 @@ std::deque<Registration>& registrations() {
   return *list;
 }
 
-// Every log line reads the secrets, so readers take an immutable snapshot and never wait;
-// the rare writers (sign-in changes) publish a new snapshot under a lock of their own, then
-// its generation.
-std::atomic<std::shared_ptr<const SecretSet>>& secretsSnapshot() {
-  static auto* snapshot =
-      new std::atomic<std::shared_ptr<const SecretSet>>(std::make_shared<const SecretSet>());
+// Every log line reads the secrets: readers copy the current immutable snapshot under a short
+// lock and mask outside it; the rare writers (sign-in changes) publish a new snapshot under a
+// lock of their own, then its generation. Not std::atomic<std::shared_ptr>: this standard
+// library's load releases its internal lock without ordering, so its read of the pointer races
+// with the next store.
+class SecretsSnapshot {
+ public:
+  std::shared_ptr<const SecretSet> load() {
+    std::lock_guard lock(mutex_);
+    return current_;
+  }
+  void store(std::shared_ptr<const SecretSet> next) {
+    std::lock_guard lock(mutex_);
+    current_.swap(next);
+    // The replaced snapshot goes after the lock, with its last reader.
+  }
+
+ private:
+  std::mutex mutex_;
+  std::shared_ptr<const SecretSet> current_ = std::make_shared<const SecretSet>();
+};
+
+SecretsSnapshot& secretsSnapshot() {
+  static auto* snapshot = new SecretsSnapshot;
   return *snapshot;
 }
 

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
 #include "platform/base/log.h"
 #include "platform/base/log_capture.h"
 
@@ -101,6 +106,37 @@ TEST(SecretMaskTest, OnlyTheLatestSecretsAreKept) {
   for (int i = 9968; i < 10000; ++i) {
     unregisterSecret("request-cookie-" + std::to_string(i));
   }
+}
+
+// Host threads sign in and out while others log: a secret registered before a line is masked
+// in it, and the snapshot readers take is never torn by a writer (the ThreadSanitizer run
+// checks the hand-over).
+TEST(SecretMaskTest, SecretsChangeWhileOtherThreadsMask) {
+  registerSecret("steady-cookie-value");
+  std::atomic<bool> stop{false};
+  std::atomic<int> leaked{0};
+  std::vector<std::thread> readers;
+  for (int i = 0; i < 4; ++i) {
+    readers.emplace_back([&] {
+      while (!stop) {
+        if (maskSecrets("a steady-cookie-value b").find("steady") != std::string::npos) {
+          ++leaked;
+        }
+      }
+    });
+  }
+  for (int i = 0; i < 2000; ++i) {
+    const std::string changing = "changing-cookie-" + std::to_string(i);
+    registerSecret(changing);
+    EXPECT_EQ(maskSecrets(changing), kMaskedValue);
+    unregisterSecret(changing);
+  }
+  stop = true;
+  for (auto& reader : readers) {
+    reader.join();
+  }
+  unregisterSecret("steady-cookie-value");
+  EXPECT_EQ(leaked, 0);
 }
 
 TEST(LogTest, OneEventIsOneLineAndHugeLinesAreCut) {

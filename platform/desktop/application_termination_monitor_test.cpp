@@ -12,6 +12,7 @@
 #include "platform/base/main_thread.h"
 #include "platform/desktop/test_support/scoped_environment.h"
 #include "platform/desktop/workspace.h"
+#include "tests/support/test_child.h"
 
 namespace platform {
 namespace {
@@ -27,11 +28,7 @@ TEST(ApplicationTerminationMonitorTest, ReportsTheEndOfARunningApplication) {
   environment.set("XDG_DATA_DIRS", root.string());
   ASSERT_TRUE(writeFileAtomically((root / "applications/org.example.Napper.desktop").string(),
                                   "[Desktop Entry]\nType=Application\nExec=sleep 1003\n"));
-  const pid_t pid = fork();
-  if (pid == 0) {
-    execlp("sleep", "sleep", "1003", nullptr);
-    _exit(127);
-  }
+  const pid_t pid = test_support::startTestProgram("sleep", {"1003"});
   Workspace workspace;
   ASSERT_TRUE(runMainLoopUntil(
       [&] { return workspace.identifierOfProcess(pid) == "org.example.Napper"; }, 5000));

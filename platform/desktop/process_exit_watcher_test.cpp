@@ -8,17 +8,13 @@
 #include <memory>
 
 #include "platform/base/main_thread.h"
+#include "tests/support/test_child.h"
 
 namespace platform {
 namespace {
 
 pid_t startSleeper() {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    execlp("sleep", "sleep", "1009", nullptr);
-    _exit(127);
-  }
-  return pid;
+  return test_support::startTestProgram("sleep", {"1009"});
 }
 
 TEST(ProcessExitWatcherTest, ReportsTheEndOfTheProcessOnce) {

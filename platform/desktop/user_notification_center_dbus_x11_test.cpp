@@ -10,10 +10,10 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusVariant>
-#include <QProcess>
 #include <QVariantMap>
 
 #include "platform/base/main_thread.h"
+#include "tests/support/child_process.h"
 
 namespace platform {
 namespace {
@@ -25,19 +25,14 @@ constexpr char kService[] = "org.freedesktop.Notifications";
 class NotificationServer {
  public:
   NotificationServer() {
-    process_.start("dunst", {});
-    started_ = process_.waitForStarted(10000) && runMainLoopUntil(
-                                                     [] {
-                                                       return QDBusConnection::sessionBus()
-                                                           .interface()
-                                                           ->isServiceRegistered(kService)
-                                                           .value();
-                                                     },
-                                                     10000);
-  }
-  ~NotificationServer() {
-    process_.terminate();
-    process_.waitForFinished(5000);
+    started_ = process_.started() && runMainLoopUntil(
+                                         [] {
+                                           return QDBusConnection::sessionBus()
+                                               .interface()
+                                               ->isServiceRegistered(kService)
+                                               .value();
+                                         },
+                                         10000);
   }
   NotificationServer(const NotificationServer&) = delete;
   NotificationServer& operator=(const NotificationServer&) = delete;
@@ -83,7 +78,9 @@ class NotificationServer {
     return value.toString();
   }
 
-  QProcess process_;
+  // Started as the test's other programs are, not with QProcess (see tests/support/test_child.h).
+  // Ended (and reaped) with the server.
+  test_support::ChildProcess process_{"dunst", {}};
   bool started_ = false;
 };
 

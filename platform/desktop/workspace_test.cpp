@@ -13,6 +13,7 @@
 #include "platform/base/main_thread.h"
 #include "platform/desktop/process_info.h"
 #include "platform/desktop/test_support/scoped_environment.h"
+#include "tests/support/test_child.h"
 
 namespace platform {
 namespace {
@@ -53,11 +54,7 @@ class WorkspaceTest : public ::testing::Test {
 
   // Starts `sleep` with the argument as a child of the test, and waits until it runs.
   pid_t startSleep(const char* seconds) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-      execlp("sleep", "sleep", seconds, nullptr);
-      _exit(127);
-    }
+    const pid_t pid = test_support::startTestProgram("sleep", {seconds});
     started_.push_back(pid);
     // The new program shows in /proc/PID/exe before its arguments do in /proc/PID/cmdline.
     const std::string cmdline = "/proc/" + std::to_string(pid) + "/cmdline";
@@ -202,16 +199,12 @@ TEST_F(WorkspaceTest, WindowsAreMatchedToApplicationsAsDesktopsDo) {
 
 // A `sleep` the tests did not start matches their entries as well: it must outlive them.
 TEST(WorkspaceTestHygiene, TheTestsEndOnlyTheProcessesTheyStarted) {
-  const pid_t bystander = fork();
-  if (bystander == 0) {
-    execlp("sleep", "sleep", "1001", nullptr);
-    _exit(127);
-  }
+  const pid_t bystander = test_support::startTestProgram("sleep", {"1001"});
   const std::string cmdline = "/proc/" + std::to_string(bystander) + "/cmdline";
   ASSERT_TRUE(runMainLoopUntil(
       [&] { return readFile(cmdline).value_or("").find("1001") != std::string::npos; }, 5000));
 
-  const pid_t tests = fork();
+  const pid_t tests = test_support::forkTestChild();
   if (tests == 0) {
     freopen("/dev/null", "w", stdout);
     execl("/proc/self/exe", "platform_tests", "--gtest_filter=WorkspaceTest.*", nullptr);

@@ -74,18 +74,19 @@ TEST_F(MessagePortChannelTest, WithoutAListenerNothingIsSentAndALaterListenerIsF
 }
 
 TEST_F(MessagePortChannelTest, AReplacedListenerGetsTheMessageOnceThroughItsNewPort) {
+  // Captured from the start: the first send's last line may come after its message arrived.
+  LogCapture log;
   auto local = listen();
   channel_.send({{"n", 1}});
   ASSERT_TRUE(waitForMessages(1));
   local.reset();
   local = listen();  // the listener restarted under the same name
-  LogCapture log;
   channel_.sendAndWait({{"n", 2}});
   ASSERT_TRUE(waitForMessages(2));
   runMainLoopUntil([] { return false; }, 100);
   EXPECT_EQ(received_, (std::vector<int>{1, 2}));
   EXPECT_EQ(log.count("test: kCFMessagePortIsInvalid"), 1u);
-  EXPECT_EQ(log.count("test: end"), 1u);
+  EXPECT_EQ(log.count("test: end"), 2u) << "one end for each message";
 }
 
 TEST_F(MessagePortChannelTest, AtTheEndWhatIsStillQueuedIsDroppedRatherThanWaitedFor) {

@@ -23,6 +23,7 @@
 #include "platform/ipc/message_port_socket.h"
 #include "platform/ipc/remote_message_port.h"
 #include "platform/ipc/test_support/scoped_runtime_folder.h"
+#include "tests/support/test_child.h"
 
 namespace platform {
 namespace {
@@ -71,9 +72,12 @@ class MessagePortTest : public ::testing::Test {
 
   // Runs `body` in a child process as `user`; the child's exit status is body's result.
   static pid_t forkAs(const passwd* user, const std::function<int()>& body) {
+    const pid_t test = getpid();
     const pid_t child = fork();
     if (child == 0) {
-      _exit(setgid(user->pw_gid) == 0 && setuid(user->pw_uid) == 0 ? body() : 2);
+      _exit(setgid(user->pw_gid) == 0 && setuid(user->pw_uid) == 0 && test_support::tieToTest(test)
+                ? body()
+                : 2);
     }
     return child;
   }

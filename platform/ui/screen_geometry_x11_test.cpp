@@ -4,9 +4,9 @@
 
 #include <QCursor>
 #include <QGuiApplication>
-#include <QProcess>
 
 #include "platform/base/main_thread.h"
+#include "tests/support/test_child.h"
 
 namespace ui {
 namespace {
@@ -19,9 +19,10 @@ TEST(TwoScreensTest, NativePixelsMapOntoEachScreensOwnOrigin) {
   }
   for (const QPoint native : {QPoint(2500, 300), QPoint(1920, 10), QPoint(100, 900)}) {
     const QPoint before = QCursor::pos();
-    ASSERT_EQ(QProcess::execute("xdotool", {"mousemove", "--sync", QString::number(native.x()),
-                                            QString::number(native.y())}),
-              0);
+    ASSERT_EQ(
+        test_support::runTestProgram("xdotool", {"mousemove", "--sync", std::to_string(native.x()),
+                                                 std::to_string(native.y())}),
+        0);
     platform::runMainLoopUntil([&] { return QCursor::pos() != before; }, 2000);
     const QPointF converted = fromNativePixels(QPointF(native));
     EXPECT_NEAR(converted.x(), QCursor::pos().x(), 1) << native.x() << "," << native.y();

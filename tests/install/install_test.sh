@@ -3,10 +3,12 @@
 # files, once with pkg-config and once with the CMake package, and runs both. Then builds the
 # .deb packages, checks them with lintian and their dependencies, and builds the host against
 # the packages' unpacked files.
-#   install_test.sh SOURCE_DIR BUILD_DIR
+#   install_test.sh SOURCE_DIR BUILD_DIR [C_FLAGS]
 set -euo pipefail
 source_dir="$1"
 build_dir="$2"
+# The build's own flags (a sanitizer build's host loads the sanitizer's runtime first).
+read -r -a c_flags <<<"${3:-}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 host_src="$source_dir/tests/install/host"
@@ -18,7 +20,7 @@ build_hosts() {
   echo "== $name: pkg-config"
   PKG_CONFIG_PATH="$pc_dirs" pkg-config --exists trellis account_agent
   # shellcheck disable=SC2046
-  cc -std=c11 -Wall -Werror -o "$work/$name-pc-host" "$host_src/host.c" \
+  cc -std=c11 -Wall -Werror "${c_flags[@]}" -o "$work/$name-pc-host" "$host_src/host.c" \
     $(PKG_CONFIG_PATH="$pc_dirs" pkg-config --cflags --libs trellis account_agent)
   "$work/$name-pc-host"
   local module_dir; module_dir="$(PKG_CONFIG_PATH="$pc_dirs" pkg-config --variable=moduledir trellis)"
@@ -27,7 +29,8 @@ build_hosts() {
   test -f "$bundle/warm.wav" || { echo "no resource bundle at $bundle"; exit 1; }
 
   echo "== $name: CMake package"
-  cmake -S "$host_src" -B "$work/$name-cmake" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
+  cmake -S "$host_src" -B "$work/$name-cmake" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" \
+    "-DCMAKE_C_FLAGS=${c_flags[*]}" >/dev/null
   cmake --build "$work/$name-cmake" >/dev/null
   "$work/$name-cmake/host"
 }

@@ -8,7 +8,7 @@
 
 #include <cstring>
 
-extern char** environ;
+#include "tests/support/test_child.h"
 
 namespace test_support {
 
@@ -40,26 +40,7 @@ ChildProcess::ChildProcess(const std::string& program,
     argv.push_back(const_cast<char*>(arg.c_str()));
   }
   argv.push_back(nullptr);
-  // The inherited environment, with each variable of `extra_environment` replaced.
-  std::vector<std::string> environment_text;
-  const auto overridden = [&](const std::string& entry) {
-    for (const auto& extra : extra_environment) {
-      const size_t name_end = extra.find('=');
-      if (name_end != std::string::npos &&
-          entry.compare(0, name_end + 1, extra, 0, name_end + 1) == 0) {
-        return true;
-      }
-    }
-    return false;
-  };
-  for (char** e = environ; *e; ++e) {
-    if (!overridden(*e)) {
-      environment_text.emplace_back(*e);
-    }
-  }
-  for (const auto& extra : extra_environment) {
-    environment_text.push_back(extra);
-  }
+  std::vector<std::string> environment_text = environmentWith(extra_environment);
   std::vector<char*> envp;
   for (auto& e : environment_text) {
     envp.push_back(e.data());

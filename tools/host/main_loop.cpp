@@ -4,6 +4,8 @@
 
 #include <future>
 
+#include "platform/base/main_thread.h"
+
 namespace main_loop {
 namespace {
 
@@ -23,18 +25,14 @@ void quit() {
 }
 
 void runAndWait(const std::function<void()>& task) {
+  // Through the platform's main queue rather than g_main_context_invoke: the task and what it
+  // captures are handed over under the queue's own lock, which ThreadSanitizer sees (GLib's
+  // it does not).
   std::promise<void> done;
-  auto* job = new std::pair<std::function<void()>, std::promise<void>*>(task, &done);
-  g_main_context_invoke(
-      g_main_context_default(),
-      [](gpointer data) -> gboolean {
-        auto* job = static_cast<std::pair<std::function<void()>, std::promise<void>*>*>(data);
-        job->first();
-        job->second->set_value();
-        delete job;
-        return G_SOURCE_REMOVE;
-      },
-      job);
+  platform::postToMain([&] {
+    task();
+    done.set_value();
+  });
   done.get_future().wait();
 }
 

@@ -1,15 +1,21 @@
 #pragma once
 
+#include <sys/types.h>
+
+#include <QByteArray>
 #include <QObject>
-#include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 
+class QSocketNotifier;
+
 namespace workbench {
 
 // trellis-service on free loopback ports, started again with other fault switches on the same
-// ports (the libraries read the service's address once, when they load).
+// ports (the libraries read the service's address once, when they load). Started with
+// posix_spawn, not QProcess: QProcess's clone sharing this process's memory ends a workbench
+// built with ThreadSanitizer at its next thread.
 class LocalService : public QObject {
   Q_OBJECT
 
@@ -31,11 +37,19 @@ class LocalService : public QObject {
 
  private:
   void stop();
+  // Reads what the service has written; false at the end of its output.
+  bool readOutput();
+  // The next whole line read, without its end; false when none is complete yet.
+  bool takeLine(QByteArray* line);
   void readEvents();
 
   QString program_;
   QTemporaryDir dir_;
-  QProcess* process_ = nullptr;
+  pid_t pid_ = -1;
+  int input_fd_ = -1;   // closed to end it: it runs with --exit-with-stdin
+  int output_fd_ = -1;  // its output and error output, non-blocking
+  QSocketNotifier* notifier_ = nullptr;
+  QByteArray pending_;
   int http_port_ = 0;
   int https_port_ = 0;
 };

@@ -8,14 +8,21 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
-#include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <signal.h>
+
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/support/child_process.h"
+#include "tests/support/test_program.h"
 
 namespace {
 
@@ -32,10 +39,19 @@ bool waitUntil(const std::function<bool()>& done, int timeout_ms = 15000) {
 }
 
 QString xdotool(const QStringList& arguments) {
-  QProcess process;
-  process.start("xdotool", arguments);
-  process.waitForFinished(10000);
-  return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+  std::vector<std::string> args;
+  for (const QString& argument : arguments) {
+    args.push_back(argument.toStdString());
+  }
+  test_support::ChildProcess process("xdotool", args);
+  process.waitForExit(std::chrono::seconds(10));
+  // Until the end of its output, which the reader thread may not have reached yet.
+  process.waitForLine([](const std::string&) { return false; }, std::chrono::seconds(2));
+  QStringList lines;
+  for (const std::string& line : process.lines()) {
+    lines << QString::fromStdString(line);
+  }
+  return lines.join('\n').trimmed();
 }
 
 // The first window whose title is exactly `title`.
@@ -90,22 +106,20 @@ class WorkbenchX11Test : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
     log_file_ = dir_.filePath("workbench.log");
-    workbench_.setProcessChannelMode(QProcess::ForwardedChannels);
     // On the real display, whatever platform the test binary itself runs on.
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("QT_QPA_PLATFORM", "xcb");
-    workbench_.setProcessEnvironment(environment);
-    workbench_.start(QString(TRELLIS_WORKBENCH_PROGRAM),
-                     {"--libdir", TRELLIS_BUILD_DIR, "--log-file", log_file_});
-    ASSERT_TRUE(workbench_.waitForStarted());
+    workbench_ = std::make_unique<test_support::TestProgram>(
+        TRELLIS_WORKBENCH_PROGRAM,
+        std::vector<std::string>{"--libdir", TRELLIS_BUILD_DIR, "--log-file",
+                                 log_file_.toStdString()},
+        std::vector<std::string>{"QT_QPA_PLATFORM=xcb"},
+        dir_.filePath("workbench.out").toStdString());
+    ASSERT_TRUE(workbench_->started());
   }
 
   void TearDown() override {
-    workbench_.terminate();
-    if (!workbench_.waitForFinished(5000)) {
-      workbench_.kill();
-      workbench_.waitForFinished(2000);
-    }
+    workbench_->kill(SIGTERM);
+    waitUntil([&] { return !workbench_->running(); }, 5000);
+    workbench_.reset();  // killed if it has not ended by now
   }
 
   QString log() const {
@@ -115,7 +129,7 @@ class WorkbenchX11Test : public ::testing::Test {
 
   QTemporaryDir dir_;
   QString log_file_;
-  QProcess workbench_;
+  std::unique_ptr<test_support::TestProgram> workbench_;
 };
 
 TEST_F(WorkbenchX11Test, ASampleSentFromTheWindowsPageOpensItsWindowAndItsCallbackIsLogged) {

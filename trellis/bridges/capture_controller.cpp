@@ -165,6 +165,7 @@ void CaptureController::addCommunicationWithApp() {
   if (msgThread) {
     return;
   }
+  connection_thread_ended_.store(false);
   msgThread.reset(QThread::create([this] { createNewConnectionThread(); }));
   msgThread->setObjectName("zelk_capture_connection");
   msgThread->start();
@@ -194,6 +195,7 @@ void CaptureController::createNewConnectionThread() {
   captureServerConnection = nullptr;
   connection.invalidate();
   platform::logLine("browser-capture-server-: createNewConnectionThread: stop");
+  connection_thread_ended_.store(true, std::memory_order_release);
 }
 
 void CaptureController::stopConnectionThread() {
@@ -202,6 +204,10 @@ void CaptureController::stopConnectionThread() {
   }
   msgThread->quit();
   msgThread->wait();
+  // QThread::wait orders the thread's last steps before what follows through Qt's own locks,
+  // which ThreadSanitizer cannot see; reading the thread's last store states the same order
+  // where it can.
+  (void)connection_thread_ended_.load(std::memory_order_acquire);
   msgThread.reset();
 }
 

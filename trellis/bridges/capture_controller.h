@@ -88,6 +88,9 @@ class CaptureController {
 
   std::shared_ptr<bool> alive_;
   std::unique_ptr<QThread> msgThread;
+  // The connection thread's last store, read once it has been waited for (see
+  // stopConnectionThread).
+  std::atomic<bool> connection_thread_ended_{false};
   std::atomic<platform::NamedConnection*> connection_{nullptr};
   int numberOffailToRegister_ = 0;
   mutable std::mutex settings_mutex_;

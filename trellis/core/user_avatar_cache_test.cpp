@@ -127,12 +127,14 @@ class UserAvatarCacheTest : public testing::Test {
 
   platform::testing::ScopedEnvironment env_;
   const fs::path dir_ = fs::temp_directory_path() / ("avatar-cache-" + std::to_string(getpid()));
-  test_support::LoopbackHttpServer server_;
   test_support::Gate silent_;
   std::mutex mutex_;
   std::map<std::string, int> hits_;
   std::vector<std::string> cookies_;
   platform::SerialQueue queue_{"zelk_browser_ui"};
+  // Last, so that it goes first: its handler threads use the gate and the counts above until
+  // it has stopped them.
+  test_support::LoopbackHttpServer server_;
 };
 
 TEST_F(UserAvatarCacheTest, DownloadsOnceThenAnswersFromTheFile) {

@@ -3,7 +3,6 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
-#include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
 
@@ -15,6 +14,8 @@
 #include "platform/ui/screen_geometry.h"
 #include "platform/ui/test_support/event_counter.h"
 #include "platform/ui/test_support/window_exposure.h"
+#include "tests/support/child_process.h"
+#include "tests/support/test_child.h"
 #include "trellis/ui/test_support/test_controller.h"
 
 namespace trellis {
@@ -45,7 +46,8 @@ class WindowCornersX11Test : public ::testing::Test {
   void SetUp() override {
     ASSERT_FALSE(ui::CompositingWatch::instance().isActive())
         << "a compositing manager already runs on this display";
-    ASSERT_EQ(QProcess::execute("xsetroot", {"-solid", kDesktop.name()}), 0);
+    ASSERT_EQ(test_support::runTestProgram("xsetroot", {"-solid", kDesktop.name().toStdString()}),
+              0);
     // A window of the application beside the dialog's left edge, under its shadow only.
     under_.setGeometry(380, 600, 20, 40);
     under_.show();
@@ -63,7 +65,7 @@ class WindowCornersX11Test : public ::testing::Test {
   }
   void TearDown() override {
     controller_.reset();
-    QProcess::execute("xsetroot", {"-def"});
+    test_support::runTestProgram("xsetroot", {"-def"});
   }
 
   BaseWindow* window() const { return controller_->window(); }
@@ -117,9 +119,9 @@ TEST_F(WindowCornersX11Test, CornersShowTheDesktopWithAndWithoutACompositingMana
 
   const QString program = QStandardPaths::findExecutable("xcompmgr");
   ASSERT_FALSE(program.isEmpty()) << "xcompmgr is missing (./x setup installs it)";
-  QProcess compositor;
-  compositor.start(program, {});
-  ASSERT_TRUE(compositor.waitForStarted());
+  auto compositor = std::make_unique<test_support::ChildProcess>(program.toStdString(),
+                                                                 std::vector<std::string>{});
+  ASSERT_TRUE(compositor->started());
   ASSERT_TRUE(platform::runMainLoopUntil(
       [&] { return ui::CompositingWatch::instance().isActive(); }, 10000))
       << "the compositing manager's arrival went unnoticed";
@@ -143,14 +145,14 @@ TEST_F(WindowCornersX11Test, CornersShowTheDesktopWithAndWithoutACompositingMana
   ui::test::EventCounter under_presses(under_, QEvent::MouseButtonPress);
   ui::test::EventCounter dialog_presses(*window()->contentView(), QEvent::MouseButtonPress);
   const QPoint on_shadow = ui::toQtGlobal(QPointF(frame_.x() - 3, frame_.center().y())).toPoint();
-  ASSERT_EQ(QProcess::execute("xdotool", {"mousemove", "--sync", QString::number(on_shadow.x()),
-                                          QString::number(on_shadow.y()), "click", "1"}),
-            0);
+  ASSERT_EQ(
+      test_support::runTestProgram("xdotool", {"mousemove", "--sync", std::to_string(on_shadow.x()),
+                                               std::to_string(on_shadow.y()), "click", "1"}),
+      0);
   EXPECT_TRUE(platform::runMainLoopUntil([&] { return under_presses.count() > 0; }, 5000));
   EXPECT_EQ(dialog_presses.count(), 0);
 
-  compositor.terminate();  // this test's own xcompmgr, by its process id
-  ASSERT_TRUE(compositor.waitForFinished(10000));
+  compositor.reset();  // this test's own xcompmgr, by its process id, ended and reaped
   ASSERT_TRUE(platform::runMainLoopUntil(
       [&] { return !ui::CompositingWatch::instance().isActive(); }, 10000))
       << "the compositing manager's end went unnoticed";

@@ -230,14 +230,16 @@ TEST_F(UpdateViewTest, ALargeInstallerLeavesMemoryFlat) {
   startService({"--installer-size", std::to_string(kSize)});
   openAndCheck();
   ASSERT_TRUE(waitForType(2));
-  const size_t before = statusBytes("VmRSS");
+  [[maybe_unused]] const size_t before = statusBytes("VmRSS");
   // Resets the peak ("VmHWM") to what is resident now.
   std::ofstream("/proc/self/clear_refs") << "5";
   VersionWindows::click(window(), "立即更新");
   ASSERT_TRUE(waitForType(7, 180000));
+#if !defined(__SANITIZE_ADDRESS__)  // its quarantine holds freed memory: the peak says nothing
   const size_t peak = statusBytes("VmHWM");
   EXPECT_LT(peak, before + (size_t{64} << 20))
       << "grew by " << (peak - before) / 1024 << " KiB while downloading " << kSize << " bytes";
+#endif
   EXPECT_EQ(std::filesystem::file_size(installerPath()), kSize);
 }
 

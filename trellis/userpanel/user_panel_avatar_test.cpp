@@ -84,9 +84,11 @@ class UserPanelAvatarTest : public testing::Test {
   const fs::path dir_ =
       fs::temp_directory_path() / ("user_panel_avatars_" + std::to_string(::getpid()));
   platform::testing::ScopedEnvironment env_;
-  test_support::LoopbackHttpServer server_;
   std::atomic<int> other_requests_{0};
   std::atomic<bool> release_pictures_{false};
+  // Last, so that it goes first: its handler threads read the flags above until it has stopped
+  // them.
+  test_support::LoopbackHttpServer server_;
 };
 
 TEST_F(UserPanelAvatarTest, OnlyTheShownUsersSmallPictureReplacesThePlaceholder) {

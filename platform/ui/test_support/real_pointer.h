@@ -2,12 +2,12 @@
 
 #include <QCursor>
 #include <QPoint>
-#include <QProcess>
 #include <QString>
 #include <QStringList>
 
 #include "platform/base/main_thread.h"
 #include "platform/ui/screen_geometry.h"
+#include "tests/support/test_child.h"
 
 namespace ui::test {
 
@@ -19,15 +19,15 @@ namespace ui::test {
 // pointer that is there already.)
 inline bool moveRealPointerTo(const QPointF& screen_point) {
   const QPoint qt = toQtGlobal(screen_point).toPoint();
-  if (QProcess::execute("xdotool",
-                        {"mousemove", QString::number(qt.x()), QString::number(qt.y())}) != 0) {
+  if (test_support::runTestProgram(
+          "xdotool", {"mousemove", std::to_string(qt.x()), std::to_string(qt.y())}) != 0) {
     return false;
   }
   return platform::runMainLoopUntil([qt] { return QCursor::pos() == qt; }, 5000);
 }
 
 inline bool clickRealPointer() {
-  return QProcess::execute("xdotool", {"click", "1"}) == 0;
+  return test_support::runTestProgram("xdotool", {"click", "1"}) == 0;
 }
 
 }  // namespace ui::test

@@ -145,6 +145,11 @@ class XEmbedTrayTest : public testing::Test {
   // changes the picture, so a stale one is never taken) and holds still.
   QImage iconAfter(const std::string& command, unsigned long icon, const QImage& before) {
     session_->send(command);
+    return settledIcon(icon, before);
+  }
+
+  // The icon's picture once it differs from `before` and has stopped changing.
+  QImage settledIcon(unsigned long icon, const QImage& before) {
     QImage last;
     waitUntil([&] {
       const QImage now = display_.photograph(icon);
@@ -167,11 +172,9 @@ TEST_F(XEmbedTrayTest, TheItemDocksInTheTrayShowsTheCountAnswersAClickAndLeaves)
   ASSERT_TRUE(waitUntil([&] { return !trayIcons().empty(); }));
   const unsigned long icon = trayIcons().front();
 
-  QImage none;
-  ASSERT_TRUE(waitUntil([&] {
-    none = display_.photograph(icon);
-    return !none.isNull();
-  }));
+  // Once painted whole: a slow build photographs the icon before its first paint ends.
+  const QImage none = settledIcon(icon, QImage());
+  ASSERT_FALSE(none.isNull());
   // Each picture is taken once it has changed, so the counts are compared, not the timing.
   const QImage one = iconAfter("sendUnreadMsgNum 1", icon, none);
   const QImage capped = iconAfter("sendUnreadMsgNum 1234", icon, one);

@@ -133,11 +133,12 @@ class ChatRoadTest : public testing::Test {
   }
 
   test_support::SoundServer sound_;
-  test_support::LoopbackHttpServer avatars_;
   std::string picture_;
   const std::filesystem::path tmp_ =
       std::filesystem::temp_directory_path() / ("chat-road-" + std::to_string(getpid()));
   std::unique_ptr<test_support::ChildProcess> host_;
+  // Last, so that it goes first: its handler threads read the picture until it has stopped them.
+  test_support::LoopbackHttpServer avatars_;
 };
 
 TEST_F(ChatRoadTest, EventsBecomePopupsThatClicksAndTheirTimerCloseWithOneChime) {

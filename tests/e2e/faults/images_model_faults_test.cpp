@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -47,8 +48,12 @@ TEST_F(ImagesModelFaults, AFaultyPictureEndsAsThePlaceholderBesideTheHealthyOne)
     if (fault.arrival == Arrival::kWrongContent) {
       EXPECT_TRUE(log.contains("[Lumora]image data "));
     } else {
-      EXPECT_TRUE(log.contains(std::string("[Lumora]image request failed: ") +
-                               (fault.reason ? fault.reason : "")));
+      const std::string failed = "[Lumora]image request failed: ";
+      // The viewer's limit is 128 MiB: a slow build (ThreadSanitizer's, 90 MB in the binary's
+      // 2 s) reaches the request time-out first, which ends the endless body as surely.
+      const bool endless_timed_out = std::string_view(fault.kind) == "endless-body" &&
+                                     log.contains(failed + "Operation timed out");
+      EXPECT_TRUE(log.contains(failed + (fault.reason ? fault.reason : "")) || endless_timed_out);
     }
 
     const ImageRecord& healthy = model->images()[1];

@@ -7,8 +7,6 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QStringList>
 
 #include <filesystem>
@@ -18,6 +16,8 @@
 #include "platform/base/main_thread.h"
 #include "platform/ipc/distributed_notification_center.h"
 #include "tests/support/loopback_http_server.h"
+#include "tests/support/test_child.h"
+#include "tests/support/test_program.h"
 
 // Last: Xlib's macros clash with names in the headers above.
 #include <X11/Xatom.h>
@@ -38,15 +38,13 @@ bool waitUntil(const std::function<bool()>& done, int timeout_ms = kTimeoutMs) {
 }
 
 int xdotool(const QStringList& arguments) {
-  return QProcess::execute("xdotool", arguments);
+  return test_support::runTestProgramWithQtArguments("xdotool", arguments);
 }
 
-// A visible window whose title begins with `prefix` ("One - Chromium").
+// A visible window whose title begins with `prefix` ("One - Chromium"): xdotool finds one (it
+// fails when it finds none).
 bool titleShown(const QString& prefix) {
-  QProcess search;
-  search.start("xdotool", {"search", "--onlyvisible", "--name", "^" + prefix});
-  search.waitForFinished();
-  return search.exitCode() == 0 && !search.readAllStandardOutput().trimmed().isEmpty();
+  return xdotool({"search", "--onlyvisible", "--name", "^" + prefix}) == 0;
 }
 
 // A context menu is open: a mapped override-redirect window typed as a menu.
@@ -126,25 +124,24 @@ class ChromiumGestureTest : public testing::TestWithParam<bool> {
     });
     server_.start();
 
-    QStringList arguments{"--user-data-dir=" + QString::fromStdString((root_ / "profile").string()),
-                          "--no-first-run",
-                          "--no-default-browser-check",
-                          "--disable-background-networking",
-                          "--disable-component-update",
-                          "--disable-sync",
-                          "--disable-gpu",
-                          "--disable-quic",
-                          "--password-store=basic",
-                          "--window-position=100,100",
-                          "--window-size=1000,700",
-                          QString::fromStdString(server_.url("/one.html"))};
+    std::vector<std::string> arguments{"--user-data-dir=" + (root_ / "profile").string(),
+                                       "--no-first-run",
+                                       "--no-default-browser-check",
+                                       "--disable-background-networking",
+                                       "--disable-component-update",
+                                       "--disable-sync",
+                                       "--disable-gpu",
+                                       "--disable-quic",
+                                       "--password-store=basic",
+                                       "--window-position=100,100",
+                                       "--window-size=1000,700",
+                                       server_.url("/one.html")};
     if (geteuid() == 0) {
-      arguments.prepend("--no-sandbox");  // chromium refuses to start as root otherwise
+      arguments.insert(arguments.begin(), "--no-sandbox");  // refused as root otherwise
     }
-    browser_.setStandardOutputFile(QString::fromStdString((root_ / "browser.log").string()));
-    browser_.setStandardErrorFile(QString::fromStdString((root_ / "browser.log").string()));
-    browser_.start(kLauncher, arguments);
-    ASSERT_TRUE(browser_.waitForStarted());
+    browser_ = std::make_unique<test_support::TestProgram>(
+        kLauncher, arguments, std::vector<std::string>{}, (root_ / "browser.log").string());
+    ASSERT_TRUE(browser_->started());
     ASSERT_TRUE(waitUntil([] { return titleShown("One - "); })) << browserLog();
     // The user follows the link: the browser has a page to go back to.
     ASSERT_EQ(xdotool({"search", "--onlyvisible", "--name", "^One - ", "windowactivate", "--sync",
@@ -158,30 +155,22 @@ class ChromiumGestureTest : public testing::TestWithParam<bool> {
   }
 
   void TearDown() override {
-    if (agent_.state() != QProcess::NotRunning) {
-      agent_.kill();
-      agent_.waitForFinished();
-    }
-    if (browser_.state() != QProcess::NotRunning) {
-      browser_.kill();
-      browser_.waitForFinished();
-    }
+    agent_.reset();
+    browser_.reset();
     fs::remove_all(root_);
   }
 
   // With the parameter set, the agent is told the browser's process, as the bridge tells it;
   // without, it knows the browser by its window's class and its desktop entry alone.
   void startAgent() {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("TRELLIS_LOG", "stderr");
-    agent_.setProcessEnvironment(environment);
-    agent_.setStandardErrorFile(QString::fromStdString((root_ / "agent.log").string()));
-    QStringList arguments;
+    std::vector<std::string> arguments;
     if (GetParam()) {
-      arguments << "--browser-pid" << QString::number(browser_.processId());
+      arguments = {"--browser-pid", std::to_string(browser_->pid())};
     }
-    agent_.start(QString::fromStdString(std::getenv("STROKELY")), arguments);
-    ASSERT_TRUE(agent_.waitForStarted());
+    agent_ = std::make_unique<test_support::TestProgram>(
+        std::getenv("STROKELY"), arguments, std::vector<std::string>{"TRELLIS_LOG=stderr"},
+        (root_ / "agent.log").string());
+    ASSERT_TRUE(agent_->started());
     ASSERT_TRUE(waitUntil([&] { return agentLogHas("[Strokely]add right mouse event success"); }))
         << agentLog();
     ASSERT_TRUE(platform::DistributedNotificationCenter::defaultCenter().postNotification(
@@ -219,8 +208,8 @@ class ChromiumGestureTest : public testing::TestWithParam<bool> {
   fs::path root_ =
       fs::path(platform::temporaryDirectory()) / ("chromium_e2e_" + std::to_string(getpid()));
   test_support::LoopbackHttpServer server_;
-  QProcess browser_;
-  QProcess agent_;
+  std::unique_ptr<test_support::TestProgram> browser_;
+  std::unique_ptr<test_support::TestProgram> agent_;
 };
 
 TEST_P(ChromiumGestureTest, GesturesGoThroughTheHistoryAndAPlainClickOpensTheMenu) {
@@ -239,10 +228,10 @@ TEST_P(ChromiumGestureTest, GesturesGoThroughTheHistoryAndAPlainClickOpensTheMen
   EXPECT_TRUE(titleShown("Two - ")) << "the click went nowhere else";
 
   // The user quits the browser: the agent ends with it.
-  kill(static_cast<pid_t>(browser_.processId()), SIGTERM);
-  ASSERT_TRUE(browser_.waitForFinished(kTimeoutMs));
-  EXPECT_TRUE(waitUntil([&] { return agent_.state() == QProcess::NotRunning; })) << agentLog();
-  EXPECT_EQ(agent_.exitCode(), 0);
+  browser_->kill(SIGTERM);
+  ASSERT_TRUE(waitUntil([&] { return !browser_->running(); }));
+  EXPECT_TRUE(waitUntil([&] { return !agent_->running(); })) << agentLog();
+  EXPECT_EQ(agent_->exitCode(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(ToldTheBrowsersProcess, ChromiumGestureTest, testing::Values(true));

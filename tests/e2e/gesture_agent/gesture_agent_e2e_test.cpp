@@ -10,8 +10,6 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QRect>
 #include <QScreen>
 #include <QStringList>
@@ -27,6 +25,8 @@
 #include "platform/desktop/test_support/scoped_environment.h"
 #include "platform/desktop/workspace.h"
 #include "platform/ipc/distributed_notification_center.h"
+#include "tests/support/test_child.h"
+#include "tests/support/test_program.h"
 
 namespace {
 
@@ -148,10 +148,7 @@ class GestureAgentEndToEndTest : public testing::Test {
   }
 
   void TearDown() override {
-    if (agent_.state() != QProcess::NotRunning) {
-      agent_.kill();
-      agent_.waitForFinished();
-    }
+    agent_.reset();
     // Only the peers this test launched, by id: other runs' peers match the same entries.
     for (const auto& [identifier, pid] : launched_) {
       kill(pid, SIGKILL);
@@ -180,14 +177,12 @@ class GestureAgentEndToEndTest : public testing::Test {
   virtual const char* agentScale() const { return "1"; }
 
   void startAgent(const char* scale = "1") {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("TRELLIS_LOG", "stderr");
-    environment.insert("QT_SCALE_FACTOR", scale);
-    agent_.setProcessEnvironment(environment);
     // Read back from a file: what the agent wrote before a peer saw its effect is there.
-    agent_.setStandardErrorFile(QString::fromStdString((root_ / "agent.log").string()));
-    agent_.start(QString::fromStdString(environmentValue("STROKELY")), {});
-    ASSERT_TRUE(agent_.waitForStarted());
+    agent_ = std::make_unique<test_support::TestProgram>(
+        environmentValue("STROKELY"), std::vector<std::string>{},
+        std::vector<std::string>{"TRELLIS_LOG=stderr", std::string("QT_SCALE_FACTOR=") + scale},
+        (root_ / "agent.log").string());
+    ASSERT_TRUE(agent_->started());
     ASSERT_TRUE(waitUntil([&] { return agentLogHas("[Strokely]add right mouse event success！"); }))
         << agentLog();
   }
@@ -255,7 +250,8 @@ class GestureAgentEndToEndTest : public testing::Test {
   }
 
   static void xdotool(const QStringList& arguments) {
-    ASSERT_EQ(QProcess::execute("xdotool", arguments), 0) << arguments.join(' ').toStdString();
+    ASSERT_EQ(test_support::runTestProgramWithQtArguments("xdotool", arguments), 0)
+        << arguments.join(' ').toStdString();
   }
 
   static void activate(const char* title) {
@@ -312,7 +308,7 @@ class GestureAgentEndToEndTest : public testing::Test {
   PeerLog other_log_{root_ / "other.log"};
   platform::Workspace workspace_;
   std::map<std::string, pid_t> launched_;
-  QProcess agent_;
+  std::unique_ptr<test_support::TestProgram> agent_;
   std::string agent_log_;
 };
 
@@ -408,13 +404,13 @@ TEST_F(GestureAgentEndToEndTest, RightClickInAnotherApplicationReachesItUntouche
 TEST_F(GestureAgentEndToEndTest, StoppedAgentDoesNotHoldThePointerStill) {
   const QPoint browser = *browser_log_.centreOf(kBrowserWindow);
   const QPoint other = *other_log_.centreOf(kOtherWindow);
-  const pid_t agent = static_cast<pid_t>(agent_.processId());
+  const pid_t agent = agent_->pid();
   ASSERT_EQ(kill(agent, SIGSTOP), 0);
   xdotool({"mousemove", QString::number(browser.x()), QString::number(browser.y()), "click", "3"});
   xdotool({"mousemove", QString::number(other.x()), QString::number(other.y()), "click", "1"});
   EXPECT_TRUE(other_log_.waitFor("release left")) << agentLog();
   kill(agent, SIGCONT);
-  EXPECT_TRUE(waitUntil([&] { return agent_.state() == QProcess::NotRunning; })) << agentLog();
+  EXPECT_TRUE(waitUntil([&] { return !agent_->running(); })) << agentLog();
   EXPECT_TRUE(agentLogHas("is stopped: its right-button grab was ended"));
 }
 
@@ -452,9 +448,8 @@ TEST_F(GestureAgentEndToEndTest, AltRightDragStillResizesTheBrowsersWindow) {
 
 TEST_F(GestureAgentEndToEndTest, EndingTheBrowsersProcessEndsTheAgent) {
   kill(launched_.at(kBrowser), SIGTERM);
-  ASSERT_TRUE(waitUntil([&] { return agent_.state() == QProcess::NotRunning; })) << agentLog();
-  EXPECT_EQ(agent_.exitStatus(), QProcess::NormalExit);
-  EXPECT_EQ(agent_.exitCode(), 0);
+  ASSERT_TRUE(waitUntil([&] { return !agent_->running(); })) << agentLog();
+  EXPECT_EQ(agent_->exitCode(), 0) << "the agent did not exit normally";
   EXPECT_TRUE(
       agentLogHas("BrowserTerminated: org.vazivuveroz.VaziVuveroz, bundle name is "
                   "org.vazivuveroz.VaziVuveroz"));
@@ -517,17 +512,14 @@ TEST(GestureAgentWithoutX11Test, StaysIdleAndEndsWithTheBrowser) {
     });
   };
 
-  QProcess agent;
+  std::unique_ptr<test_support::TestProgram> agent;
   // Nothing is left running, however a case ends.
   const auto cleanUp = [&] {
     if (browser) {
       kill(*browser, SIGKILL);
       browser.reset();
     }
-    if (agent.state() != QProcess::NotRunning) {
-      agent.kill();
-      agent.waitForFinished();
-    }
+    agent.reset();
   };
   const ScopeExit guard([&] {
     cleanUp();
@@ -538,20 +530,19 @@ TEST(GestureAgentWithoutX11Test, StaysIdleAndEndsWithTheBrowser) {
     browser = workspace.launchApplication(kBrowser);
     ASSERT_TRUE(browser.has_value()) << c.name;
     ASSERT_TRUE(waitUntil(browserListed)) << c.name;
-    QProcessEnvironment agent_environment = QProcessEnvironment::systemEnvironment();
-    agent_environment.insert("TRELLIS_LOG", "stderr");
+    std::vector<std::string> agent_environment{"TRELLIS_LOG=stderr"};
     for (const auto& [name, value] : c.set) {
-      agent_environment.insert(name, value);
+      agent_environment.push_back((name + "=" + value).toStdString());
     }
     for (const QString& name : c.unset) {
-      agent_environment.remove(name);
+      agent_environment.push_back(name.toStdString());
     }
     const fs::path log_file = root / "agent.log";
     fs::remove(log_file);
-    agent.setProcessEnvironment(agent_environment);
-    agent.setStandardErrorFile(QString::fromStdString(log_file.string()));
-    agent.start(QString::fromStdString(environmentValue("STROKELY")), {});
-    ASSERT_TRUE(agent.waitForStarted()) << c.name;
+    agent = std::make_unique<test_support::TestProgram>(environmentValue("STROKELY"),
+                                                        std::vector<std::string>{},
+                                                        agent_environment, log_file.string());
+    ASSERT_TRUE(agent->started()) << c.name;
     const auto log = [&] { return platform::readFile(log_file.string()).value_or(""); };
     const auto logged = [&](const std::string& text) {
       return log().find(text) != std::string::npos;
@@ -563,12 +554,11 @@ TEST(GestureAgentWithoutX11Test, StaysIdleAndEndsWithTheBrowser) {
     ASSERT_TRUE(platform::DistributedNotificationCenter::defaultCenter().postNotification(
         kConfigNotification, R"({"note_enabled":0})"));
     EXPECT_TRUE(waitUntil([&] { return logged("notificaiton callback config is"); })) << c.name;
-    EXPECT_EQ(agent.state(), QProcess::Running) << c.name;
+    EXPECT_TRUE(agent->running()) << c.name;
 
     kill(*browser, SIGTERM);
-    EXPECT_TRUE(waitUntil([&] { return agent.state() == QProcess::NotRunning; }))
-        << c.name << ": " << log();
-    EXPECT_EQ(agent.exitCode(), 0) << c.name;
+    EXPECT_TRUE(waitUntil([&] { return !agent->running(); })) << c.name << ": " << log();
+    EXPECT_EQ(agent->exitCode(), 0) << c.name;
     cleanUp();
   }
 }

@@ -9,8 +9,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QRegularExpression>
 
 #include <filesystem>
@@ -18,6 +16,7 @@
 
 #include "platform/base/files.h"
 #include "platform/base/main_thread.h"
+#include "tests/support/test_program.h"
 
 // Last: Xlib's macros clash with names in the headers above.
 #include <X11/Xatom.h>
@@ -44,31 +43,30 @@ class WestonGestureTest : public testing::Test {
     fs::remove_all(root_);
     fs::create_directories(root_ / "runtime");
     chmod((root_ / "runtime").c_str(), 0700);
-    const QString socket = QString("strokely-test-%1").arg(getpid());
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("XDG_RUNTIME_DIR", QString::fromStdString((root_ / "runtime").string()));
-    environment.remove("DISPLAY");
-    weston_.setProcessEnvironment(environment);
-    weston_.start(
+    const std::string socket = "strokely-test-" + std::to_string(getpid());
+    std::vector<std::string> environment{"XDG_RUNTIME_DIR=" + (root_ / "runtime").string(),
+                                         "DISPLAY"};
+    weston_ = std::make_unique<test_support::TestProgram>(
         "/usr/bin/weston",
-        {"--backend=headless-backend.so", "--xwayland", "--socket=" + socket, "--width=1280",
-         "--height=800", "--log=" + QString::fromStdString((root_ / "weston.log").string())});
-    ASSERT_TRUE(weston_.waitForStarted());
+        std::vector<std::string>{"--backend=headless-backend.so", "--xwayland",
+                                 "--socket=" + socket, "--width=1280", "--height=800",
+                                 "--log=" + (root_ / "weston.log").string()},
+        environment, (root_ / "weston.out").string());
+    ASSERT_TRUE(weston_->started());
     ASSERT_TRUE(waitUntil([&] { return xwaylandDisplay().has_value(); })) << westonLog();
     display_name_ = *xwaylandDisplay();
 
     // The session as a Wayland desktop hands it to the browser and the agent.
-    environment.insert("DISPLAY", display_name_);
-    environment.insert("WAYLAND_DISPLAY", socket);
-    environment.insert("XDG_SESSION_TYPE", "wayland");
-    environment.insert("TRELLIS_LOG", "stderr");
-    browser_environment_ = environment;
-    browser_environment_.insert("QT_QPA_PLATFORM", "xcb");
-    browser_.setProcessEnvironment(browser_environment_);
-    browser_.start(QString::fromStdString(std::getenv("GESTURE_PEER")),
-                   {"--log", QString::fromStdString((root_ / "browser.log").string()), "--window",
-                    "VaziVuveroz"});
-    ASSERT_TRUE(browser_.waitForStarted());
+    environment.back() = "DISPLAY=" + display_name_.toStdString();
+    environment.insert(environment.end(), {"WAYLAND_DISPLAY=" + socket, "XDG_SESSION_TYPE=wayland",
+                                           "TRELLIS_LOG=stderr", "QT_QPA_PLATFORM=xcb"});
+    session_environment_ = environment;
+    browser_ = std::make_unique<test_support::TestProgram>(
+        std::getenv("GESTURE_PEER"),
+        std::vector<std::string>{"--log", (root_ / "browser.log").string(), "--window",
+                                 "VaziVuveroz"},
+        session_environment_, (root_ / "browser.out").string());
+    ASSERT_TRUE(browser_->started());
     ASSERT_TRUE(waitUntil([&] { return browserLog().find("window ") != std::string::npos; }))
         << browserLog() << westonLog();
 
@@ -81,12 +79,9 @@ class WestonGestureTest : public testing::Test {
     if (display_) {
       XCloseDisplay(display_);
     }
-    for (QProcess* process : {&agent_, &browser_, &weston_}) {
-      if (process->state() != QProcess::NotRunning) {
-        process->kill();
-        process->waitForFinished();
-      }
-    }
+    agent_.reset();
+    browser_.reset();
+    weston_.reset();
     fs::remove_all(root_);
   }
 
@@ -102,6 +97,13 @@ class WestonGestureTest : public testing::Test {
     return platform::readFile((root_ / "browser.log").string()).value_or("");
   }
   std::string agentLog() { return platform::readFile((root_ / "agent.log").string()).value_or(""); }
+  // The agent in the Wayland session, told the browser's process.
+  void startAgent(pid_t browser) {
+    agent_ = std::make_unique<test_support::TestProgram>(
+        std::getenv("STROKELY"), std::vector<std::string>{"--browser-pid", std::to_string(browser)},
+        session_environment_, (root_ / "agent.log").string());
+    ASSERT_TRUE(agent_->started());
+  }
   bool agentLogHas(const std::string& text) { return agentLog().find(text) != std::string::npos; }
 
   // The browser's X11 window: the one that says it is the browser's process, a child of the
@@ -109,7 +111,7 @@ class WestonGestureTest : public testing::Test {
   Window browserWindow() { return windowOfBrowser(DefaultRootWindow(display_), 2); }
 
   Window windowOfBrowser(Window under, int depth) {
-    const long pid = static_cast<long>(browser_.processId());
+    const long pid = static_cast<long>(browser_->pid());
     const Atom pid_atom = XInternAtom(display_, "_NET_WM_PID", False);
     Window root = 0;
     Window parent = 0;
@@ -169,20 +171,16 @@ class WestonGestureTest : public testing::Test {
 
   fs::path root_ =
       fs::path(platform::temporaryDirectory()) / ("weston_e2e_" + std::to_string(getpid()));
-  QProcess weston_;
-  QProcess browser_;
-  QProcess agent_;
-  QProcessEnvironment browser_environment_;
+  std::unique_ptr<test_support::TestProgram> weston_;
+  std::unique_ptr<test_support::TestProgram> browser_;
+  std::unique_ptr<test_support::TestProgram> agent_;
+  std::vector<std::string> session_environment_;
   QString display_name_;
   Display* display_ = nullptr;
 };
 
 TEST_F(WestonGestureTest, AgentGrabsOnXWaylandWhileTheBrowsersWindowIsActive) {
-  agent_.setProcessEnvironment(browser_environment_);
-  agent_.setStandardErrorFile(QString::fromStdString((root_ / "agent.log").string()));
-  agent_.start(QString::fromStdString(std::getenv("STROKELY")),
-               {"--browser-pid", QString::number(browser_.processId())});
-  ASSERT_TRUE(agent_.waitForStarted());
+  startAgent(browser_->pid());
   ASSERT_TRUE(waitUntil([&] { return agentLogHas("[Strokely]add right mouse event success"); }))
       << agentLog();
   EXPECT_TRUE(agentLogHas("[x11] Wayland session: only the X11 windows of XWayland display " +
@@ -201,32 +199,28 @@ TEST_F(WestonGestureTest, AgentGrabsOnXWaylandWhileTheBrowsersWindowIsActive) {
   EXPECT_TRUE(waitUntil([&] { return !grabHeldByAgent(); })) << agentLog();
 
   // The browser ends: so does the agent.
-  browser_.terminate();
-  ASSERT_TRUE(browser_.waitForFinished(kTimeoutMs));
-  EXPECT_TRUE(waitUntil([&] { return agent_.state() == QProcess::NotRunning; })) << agentLog();
-  EXPECT_EQ(agent_.exitCode(), 0);
+  browser_->kill(SIGTERM);
+  ASSERT_TRUE(waitUntil([&] { return !browser_->running(); }));
+  EXPECT_TRUE(waitUntil([&] { return !agent_->running(); })) << agentLog();
+  EXPECT_EQ(agent_->exitCode(), 0);
 }
 
 // A browser that is a native Wayland client has no window on XWayland: the agent says once that
 // gestures are unavailable, stays idle, and still ends with the browser.
 TEST_F(WestonGestureTest, NativeWaylandBrowserIsNamedOnceAndLeftAlone) {
-  QProcess native;
-  native.start("sleep", {"1018"});
-  ASSERT_TRUE(native.waitForStarted());
-  agent_.setProcessEnvironment(browser_environment_);
-  agent_.setStandardErrorFile(QString::fromStdString((root_ / "agent.log").string()));
-  agent_.start(QString::fromStdString(std::getenv("STROKELY")),
-               {"--browser-pid", QString::number(native.processId())});
-  ASSERT_TRUE(agent_.waitForStarted());
+  auto native = std::make_unique<test_support::TestProgram>(
+      "sleep", std::vector<std::string>{"1018"}, std::vector<std::string>{},
+      (root_ / "native.out").string());
+  ASSERT_TRUE(native->started());
+  startAgent(native->pid());
   const std::string unavailable = "[Strokely]the browser (process " +
-                                  std::to_string(native.processId()) +
+                                  std::to_string(native->pid()) +
                                   ") has no window on XWayland: it is a native Wayland client";
   EXPECT_TRUE(waitUntil([&] { return agentLogHas(unavailable); })) << agentLog();
   EXPECT_FALSE(grabHeldByAgent());
 
-  native.kill();
-  native.waitForFinished();
-  EXPECT_TRUE(waitUntil([&] { return agent_.state() == QProcess::NotRunning; })) << agentLog();
+  native.reset();
+  EXPECT_TRUE(waitUntil([&] { return !agent_->running(); })) << agentLog();
   const std::string log = agentLog();
   EXPECT_EQ(log.find(unavailable), log.rfind(unavailable)) << "said once";
 }

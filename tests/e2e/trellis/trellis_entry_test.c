@@ -89,14 +89,13 @@ static bool iterateUntilLogged(const char* fragment, int count) {
 typedef struct {
   void (*body)(void*);
   void* arg;
-  volatile int done;
+  int done; /* atomic: set by the host thread, polled by the main thread */
 } IteratingCall;
 
 static void* iteratingHostThread(void* data) {
   IteratingCall* call = data;
   call->body(call->arg);
-  __sync_synchronize();
-  call->done = 1;
+  __atomic_store_n(&call->done, 1, __ATOMIC_RELEASE);
   return NULL;
 }
 
@@ -104,9 +103,9 @@ static bool onHostThreadWhileIterating(void (*body)(void*), void* arg) {
   IteratingCall call = {body, arg, 0};
   pthread_t thread;
   pthread_create(&thread, NULL, iteratingHostThread, &call);
-  for (int i = 0; i < 1000 && !call.done; ++i)
+  for (int i = 0; i < 1000 && !__atomic_load_n(&call.done, __ATOMIC_ACQUIRE); ++i)
     e2e_iterate_for(10);
-  if (!call.done)
+  if (!__atomic_load_n(&call.done, __ATOMIC_ACQUIRE))
     return false;
   pthread_join(thread, NULL);
   return true;

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QMap>
-#include <QProcess>
 
 #include "platform/base/main_thread.h"
 #include "platform/ui/screen_geometry.h"
 #include "platform/ui/test_support/real_pointer.h"
 #include "platform/ui/test_support/window_exposure.h"
 #include "platform/ui/window_geometry.h"
+#include "tests/support/child_process.h"
 #include "trellis/dialogs/cloud_collection/cloud_collection_bubble.h"
 #include "trellis/dialogs/cloud_collection/cloud_collection_controller.h"
 #include "trellis/dialogs/cloud_collection/cloud_collection_manager.h"
@@ -21,12 +21,14 @@ using Calls = std::vector<std::pair<int, std::string>>;
 
 // Where the X server has a window, in Qt's global coordinates.
 QRect serverGeometry(WId window) {
-  QProcess xdotool;
-  xdotool.start("xdotool", {"getwindowgeometry", "--shell", QString::number(window)});
-  xdotool.waitForFinished();
+  test_support::ChildProcess xdotool("xdotool",
+                                     {"getwindowgeometry", "--shell", std::to_string(window)});
+  xdotool.waitForExit(std::chrono::seconds(10));
+  // Until the end of its output, which the reader thread may not have reached yet.
+  xdotool.waitForLine([](const std::string&) { return false; }, std::chrono::seconds(2));
   QMap<QString, int> values;
-  for (const QString& line : QString::fromUtf8(xdotool.readAllStandardOutput()).split('\n')) {
-    const QStringList pair = line.split('=');
+  for (const std::string& line : xdotool.lines()) {
+    const QStringList pair = QString::fromStdString(line).split('=');
     if (pair.size() == 2) {
       values[pair[0]] = pair[1].toInt();
     }

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
-#include <QProcess>
 
 #include "platform/base/main_thread.h"
 #include "platform/ui/test_support/real_pointer.h"
 #include "platform/ui/test_support/window_exposure.h"
 #include "platform/ui/window_geometry.h"
+#include "tests/support/test_child.h"
 #include "trellis/dialogs/test_support/browser_dialog_driver.h"
 #include "trellis/dialogs/transfer/transfer_manager.h"
 #include "trellis/dialogs/transfer/transfer_tip_wnd_controller.h"
@@ -104,7 +104,7 @@ TEST_F(TransferTipX11Test, TipsLeaveTheKeyboardWithTheWindowInUse) {
   ASSERT_TRUE(platform::runMainLoopUntil([&] { return typing.isActiveWindow(); }, 5000));
   show();
   wait(300);
-  ASSERT_EQ(QProcess::execute("xdotool", {"type", "abc"}), 0);
+  ASSERT_EQ(test_support::runTestProgram("xdotool", {"type", "abc"}), 0);
   EXPECT_TRUE(platform::runMainLoopUntil([&] { return typing.text() == "abc"; }, 5000));
   EXPECT_TRUE(typing.isActiveWindow());
 }

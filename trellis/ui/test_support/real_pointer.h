@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QPointF>
-#include <QProcess>
 #include <QStringList>
 
 #include "platform/ui/screen_geometry.h"
+#include "tests/support/test_child.h"
 
 namespace trellis::test {
 
@@ -14,12 +14,12 @@ namespace trellis::test {
 // with xdotool, as the user would, optionally clicking there; returns once the server has it.
 inline void realPointerTo(const QPointF& point, bool click = false) {
   const QPoint qt = ui::toQtGlobal(point).toPoint();
-  QStringList args{"mousemove", "--sync", QString::number(qt.x()), QString::number(qt.y())};
+  std::vector<std::string> args{"mousemove", "--sync", std::to_string(qt.x()),
+                                std::to_string(qt.y())};
   if (click) {
-    args << "click"
-         << "1";
+    args.insert(args.end(), {"click", "1"});
   }
-  ASSERT_EQ(QProcess::execute("xdotool", args), 0);
+  ASSERT_EQ(test_support::runTestProgram("xdotool", args), 0);
 }
 
 }  // namespace trellis::test

@@ -5,30 +5,37 @@
 #include <QClipboard>
 #include <QFontMetricsF>
 #include <QGuiApplication>
-#include <QProcess>
 
 #include "platform/base/main_thread.h"
 #include "platform/ui/view.h"
 #include "platform/ui/window_level.h"
+#include "tests/support/child_process.h"
+#include "tests/support/test_child.h"
 
 namespace trellis {
 namespace {
 
-bool xdotool(const QStringList& arguments) {
-  return QProcess::execute("xdotool", arguments) == 0;
+bool xdotool(const std::vector<std::string>& arguments) {
+  return test_support::runTestProgram("xdotool", arguments) == 0;
 }
 
-QString qtCoordinate(double value) {
-  return QString::number(static_cast<int>(value));
+std::string qtCoordinate(double value) {
+  return std::to_string(static_cast<int>(value));
 }
 
 // What another application reads from an X selection ("primary" or "clipboard"). The event
 // loop runs meanwhile: this process owns the selection and must answer the request.
 std::string readSelection(const QString& selection) {
-  QProcess xclip;
-  xclip.start("xclip", {"-o", "-selection", selection});
-  platform::runMainLoopUntil([&] { return xclip.state() == QProcess::NotRunning; }, 10000);
-  return xclip.readAllStandardOutput().toStdString();
+  test_support::ChildProcess xclip("xclip", {"-o", "-selection", selection.toStdString()});
+  platform::runMainLoopUntil([&] { return xclip.waitForExit(std::chrono::milliseconds(1)) >= 0; },
+                             10000);
+  // Waits for the end of its output, which the reader thread may not have reached yet.
+  xclip.waitForLine([](const std::string&) { return false; }, std::chrono::seconds(2));
+  std::string text;
+  for (const auto& line : xclip.lines()) {
+    text += (text.empty() ? "" : "\n") + line;
+  }
+  return text;
 }
 
 // With the real pointer and keyboard on the X server: the dragged text becomes the primary
