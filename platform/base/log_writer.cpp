@@ -1,5 +1,6 @@
 #include "platform/base/log_writer.h"
 
+#include <pthread.h>
 #include <syslog.h>
 
 #include <cstdio>
@@ -43,9 +44,34 @@ LogWriter& LogWriter::instance() {
 
 LogWriter::LogWriter() {
   thread_ = std::thread([this] { run(); });
+  pthread_atfork(&LogWriter::prepareFork, &LogWriter::afterForkInParent,
+                 &LogWriter::afterForkInChild);
+}
+
+// What a child's own lines need is held across the fork, so no other thread of the parent
+// (the log thread inside the system log, a thread reading the secrets) leaves it locked there.
+void LogWriter::prepareFork() {
+  instance().sink_mutex_.lock();
+  lockSecretsForFork();
+}
+
+void LogWriter::afterForkInParent() {
+  unlockSecretsAfterFork();
+  instance().sink_mutex_.unlock();
+}
+
+void LogWriter::afterForkInChild() {
+  LogWriter& writer = instance();
+  writer.forked_child_.store(true, std::memory_order_relaxed);
+  unlockSecretsAfterFork();
+  writer.sink_mutex_.unlock();
 }
 
 void LogWriter::write(LogStage stage, std::string_view data) {
+  if (forked_child_.load(std::memory_order_relaxed)) {
+    emit(lineOf(stage, data, *currentSecrets()), nullptr);
+    return;
+  }
   switch (queue_.push(stage, data)) {
     case LogQueue::Push::kQueued:
     case LogQueue::Push::kDropped:
@@ -65,7 +91,8 @@ void LogWriter::write(LogStage stage, std::string_view data) {
 }
 
 void LogWriter::flush() {
-  if (std::this_thread::get_id() != thread_.get_id()) {
+  if (!forked_child_.load(std::memory_order_relaxed) &&
+      std::this_thread::get_id() != thread_.get_id()) {
     queue_.flush();
   }
 }
@@ -80,6 +107,9 @@ LogWriter::Sink LogWriter::setSink(Sink sink) {
 }
 
 void LogWriter::stop() {
+  if (forked_child_.load(std::memory_order_relaxed)) {
+    return;
+  }
   queue_.stop();
   if (thread_.joinable()) {
     thread_.join();

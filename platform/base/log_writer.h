@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -35,6 +36,11 @@ class LogWriter {
 
  private:
   LogWriter();
+  // A forked child has the parent's queue but no log thread: it writes its own lines at once
+  // and leaves the parent's queued lines alone (the parent writes them).
+  static void prepareFork();
+  static void afterForkInParent();
+  static void afterForkInChild();
   void run();
   void stop();
   // Lines for standard error are gathered in `batch` when one is given, to be written at once.
@@ -45,6 +51,7 @@ class LogWriter {
   std::mutex sink_mutex_;
   Sink sink_;
   std::thread thread_;
+  std::atomic<bool> forked_child_{false};
 };
 
 }  // namespace platform

@@ -1,11 +1,19 @@
 #include "platform/base/log_writer.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/base/log.h"
@@ -134,6 +142,75 @@ TEST(LogWriterTest, ASecretSetLargerThanTheQueueStillMasksEveryLine) {
     EXPECT_EQ(lines[2], "plain line");
   }
   unregisterSecret(huge);
+}
+
+// What a forked child with a busy parent log reads on `fd` within `timeout_ms` (it ends there).
+std::string readUntilClosed(int fd, int timeout_ms) {
+  std::string text;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    pollfd readable{fd, POLLIN, 0};
+    if (left.count() <= 0 || ::poll(&readable, 1, static_cast<int>(left.count())) <= 0) {
+      return text;
+    }
+    char chunk[256];
+    const ssize_t got = ::read(fd, chunk, sizeof chunk);
+    if (got <= 0) {
+      return text;
+    }
+    text.append(chunk, static_cast<size_t>(got));
+  }
+}
+
+// A host may fork while its threads log and the child may log and exit(): the child writes its
+// own line (masked) and ends, although the log thread that held the locks is not in it.
+TEST(LogWriterTest, AForkedChildLogsAndExitsWhileTheParentLogs) {
+  const std::string cookie = "SID=fork-test-secret-value";
+  registerSecret(cookie);
+  LogSink previous = setLogSink([](const std::string&) {});
+  std::atomic<bool> flooding{true};
+  std::thread flood([&] {
+    while (flooding) {
+      logf("parent line with %s", cookie.c_str());
+    }
+  });
+  for (int round = 0; round < 20; ++round) {
+    int pipe_fds[2];
+    ASSERT_EQ(::pipe(pipe_fds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(pipe_fds[0]);
+      const int out = pipe_fds[1];
+      setLogSink([out](const std::string& line) {
+        const std::string text = line + "\n";
+        (void)!::write(out, text.data(), text.size());
+      });
+      logf("child line with %s", cookie.c_str());
+      std::exit(0);
+    }
+    ::close(pipe_fds[1]);
+    const std::string said = readUntilClosed(pipe_fds[0], 10000);
+    ::close(pipe_fds[0]);
+    int status = 0;
+    if (::waitpid(child, &status, WNOHANG) == 0) {
+      ::usleep(200 * 1000);
+    }
+    if (::waitpid(child, &status, WNOHANG) == 0) {
+      ::kill(child, SIGKILL);
+      ::waitpid(child, &status, 0);
+      ADD_FAILURE() << "the child of round " << round << " hung in its exit";
+      break;
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "round " << round;
+    EXPECT_EQ(said, "child line with ***\n") << "round " << round;
+  }
+  flooding = false;
+  flood.join();
+  setLogSink(std::move(previous));
+  unregisterSecret(cookie);
 }
 
 }  // namespace

@@ -43,6 +43,7 @@ class SecretsSnapshot {
     std::lock_guard lock(mutex_);
     return current_;
   }
+  std::mutex& mutex() { return mutex_; }
   void store(std::shared_ptr<const SecretSet> next) {
     std::lock_guard lock(mutex_);
     current_.swap(next);
@@ -366,6 +367,14 @@ void unregisterSecret(std::string_view secret) {
 
 SecretSnapshot currentSecrets() {
   return secretsSnapshot().load();
+}
+
+void lockSecretsForFork() {
+  secretsSnapshot().mutex().lock();
+}
+
+void unlockSecretsAfterFork() {
+  secretsSnapshot().mutex().unlock();
 }
 
 uint64_t secretsGeneration() {

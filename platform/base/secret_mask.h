@@ -37,6 +37,10 @@ struct SecretSet {
 using SecretSnapshot = std::shared_ptr<const SecretSet>;
 
 SecretSnapshot currentSecrets();
+// Held across a fork() by the log (see LogWriter), so that a child that logs finds the
+// snapshot's lock free whatever another thread of the parent was doing.
+void lockSecretsForFork();
+void unlockSecretsAfterFork();
 // The generation of currentSecrets(), cheaper to read: tells whether a snapshot is still current.
 uint64_t secretsGeneration();
 std::string maskSecrets(std::string_view text, const SecretSet& secrets);
