@@ -167,6 +167,11 @@ std::string readUntilClosed(int fd, int timeout_ms) {
 // A host may fork while its threads log and the child may log and exit(): the child writes its
 // own line (masked) and ends, although the log thread that held the locks is not in it.
 TEST(LogWriterTest, AForkedChildLogsAndExitsWhileTheParentLogs) {
+#if defined(__SANITIZE_ADDRESS__)
+  // This compiler's AddressSanitizer keeps its allocator's locks across fork() with no fork
+  // handler: a child's exit-time leak check waits for a lock another thread held at the fork.
+  GTEST_SKIP() << "the sanitizer's allocator is not fork-safe";
+#endif
   const std::string cookie = "SID=fork-test-secret-value";
   registerSecret(cookie);
   LogSink previous = setLogSink([](const std::string&) {});
