@@ -3,13 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 
 #include "lumora/model/images_model.h"
 #include "lumora/test_support/viewer_test.h"
 #include "lumora/widgets/thumbnail_strip.h"
 #include "lumora/window/lumora_window_controller.h"
+#include "platform/base/files.h"
+#include "platform/base/proc_records.h"
 #include "tests/support/test_images.h"
 
 namespace lumora {
@@ -17,14 +18,9 @@ namespace {
 
 // Resident and peak resident memory of this process, in bytes.
 long long statusBytes(const char* field) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind(field, 0) == 0) {
-      return std::stoll(line.substr(std::string(field).size())) * 1024;
-    }
-  }
-  return -1;
+  const auto bytes =
+      platform::bytesOfStatus(platform::readFile("/proc/self/status").value_or(""), field);
+  return bytes ? static_cast<long long>(*bytes) : -1;
 }
 
 class ViewerMemoryTest : public test::ViewerTest {};
@@ -37,14 +33,14 @@ TEST_F(ViewerMemoryTest, FiveHundredTwelveMegapixelPhotosStayWithinTheBudget) {
     names.push_back("photo" + std::to_string(i) + ".jpg");
     server_.add(names.back(), photo);
   }
-  const long long before = statusBytes("VmRSS:");
+  const long long before = statusBytes("VmRSS");
   LumoraWindowController* viewer = open(imageList(names));
   ASSERT_TRUE(viewer);
   ASSERT_TRUE(waitForAllLoaded(120000));
   for (int i = 1; i < kPictures; ++i) {
     viewer->strip()->setSelectionIndex(static_cast<size_t>(i));
   }
-  const long long after = statusBytes("VmRSS:");
+  const long long after = statusBytes("VmRSS");
   // Every picture was fetched and each one shown; the decoded ones held are a handful.
   EXPECT_EQ(server_.imageGets().size(), static_cast<size_t>(kPictures));
   EXPECT_TRUE(viewer->model().images().back().exist);
@@ -52,7 +48,7 @@ TEST_F(ViewerMemoryTest, FiveHundredTwelveMegapixelPhotosStayWithinTheBudget) {
   EXPECT_LT(after - before, 1LL << 30)
       << "resident memory grew by " << (after - before) / (1 << 20) << " MiB";
   std::printf("resident memory grew by %lld MiB, peak %lld MiB\n", (after - before) >> 20,
-              statusBytes("VmHWM:") >> 20);
+              statusBytes("VmHWM") >> 20);
 }
 
 }  // namespace

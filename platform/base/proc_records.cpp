@@ -47,25 +47,47 @@ std::vector<std::string> splitCommandLine(std::string_view record) {
   return arguments;
 }
 
-std::optional<mode_t> umaskOfStatus(std::string_view record) {
-  constexpr std::string_view kKey = "Umask:";
+namespace {
+
+// The value of a status record's "key:" line without its leading blanks; none without the line.
+std::optional<std::string_view> statusValue(std::string_view record, std::string_view key) {
   size_t line = 0;
   while (line < record.size()) {
     const size_t end = std::min(record.find('\n', line), record.size());
     std::string_view text = record.substr(line, end - line);
-    if (text.substr(0, kKey.size()) == kKey) {
-      text.remove_prefix(kKey.size());
+    if (text.size() > key.size() && text.substr(0, key.size()) == key && text[key.size()] == ':') {
+      text.remove_prefix(key.size() + 1);
       text.remove_prefix(std::min(text.find_first_not_of(" \t"), text.size()));
-      unsigned value = 0;
-      const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), value, 8);
-      if (error != std::errc() || stop != text.data() + text.size() || value > 0777) {
-        return std::nullopt;
-      }
-      return static_cast<mode_t>(value);
+      return text;
     }
     line = end + 1;
   }
   return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<mode_t> umaskOfStatus(std::string_view record) {
+  const std::optional<std::string_view> text = statusValue(record, "Umask");
+  if (!text) {
+    return std::nullopt;
+  }
+  unsigned value = 0;
+  const auto [stop, error] = std::from_chars(text->data(), text->data() + text->size(), value, 8);
+  if (error != std::errc() || stop != text->data() + text->size() || value > 0777) {
+    return std::nullopt;
+  }
+  return static_cast<mode_t>(value);
+}
+
+std::optional<uint64_t> bytesOfStatus(std::string_view record, std::string_view key) {
+  const std::optional<std::string_view> text = statusValue(record, key);
+  uint64_t kibibytes = 0;
+  if (!text ||
+      std::from_chars(text->data(), text->data() + text->size(), kibibytes).ec != std::errc()) {
+    return std::nullopt;
+  }
+  return kibibytes * 1024;
 }
 
 }  // namespace platform

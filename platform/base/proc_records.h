@@ -28,4 +28,8 @@ std::vector<std::string> splitCommandLine(std::string_view record);
 // The file-creation mask a /proc/PID/status record names on its "Umask:" line; none without one.
 std::optional<mode_t> umaskOfStatus(std::string_view record);
 
+// A size a /proc/PID/status record names in kB on its `key` line ("VmRSS", "VmHWM"), in bytes;
+// none without the line or a number on it.
+std::optional<uint64_t> bytesOfStatus(std::string_view record, std::string_view key);
+
 }  // namespace platform

@@ -61,5 +61,14 @@ TEST(ProcRecordsTest, TheUmaskLineOfAStatusRecordIsOctal) {
   }
 }
 
+TEST(ProcRecordsTest, SizesOfAStatusRecordAreInBytes) {
+  const char* record = "Name:\tx\nVmHWM:\t  2048 kB\nVmRSS:\t  1024 kB\nVmRSSX:\t1 kB\n";
+  EXPECT_EQ(bytesOfStatus(record, "VmRSS"), uint64_t{1024} * 1024);
+  EXPECT_EQ(bytesOfStatus(record, "VmHWM"), uint64_t{2048} * 1024);
+  for (const char* other : {"VmSwap:\t0 kB\n", "VmRSS:\t kB\n", "VmRSSX:\t1 kB\n", ""}) {
+    EXPECT_EQ(bytesOfStatus(other, "VmRSS"), std::nullopt) << other;
+  }
+}
+
 }  // namespace
 }  // namespace platform

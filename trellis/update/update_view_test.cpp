@@ -12,6 +12,7 @@
 
 #include "platform/base/files.h"
 #include "platform/base/log_capture.h"
+#include "platform/base/proc_records.h"
 #include "platform/desktop/test_support/scoped_environment.h"
 #include "platform/net/http_fetch.h"
 #include "tests/support/private_tmpfs.h"
@@ -42,14 +43,8 @@ std::vector<std::string> entries(const std::filesystem::path& folder) {
 
 // A field of /proc/self/status in bytes ("VmRSS", "VmHWM").
 size_t statusBytes(const std::string& field) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.starts_with(field + ":")) {
-      return std::stoull(line.substr(field.size() + 1)) * 1024;
-    }
-  }
-  return 0;
+  return platform::bytesOfStatus(platform::readFile("/proc/self/status").value_or(""), field)
+      .value_or(0);
 }
 
 // Lets anything still on its way arrive, so that a test can say nothing more happened.
