@@ -75,6 +75,25 @@ bool TrackingArea::eventFilter(QObject* watched, QEvent* event) {
   return QObject::eventFilter(watched, event);
 }
 
+void TrackingArea::startOver(const QPointF& qt_global) {
+  if (owner_) {
+    owner_->mouseExited(PointerEvent::at(view_, qt_global));
+  }
+  inside_ = (options_ & kAssumeInside) != 0;
+  assumed_ = inside_;
+  if (watchesApplication()) {
+    qApp->installEventFilter(this);
+  }
+}
+
+void TrackingArea::startOverWithin(QWidget* root) {
+  // Asked once: each answer is a round trip to the window system.
+  const QPointF pointer = QCursor::pos();
+  for (TrackingArea* area : root->findChildren<TrackingArea*>()) {
+    area->startOver(pointer);
+  }
+}
+
 void TrackingArea::enter(const QPointF& qt_global) {
   assumed_ = false;
   if (inside_) {

@@ -58,7 +58,10 @@ void BaseWindow::registerKeyStateEventTap() {
     return;
   }
   eventTap_ = monitorOutsideClicks(this, [this] { windowDidResignKey(this); });
-  resignationObserver_ = observeKeyResignation(this, [this] { windowDidResignKey(this); });
+  // The observer stays as long as the window: a window shown again keeps its one observer.
+  if (!resignationObserver_) {
+    resignationObserver_ = observeKeyResignation(this, [this] { windowDidResignKey(this); });
+  }
 }
 
 void BaseWindow::cancelRegisterKeyEvent() {

@@ -51,7 +51,8 @@ class BaseWindow : public ui::View {
   void windowDidResize();
 
   // Close-on-deactivate: the outside-click monitor and the focus-loss observer, and the removal
-  // of the monitor (the observer stays as long as the window).
+  // of the monitor (the observer stays as long as the window). A window shown again after its
+  // close registers again for its monitor.
   void registerKeyStateEventTap();
   void cancelRegisterKeyEvent();
   bool hasOutsideClickMonitor() const { return eventTap_ != nullptr; }

@@ -35,7 +35,6 @@ UserPanelLoginView::UserPanelLoginView(const QRectF& frame, QWidget* parent)
   imageUser_ = new CustomImageView(QRectF(0, 8, 60, 60), group);
   imageUser_->setCornerRadius(22);
   imageUser_->setClipsToBounds(true);
-  showDefaultAvatar();
   sendsCommand(imageUser_, &CustomImageView::clicked, kPanelAvatar);
 
   labelUserName_ = new CustomFixedLabel(kNameFrame, group);
@@ -48,7 +47,6 @@ UserPanelLoginView::UserPanelLoginView(const QRectF& frame, QWidget* parent)
   labelUserId_->setAlignment(TextAlignment::kLeft);
 
   imageVip_ = new CustomImageView(kBadgeFrame, group);
-  imageVip_->loadImageNamed("vip_fifteen_day.png");
   sendsCommand(imageVip_, &CustomImageView::clicked, kPanelMembershipBadge);
 
   btnLogout_ = new ThreeStateButton(QRectF(270, 28, 50, 40), group);
@@ -56,6 +54,18 @@ UserPanelLoginView::UserPanelLoginView(const QRectF& frame, QWidget* parent)
   sendsCommand(btnLogout_, &PushButton::clicked, kPanelSignOut);
 
   proSpace_ = new CustomProgress(QRectF(20, 10, 320, 10), this);
+  startOver();
+}
+
+void UserPanelLoginView::startOver() {
+  labelUserId_->setText(QString());
+  labelUserName_->setFrame(kNameFrame);
+  labelUserName_->setText(QString());
+  imageVip_->setFrame(kBadgeFrame);
+  imageVip_->loadImageNamed("vip_fifteen_day.png");
+  proSpace_->setPercent(0);
+  proSpace_->setTitle(QString());
+  showDefaultAvatar();
 }
 
 void UserPanelLoginView::setUserInfo(const UserInfo& info) {

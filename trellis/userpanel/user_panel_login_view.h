@@ -33,6 +33,9 @@ class UserPanelLoginView : public UserPanelSection {
   void onUserAvatarUpdate(const std::string& path);
   void setAvatar(const std::string& path);
 
+  // UserPanelSection: no user shown.
+  void startOver() override;
+
   CustomImageView* imageUser() const { return imageUser_; }
   CustomImageView* imageVip() const { return imageVip_; }
   CustomFixedLabel* labelUserName() const { return labelUserName_; }
