@@ -75,9 +75,9 @@ bool TrackingArea::eventFilter(QObject* watched, QEvent* event) {
   return QObject::eventFilter(watched, event);
 }
 
-void TrackingArea::startOver(const QPointF& qt_global) {
+void TrackingArea::startOver(const PointerEvent& outside) {
   if (owner_) {
-    owner_->mouseExited(PointerEvent::at(view_, qt_global));
+    owner_->mouseExited(outside);
   }
   inside_ = (options_ & kAssumeInside) != 0;
   assumed_ = inside_;
@@ -87,10 +87,11 @@ void TrackingArea::startOver(const QPointF& qt_global) {
 }
 
 void TrackingArea::startOverWithin(QWidget* root) {
-  // Asked once: each answer is a round trip to the window system.
-  const QPointF pointer = QCursor::pos();
+  // A place just outside the window, not the pointer's: asking the window system where the
+  // pointer is takes a round trip, and the owners need only learn that it is not over them.
+  const PointerEvent outside = PointerEvent::at(root, root->window()->mapToGlobal(QPointF(-1, -1)));
   for (TrackingArea* area : root->findChildren<TrackingArea*>()) {
-    area->startOver(pointer);
+    area->startOver(outside);
   }
 }
 

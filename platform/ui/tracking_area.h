@@ -66,7 +66,7 @@ class TrackingArea : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void startOver(const QPointF& qt_global);
+  void startOver(const PointerEvent& outside);
   void enter(const QPointF& qt_global);
   void exit(const QPointF& qt_global);
   // Settles an assumed "inside" against where the pointer really is.

@@ -58,10 +58,9 @@ void BaseWindow::registerKeyStateEventTap() {
     return;
   }
   eventTap_ = monitorOutsideClicks(this, [this] { windowDidResignKey(this); });
-  // The observer stays as long as the window: a window shown again keeps its one observer.
-  if (!resignationObserver_) {
-    resignationObserver_ = observeKeyResignation(this, [this] { windowDidResignKey(this); });
-  }
+  // A new observer for each registration: the focus losses of an earlier showing, still queued,
+  // go with the observer before.
+  resignationObserver_ = observeKeyResignation(this, [this] { windowDidResignKey(this); });
 }
 
 void BaseWindow::cancelRegisterKeyEvent() {

@@ -120,17 +120,26 @@ void UserPanelLoginView::setAvatar(const std::string& path) {
 }
 
 void UserPanelLoginView::showDefaultAvatar() {
-  if (imageUser_->loadImageNamed(kDefaultAvatar)) {
-    showPicture(imageUser_->image());
+  if (!imageUser_->loadImageNamed(kDefaultAvatar)) {
+    return;
   }
+  // Scaled once: every showing of the panel starts from it.
+  if (default_picture_.isNull()) {
+    default_picture_ = filledPicture(imageUser_->image());
+  }
+  imageUser_->setImage(default_picture_);
 }
 
 void UserPanelLoginView::showPicture(const QImage& image) {
+  imageUser_->setImage(filledPicture(image));
+}
+
+QImage UserPanelLoginView::filledPicture(const QImage& image) const {
   // The picture fills the round frame whatever its size.
   QImage filled = image.scaled((imageUser_->frame().size() * kAvatarDensity).toSize(),
                                Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
   filled.setDevicePixelRatio(kAvatarDensity);
-  imageUser_->setImage(filled);
+  return filled;
 }
 
 }  // namespace trellis

@@ -46,6 +46,7 @@ class UserPanelLoginView : public UserPanelSection {
  private:
   void showDefaultAvatar();
   void showPicture(const QImage& image);
+  QImage filledPicture(const QImage& image) const;
 
   CustomImageView* imageUser_;
   CustomImageView* imageVip_;
@@ -53,6 +54,7 @@ class UserPanelLoginView : public UserPanelSection {
   CustomFixedLabel* labelUserId_;
   ThreeStateButton* btnLogout_;
   CustomProgress* proSpace_;
+  QImage default_picture_;
 };
 
 }  // namespace trellis
