@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 namespace platform {
@@ -181,52 +182,39 @@ void put(std::string& data, T value) {
   data.append(reinterpret_cast<const char*>(&value), sizeof value);
 }
 
-// Integers travel as 64 bits, narrowed first as the length modifier would narrow them, so that
-// the log thread prints every one with "ll".
-int64_t takeSigned(Conversion::Width width, va_list& args) {
-  using Width = Conversion::Width;
-  switch (width) {
-    case Width::kChar:
-      return static_cast<signed char>(va_arg(args, int));
-    case Width::kShort:
-      return static_cast<short>(va_arg(args, int));
-    case Width::kLong:
-      return va_arg(args, long);
-    case Width::kLongLong:
-      return va_arg(args, long long);
-    case Width::kIntmax:
-      return va_arg(args, intmax_t);
-    case Width::kSize:
-      return va_arg(args, ssize_t);
-    case Width::kPtrdiff:
-      return va_arg(args, ptrdiff_t);
-    case Width::kInt:
-      break;
-  }
-  return va_arg(args, int);
+template <typename T>
+T next(va_list& args) {
+  return va_arg(args, T);
 }
 
-uint64_t takeUnsigned(Conversion::Width width, va_list& args) {
+template <typename Int, typename Signed, typename Unsigned>
+using Pick = std::conditional_t<std::is_unsigned_v<Int>, Unsigned, Signed>;
+
+// Integers travel as 64 bits (Int is int64_t or uint64_t), narrowed first as the length
+// modifier would narrow them, so that the log thread prints every one with "ll".
+template <typename Int>
+Int takeInteger(Conversion::Width width, va_list& args) {
   using Width = Conversion::Width;
   switch (width) {
     case Width::kChar:
-      return static_cast<unsigned char>(va_arg(args, unsigned));
+      return static_cast<Pick<Int, signed char, unsigned char>>(
+          next<Pick<Int, int, unsigned>>(args));
     case Width::kShort:
-      return static_cast<unsigned short>(va_arg(args, unsigned));
+      return static_cast<Pick<Int, short, unsigned short>>(next<Pick<Int, int, unsigned>>(args));
     case Width::kLong:
-      return va_arg(args, unsigned long);
+      return next<Pick<Int, long, unsigned long>>(args);
     case Width::kLongLong:
-      return va_arg(args, unsigned long long);
+      return next<Pick<Int, long long, unsigned long long>>(args);
     case Width::kIntmax:
-      return va_arg(args, uintmax_t);
+      return next<Pick<Int, intmax_t, uintmax_t>>(args);
     case Width::kSize:
-      return va_arg(args, size_t);
+      return next<Pick<Int, ssize_t, size_t>>(args);
     case Width::kPtrdiff:
-      return static_cast<uint64_t>(va_arg(args, ptrdiff_t));
+      return static_cast<Int>(va_arg(args, ptrdiff_t));
     case Width::kInt:
       break;
   }
-  return va_arg(args, unsigned);
+  return next<Pick<Int, int, unsigned>>(args);
 }
 
 // Appends the copies of one conversion's arguments: its '*' values, then its value.
@@ -244,10 +232,10 @@ void copyArguments(const Conversion& conversion, va_list& args, std::string& dat
     case Kind::kPercent:
       return;
     case Kind::kSigned:
-      put(data, takeSigned(conversion.width, args));
+      put(data, takeInteger<int64_t>(conversion.width, args));
       return;
     case Kind::kUnsigned:
-      put(data, takeUnsigned(conversion.width, args));
+      put(data, takeInteger<uint64_t>(conversion.width, args));
       return;
     case Kind::kChar:
       put(data, va_arg(args, int));
