@@ -156,9 +156,9 @@ std::vector<Entry> entries() {
              symbol<void(int32_t, int32_t, AccountInfoCallback)>("account", "get_user_info");
          get(0, 0, ignoreAccountInfo);
        }},
-      // Last: with no capture tool or gesture agent to run, these calls fork the process to
-      // start one (on the main thread), and the pages a fork leaves copy-on-write fault in
-      // every call measured after it.
+      // Last: with no capture tool or gesture agent to run, these calls look for one and try
+      // to start it on the main thread (reading /proc, spawning), which the calls after them
+      // would meet.
       {"initCapture", [] { initCapture(ignoreCallback); }},
       {"showCaptureWindow", [] { showCaptureWindow(1); }},
       {"closeCaptureWindow", [] { closeCaptureWindow(); }},
