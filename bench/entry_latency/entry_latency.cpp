@@ -14,11 +14,13 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -156,9 +158,9 @@ std::vector<Entry> entries() {
              symbol<void(int32_t, int32_t, AccountInfoCallback)>("account", "get_user_info");
          get(0, 0, ignoreAccountInfo);
        }},
-      // Last: with no capture tool or gesture agent to run, these calls fork the process to
-      // start one (on the main thread), and the pages a fork leaves copy-on-write fault in
-      // every call measured after it.
+      // Last: with no capture tool or gesture agent to run, these calls look for one and try
+      // to start it on the main thread (reading /proc, spawning), which the calls after them
+      // would meet.
       {"initCapture", [] { initCapture(ignoreCallback); }},
       {"showCaptureWindow", [] { showCaptureWindow(1); }},
       {"closeCaptureWindow", [] { closeCaptureWindow(); }},
@@ -196,6 +198,39 @@ Results measureAll() {
   }
   host.join();
   return results;
+}
+
+// What this machine charges a thread for handing work to another thread that sleeps: a
+// condition variable's notify, measured as the entry points are. An entry point that starts
+// work on a worker thread of its own cannot return sooner than this.
+Figures wakeFloor() {
+  std::mutex mutex;
+  std::condition_variable wake;
+  bool work = false;
+  bool stop = false;
+  std::thread worker([&] {
+    std::unique_lock lock(mutex);
+    while (!stop) {
+      wake.wait(lock, [&] { return work || stop; });
+      work = false;
+    }
+  });
+  const Entry notify{"notify", [&] {
+                       {
+                         std::lock_guard lock(mutex);
+                         work = true;
+                       }
+                       wake.notify_one();
+                     }};
+  std::vector<unsigned char> evict(kEvictBytes, 1);
+  const Figures figures = spaced(notify, evict);
+  {
+    std::lock_guard lock(mutex);
+    stop = true;
+  }
+  wake.notify_one();
+  worker.join();
+  return figures;
 }
 
 // The measurement in a process of its own, started with `log_mode` as TRELLIS_LOG: the library
@@ -276,6 +311,12 @@ int main(int argc, char** argv) {
     std::fclose(file);
   }
   setenv("TRELLIS_SETTINGS", settings.c_str(), 1);
+  const Figures floor = wakeFloor();
+  std::printf(
+      "this machine's floor: waking a sleeping thread (spaced 1 ms, cold caches) p50 %.2f us, "
+      "p99 %.2f us; the entry points that start work on a worker thread of their own cannot "
+      "return sooner\n",
+      floor.p50, floor.p99);
   const Results results = measureInProcess(argv[0], "stderr");
   const Results peer = measureInProcess(argv[0], "off");
   for (const Entry& entry : entries()) {

@@ -34,14 +34,14 @@ LumoraController& LumoraController::getInstance() {
   return *instance;
 }
 
-void LumoraController::show(const std::string& json, ViewerCallback callback) {
+void LumoraController::show(std::string json, ViewerCallback callback) {
   PLATFORM_LOG_HERE("json = %s", json.c_str());
   PLATFORM_LOG_HERE("path = %s", resource_bundle_path().c_str());
   {
     std::lock_guard lock(mutex_);
     callback_ = callback;
   }
-  ui::postUiTask([json] { getInstance().showOnMainThread(json); });
+  ui::postUiTask([json = std::move(json)] { getInstance().showOnMainThread(json); });
 }
 
 void LumoraController::showOnMainThread(const std::string& json) {

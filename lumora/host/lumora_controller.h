@@ -22,7 +22,7 @@ class LumoraController {
   LumoraController& operator=(const LumoraController&) = delete;
 
   // Stores the callback and posts the building of model and window to the main thread.
-  void show(const std::string& json, ViewerCallback callback);
+  void show(std::string json, ViewerCallback callback);
   void showOnMainThread(const std::string& json);
 
   // The cookie without a leading "Cookie: ".

@@ -3,11 +3,14 @@
 #include <sys/types.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <type_traits>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -15,6 +18,8 @@ namespace {
 // One printf conversion: "%-8.*lld" is the prefix "%-8.*", the length "ll" and the letter 'd'.
 struct Conversion {
   enum class Kind { kPercent, kSigned, kUnsigned, kChar, kString, kPointer, kDouble, kLongDouble };
+  // The integer lengths by the type va_arg must read ("q" is "ll", "Z" is "z").
+  enum class Width { kInt, kChar, kShort, kLong, kLongLong, kIntmax, kSize, kPtrdiff };
   Kind kind = Kind::kPercent;
   std::string_view prefix;  // '%', flags, width and precision as written
   char letter = '%';
@@ -22,7 +27,8 @@ struct Conversion {
   bool star_precision = false;
   int precision = -1;       // a written precision; -1 when none or given by '*'
   std::string_view length;  // "", "hh", "h", "l", "ll", "q", "j", "z", "Z", "t", "L"
-  size_t end = 0;           // one past the letter
+  Width width = Width::kInt;
+  size_t end = 0;  // one past the letter
 };
 
 bool isDigit(char c) {
@@ -75,6 +81,29 @@ std::optional<Conversion::Kind> kindOf(char letter, std::string_view length) {
     default:
       return std::nullopt;  // %n writes through a pointer, %m reads errno now
   }
+}
+
+Conversion::Width widthOf(std::string_view length) {
+  using Width = Conversion::Width;
+  if (length == "hh") {
+    return Width::kChar;
+  }
+  if (length == "h") {
+    return Width::kShort;
+  }
+  if (length == "l") {
+    return Width::kLong;
+  }
+  if (length == "ll" || length == "q") {
+    return Width::kLongLong;
+  }
+  if (length == "j") {
+    return Width::kIntmax;
+  }
+  if (length == "z" || length == "Z") {
+    return Width::kSize;
+  }
+  return length == "t" ? Width::kPtrdiff : Width::kInt;
 }
 
 // The conversion that starts at format[at] == '%', or nothing when it is one this class does
@@ -137,6 +166,7 @@ std::optional<Conversion> parseConversion(std::string_view format, size_t at) {
       i >= format.size()) {
     return std::nullopt;
   }
+  conversion.width = widthOf(conversion.length);
   conversion.letter = format[i];
   const auto kind = kindOf(conversion.letter, conversion.length);
   if (!kind) {
@@ -152,56 +182,39 @@ void put(std::string& data, T value) {
   data.append(reinterpret_cast<const char*>(&value), sizeof value);
 }
 
-// Integers travel as 64 bits, narrowed first as the length modifier would narrow them, so that
-// the log thread prints every one with "ll".
-int64_t takeSigned(std::string_view length, va_list& args) {
-  if (length == "hh") {
-    return static_cast<signed char>(va_arg(args, int));
-  }
-  if (length == "h") {
-    return static_cast<short>(va_arg(args, int));
-  }
-  if (length == "l") {
-    return va_arg(args, long);
-  }
-  if (length == "ll" || length == "q") {
-    return va_arg(args, long long);
-  }
-  if (length == "j") {
-    return va_arg(args, intmax_t);
-  }
-  if (length == "z" || length == "Z") {
-    return va_arg(args, ssize_t);
-  }
-  if (length == "t") {
-    return va_arg(args, ptrdiff_t);
-  }
-  return va_arg(args, int);
+template <typename T>
+T next(va_list& args) {
+  return va_arg(args, T);
 }
 
-uint64_t takeUnsigned(std::string_view length, va_list& args) {
-  if (length == "hh") {
-    return static_cast<unsigned char>(va_arg(args, unsigned));
+template <typename Int, typename Signed, typename Unsigned>
+using Pick = std::conditional_t<std::is_unsigned_v<Int>, Unsigned, Signed>;
+
+// Integers travel as 64 bits (Int is int64_t or uint64_t), narrowed first as the length
+// modifier would narrow them, so that the log thread prints every one with "ll".
+template <typename Int>
+Int takeInteger(Conversion::Width width, va_list& args) {
+  using Width = Conversion::Width;
+  switch (width) {
+    case Width::kChar:
+      return static_cast<Pick<Int, signed char, unsigned char>>(
+          next<Pick<Int, int, unsigned>>(args));
+    case Width::kShort:
+      return static_cast<Pick<Int, short, unsigned short>>(next<Pick<Int, int, unsigned>>(args));
+    case Width::kLong:
+      return next<Pick<Int, long, unsigned long>>(args);
+    case Width::kLongLong:
+      return next<Pick<Int, long long, unsigned long long>>(args);
+    case Width::kIntmax:
+      return next<Pick<Int, intmax_t, uintmax_t>>(args);
+    case Width::kSize:
+      return next<Pick<Int, ssize_t, size_t>>(args);
+    case Width::kPtrdiff:
+      return static_cast<Int>(va_arg(args, ptrdiff_t));
+    case Width::kInt:
+      break;
   }
-  if (length == "h") {
-    return static_cast<unsigned short>(va_arg(args, unsigned));
-  }
-  if (length == "l") {
-    return va_arg(args, unsigned long);
-  }
-  if (length == "ll" || length == "q") {
-    return va_arg(args, unsigned long long);
-  }
-  if (length == "j") {
-    return va_arg(args, uintmax_t);
-  }
-  if (length == "z" || length == "Z") {
-    return va_arg(args, size_t);
-  }
-  if (length == "t") {
-    return static_cast<uint64_t>(va_arg(args, ptrdiff_t));
-  }
-  return va_arg(args, unsigned);
+  return next<Pick<Int, int, unsigned>>(args);
 }
 
 // Appends the copies of one conversion's arguments: its '*' values, then its value.
@@ -219,10 +232,10 @@ void copyArguments(const Conversion& conversion, va_list& args, std::string& dat
     case Kind::kPercent:
       return;
     case Kind::kSigned:
-      put(data, takeSigned(conversion.length, args));
+      put(data, takeInteger<int64_t>(conversion.width, args));
       return;
     case Kind::kUnsigned:
-      put(data, takeUnsigned(conversion.length, args));
+      put(data, takeInteger<uint64_t>(conversion.width, args));
       return;
     case Kind::kChar:
       put(data, va_arg(args, int));
@@ -390,19 +403,82 @@ bool walkFormat(std::string_view format, Literal&& literal, OnConversion&& conve
   return true;
 }
 
+// The conversions of one format, parsed once: a thread that logs copies a call's arguments by
+// this list instead of reading its format again.
+struct FormatPlan {
+  FormatPlan(const char* format_address, std::string_view text)
+      : format(format_address), pattern(text) {
+    carried = walkFormat(
+        pattern, [](std::string_view) {},
+        [&](const Conversion& conversion) {
+          if (conversion.kind != Conversion::Kind::kPercent) {
+            conversions.push_back(conversion);
+          }
+        });
+  }
+  FormatPlan(const FormatPlan&) = delete;
+  FormatPlan& operator=(const FormatPlan&) = delete;
+
+  const char* const format;
+  const std::string pattern;
+  bool carried = true;                  // false: the format holds a conversion not carried
+  std::vector<Conversion> conversions;  // their views point into `pattern`
+};
+
+// Formats are literals nearly always: their plans are kept by address, checked against the
+// text, in a table as large as a program's formats are many, and never freed.
+class FormatPlans {
+ public:
+  static FormatPlans& instance() {
+    static auto* plans = new FormatPlans;
+    return *plans;
+  }
+
+  // The plan of `format`, whose text is `pattern`; one that finds no room is made in `spare`.
+  const FormatPlan& find(const char* format,
+                         std::string_view pattern,
+                         std::optional<FormatPlan>& spare) {
+    const uint64_t hash = (reinterpret_cast<uintptr_t>(format) >> 3) * 0x9E3779B97F4A7C15ULL;
+    const size_t start = static_cast<size_t>(hash >> (64 - kSlotBits));
+    for (size_t probe = 0; probe < kProbes; ++probe) {
+      std::atomic<const FormatPlan*>& slot = slots_[(start + probe) % kSlots];
+      const FormatPlan* plan = slot.load(std::memory_order_acquire);
+      if (!plan) {
+        auto* made = new FormatPlan(format, pattern);
+        if (slot.compare_exchange_strong(plan, made, std::memory_order_acq_rel)) {
+          return *made;
+        }
+        delete made;  // another thread filled the slot first: its plan is looked at instead
+      }
+      if (plan->format == format && plan->pattern == pattern) {
+        return *plan;
+      }
+    }
+    return spare.emplace(format, pattern);
+  }
+
+ private:
+  static constexpr int kSlotBits = 10;
+  static constexpr size_t kSlots = size_t{1} << kSlotBits;
+  static constexpr size_t kProbes = 16;
+  std::atomic<const FormatPlan*> slots_[kSlots] = {};
+};
+
 }  // namespace
 
 LogStage copyLogCall(std::string& data, const char* format, va_list args) {
   const std::string_view pattern(format);
-  data.assign(pattern);
-  data.push_back('\0');
-  va_list copy;
-  va_copy(copy, args);
-  const bool carried = walkFormat(
-      pattern, [](std::string_view) {},
-      [&](const Conversion& conversion) { copyArguments(conversion, copy, data); });
-  va_end(copy);
-  if (carried) {
+  std::optional<FormatPlan> spare;
+  const FormatPlan& plan = FormatPlans::instance().find(format, pattern, spare);
+  if (plan.carried) {
+    data.assign(pattern);
+    data.push_back('\0');
+    va_list copy;
+    va_copy(copy, args);
+    for (const Conversion& conversion : plan.conversions) {
+      copyArguments(conversion, copy, data);
+    }
+    va_end(copy);
     return LogStage::kFormat;
   }
   // Formatted here, as the call would always have been.

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -74,6 +75,25 @@ TEST(LogMessageTest, CopiesTheArgumentsAndTheFormatAtTheCall) {
   std::strcpy(value, "after!");
   std::strcpy(format, "changed %s %d");
   EXPECT_EQ(message.render(), "value before, number 7");
+}
+
+// A format is read once per address and text: one buffer that holds a different format at each
+// call, and more formats than any program has, still give what printf gives.
+TEST(LogMessageTest, AFormatBufferReusedOrFormatsWithoutNumberStillRenderAsPrintf) {
+  char format[32];
+  std::snprintf(format, sizeof format, "%s", "[%d]");
+  EXPECT_AS_PRINTF(format, 5);
+  std::snprintf(format, sizeof format, "%s", "[%s|%x]");
+  EXPECT_AS_PRINTF(format, "text", 255u);
+  std::snprintf(format, sizeof format, "%s", "%2$s %1$s");
+  EXPECT_EQ(messageOf(format, "b", "a").render(), "a b");
+  std::vector<std::string> formats;
+  for (int i = 0; i < 5000; ++i) {
+    formats.push_back("line " + std::to_string(i) + " %d %s");
+  }
+  for (const std::string& each : formats) {
+    EXPECT_AS_PRINTF(each.c_str(), 42, "end");
+  }
 }
 
 // "%.*s" of a view that is not NUL-terminated: only the named bytes are read.

@@ -4,6 +4,10 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace platform {
 namespace {
 
@@ -23,11 +27,43 @@ struct Header {
   LogStage stage;
   uint8_t flags;
 };
+static_assert(sizeof(Header) % 8 == 0, "lines stay 8-byte aligned");
 constexpr uint8_t kWrap = 1;     // the rest of the ring is unused: the next line is at its start
 constexpr uint8_t kSecrets = 2;  // the line carries a new secret set
 
 constexpr size_t recordBytes(size_t size) {
   return (sizeof(Header) + size + 7) & ~size_t{7};
+}
+
+// Lines go into the ring with streaming stores: the ring is larger than a core's cache, so
+// ordinary stores would first read each of its lines in, and push out the logging thread's
+// own working set, for bytes only the log thread reads, later. `to` is 8-byte aligned; the
+// last word is completed with zeros, inside the record's padding.
+void streamInto(char* to, const void* from, size_t size) {
+#if defined(__x86_64__)
+  const auto* bytes = static_cast<const char*>(from);
+  auto* words = reinterpret_cast<long long*>(to);
+  size_t at = 0;
+  for (; at + 8 <= size; at += 8) {
+    long long word;
+    std::memcpy(&word, bytes + at, sizeof word);
+    _mm_stream_si64(words++, word);
+  }
+  if (at < size) {
+    long long word = 0;
+    std::memcpy(&word, bytes + at, size - at);
+    _mm_stream_si64(words, word);
+  }
+#else
+  std::memcpy(to, from, size);
+#endif
+}
+
+// Makes the streamed lines visible to the thread that takes the lock next.
+void publishStreamed() {
+#if defined(__x86_64__)
+  _mm_sfence();
+#endif
 }
 
 }  // namespace
@@ -80,7 +116,7 @@ LogQueue::Push LogQueue::push(LogStage stage, std::string_view data) {
     if (padding > 0) {
       if (padding >= sizeof(Header)) {
         const Header wrap{0, 0, 0, stage, kWrap};
-        std::memcpy(ring_.get() + offset, &wrap, sizeof wrap);
+        streamInto(ring_.get() + offset, &wrap, sizeof wrap);
       }
       head_ += padding;
       offset = 0;
@@ -94,8 +130,9 @@ LogQueue::Push LogQueue::push(LogStage stage, std::string_view data) {
       secret_bytes_ += secret_bytes;
       secret_changes_.push_back(std::move(secrets));
     }
-    std::memcpy(ring_.get() + offset, &header, sizeof header);
-    std::memcpy(ring_.get() + offset + sizeof header, data.data(), data.size());
+    streamInto(ring_.get() + offset, &header, sizeof header);
+    streamInto(ring_.get() + offset + sizeof header, data.data(), data.size());
+    publishStreamed();
     head_ += need;
     ++lines_waiting_;
     wake = idle_ || (!was_due && due());

@@ -1,9 +1,11 @@
 #include "platform/base/main_thread.h"
 
 #include <glib.h>
+#include <sys/eventfd.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -14,7 +16,10 @@
 namespace platform {
 namespace {
 
-// One idle source drains the queue, so FIFO order holds regardless of how GLib orders sources.
+// One source, attached once, drains the queue, so FIFO order holds regardless of how GLib
+// orders sources. Posting only takes a lock and appends: the source's own descriptor is written
+// only while the main thread waits in poll, as GLib itself wakes a context only then, because
+// waking another thread is the dearest part of a post by far.
 class MainQueue {
  public:
   static MainQueue& instance() {
@@ -23,45 +28,83 @@ class MainQueue {
   }
 
   void post(std::function<void()> task) {
-    std::lock_guard lock(mutex_);
-    tasks_.push_back(std::move(task));
-    if (!scheduled_) {
-      scheduled_ = true;
-      GSource* source = g_idle_source_new();
-      g_source_set_priority(source, G_PRIORITY_DEFAULT);
-      // The drain finds the queue through instance(), not through GLib's user data: the queue
-      // may be made on a host thread, and its construction is ordered before the main thread's
-      // use by the static's guard, which ThreadSanitizer sees (GLib's own locks it does not).
-      g_source_set_callback(source, &MainQueue::drain, nullptr, nullptr);
-      g_source_set_name(source, "platform::postToMain");
-      g_source_attach(source, g_main_context_default());
-      g_source_unref(source);
+    {
+      std::lock_guard lock(mutex_);
+      tasks_.push_back(std::move(task));
+    }
+    // Sequentially consistent with the main thread's "about to poll, then look at the queue"
+    // in prepare(): either it sees this task, or this sees it polling.
+    pending_.store(true);
+    if (polling_.load() && !wake_written_.exchange(true)) {
+      const uint64_t one = 1;
+      while (::write(wake_fd_, &one, sizeof one) < 0 && errno == EINTR) {
+      }
     }
   }
 
  private:
-  static gboolean drain(gpointer) {
+  struct Source {
+    GSource base;
+  };
+
+  MainQueue() : wake_fd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
+    if (wake_fd_ < 0) {
+      std::perror("platform: eventfd for the main queue");
+      std::abort();
+    }
+    static GSourceFuncs funcs = {
+        &MainQueue::prepare, &MainQueue::check, &MainQueue::dispatch, nullptr, nullptr, nullptr};
+    GSource* source = g_source_new(&funcs, sizeof(Source));
+    g_source_set_priority(source, G_PRIORITY_DEFAULT);
+    g_source_set_name(source, "platform::postToMain");
+    g_source_add_unix_fd(source, wake_fd_, G_IO_IN);
+    // The callbacks find the queue through instance(), not through the source: the queue may be
+    // made on a host thread, and its construction is ordered before the main thread's use by the
+    // static's guard, which ThreadSanitizer sees (GLib's own locks it does not).
+    g_source_attach(source, g_main_context_default());
+    g_source_unref(source);
+  }
+
+  static gboolean prepare(GSource*, gint* timeout) {
+    MainQueue& queue = instance();
+    *timeout = -1;
+    queue.polling_.store(true);
+    return queue.pending_.load();
+  }
+
+  static gboolean check(GSource*) {
+    MainQueue& queue = instance();
+    queue.polling_.store(false);
+    return queue.pending_.load();
+  }
+
+  static gboolean dispatch(GSource*, GSourceFunc, gpointer) {
     markMainThread();  // known from now on, also between the loop's iterations
-    MainQueue* queue = &instance();
+    MainQueue& queue = instance();
+    queue.polling_.store(false);
+    if (queue.wake_written_.exchange(false)) {
+      uint64_t count;
+      while (::read(queue.wake_fd_, &count, sizeof count) < 0 && errno == EINTR) {
+      }
+    }
     std::deque<std::function<void()>> batch;
     {
-      std::lock_guard lock(queue->mutex_);
-      batch.swap(queue->tasks_);
+      std::lock_guard lock(queue.mutex_);
+      batch.swap(queue.tasks_);
+      queue.pending_.store(false);
     }
     for (auto& task : batch) {
       task();
     }
-    std::lock_guard lock(queue->mutex_);
-    if (!queue->tasks_.empty()) {
-      return G_SOURCE_CONTINUE;
-    }
-    queue->scheduled_ = false;
-    return G_SOURCE_REMOVE;
+    return G_SOURCE_CONTINUE;
   }
 
+  const int wake_fd_;
   std::mutex mutex_;
   std::deque<std::function<void()>> tasks_;
-  bool scheduled_ = false;
+  std::atomic<bool> pending_{false};
+  std::atomic<bool> polling_{false};
+  std::atomic<bool> wake_written_{false};
 };
 
 std::atomic<std::thread::id> marked_main_thread{};

@@ -1,8 +1,10 @@
 #include "platform/base/main_thread.h"
 
+#include <glib.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -57,6 +59,38 @@ TEST(PostToMainTest, TasksFromOtherThreadsRunOnTheMainThread) {
   bool worker_is_main = true;
   std::thread([&] { worker_is_main = isMainThread(); }).join();
   EXPECT_FALSE(worker_is_main);
+}
+
+// A post must wake a main thread that sleeps in poll, and a main thread that was busy must
+// find what was posted meanwhile without waiting for anything else to wake it.
+TEST(PostToMainTest, WakesAMainThreadBlockedInPollAndServesOneThatWasBusy) {
+  GMainContext* context = g_main_context_default();
+  bool gave_up = false;
+  // Only the guard's own source could end a blocking iteration that the post failed to wake.
+  const guint guard = g_timeout_add_seconds(
+      10, [](gpointer flag) { return *static_cast<bool*>(flag) = true, G_SOURCE_REMOVE; },
+      &gave_up);
+  for (const auto delay : {std::chrono::milliseconds(50), std::chrono::milliseconds(0)}) {
+    std::atomic<bool> ran{false};
+    std::thread poster([&] {
+      std::this_thread::sleep_for(delay);
+      postToMain([&] { ran = true; });
+    });
+    if (delay.count() == 0) {
+      poster.join();  // posted while this thread did not iterate at all
+    }
+    while (!ran && !gave_up) {
+      g_main_context_iteration(context, TRUE);
+    }
+    if (poster.joinable()) {
+      poster.join();
+    }
+    EXPECT_TRUE(ran) << "posted after " << delay.count() << " ms";
+  }
+  EXPECT_FALSE(gave_up);
+  if (!gave_up) {
+    g_source_remove(guard);
+  }
 }
 
 TEST(MainThreadCheckDeathTest, StopsWorkThatRunsOffTheMainThread) {

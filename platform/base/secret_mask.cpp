@@ -333,20 +333,20 @@ void publishSnapshot() {
 }  // namespace
 
 void registerSecret(std::string_view secret) {
-  if (secretParts(secret).empty()) {
-    return;
-  }
   std::lock_guard lock(writersMutex());
   auto& list = registrations();
   auto found = std::find_if(list.begin(), list.end(),
                             [&](const Registration& entry) { return entry.secret == secret; });
-  Registration entry{std::string(secret), 0};
   if (found != list.end()) {
-    entry = std::move(*found);
-    list.erase(found);
+    // Registered again with its next use: only its place in the list changes, not the set.
+    ++found->count;
+    std::rotate(list.begin(), found, found + 1);
+    return;
   }
-  ++entry.count;
-  list.push_front(std::move(entry));
+  if (secretParts(secret).empty()) {
+    return;
+  }
+  list.push_front(Registration{std::string(secret), 1});
   if (list.size() > kRememberedSecrets) {
     list.pop_back();
   }

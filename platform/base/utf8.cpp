@@ -11,6 +11,18 @@ bool isValidUtf8(std::string_view text) {
   const size_t n = text.size();
   size_t i = 0;
   while (i < n) {
+    // Host texts are mostly ASCII: eight bytes at a time while no byte has its high bit set.
+    while (i + 8 <= n) {
+      uint64_t word;
+      std::memcpy(&word, s + i, sizeof word);
+      if ((word & 0x8080808080808080ULL) != 0) {
+        break;
+      }
+      i += 8;
+    }
+    if (i == n) {
+      break;
+    }
     const unsigned char c = s[i];
     if (c < 0x80) {
       ++i;

@@ -14,39 +14,11 @@
 
 #include "platform/base/files.h"
 #include "platform/base/log.h"
+#include "platform/desktop/detached_spawn.h"
 #include "platform/desktop/process_info.h"
 
 namespace platform {
 namespace {
-
-// Starts `command` without a shell, stdin from /dev/null. Without G_SPAWN_DO_NOT_REAP_CHILD GLib
-// detaches the child, so it never lingers as a zombie of the host.
-// Starts a program detached and gives its process id.
-std::optional<int> spawnDetached(const std::vector<std::string>& command,
-                                 const std::string& working_directory,
-                                 const std::string& what) {
-  std::vector<gchar*> argv;
-  for (const std::string& argument : command) {
-    argv.push_back(const_cast<gchar*>(argument.c_str()));
-  }
-  argv.push_back(nullptr);
-  GError* error = nullptr;
-  GPid pid = 0;
-  // Without G_SPAWN_DO_NOT_REAP_CHILD GLib detaches the child, so it never lingers as a zombie;
-  // the id it reports is the detached program's own.
-  const gboolean started = g_spawn_async(
-      working_directory.empty() ? nullptr : working_directory.c_str(), argv.data(), nullptr,
-      static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_STDIN_FROM_DEV_NULL), nullptr, nullptr,
-      &pid, &error);
-  if (!started) {
-    logf("[workspace] cannot launch %s: %s", what.c_str(),
-         error ? error->message : "unknown error");
-    g_clear_error(&error);
-    return std::nullopt;
-  }
-  g_spawn_close_pid(pid);
-  return pid;
-}
 
 std::string realPath(const std::string& path) {
   char resolved[PATH_MAX];
