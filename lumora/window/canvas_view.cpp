@@ -15,8 +15,6 @@
 namespace lumora {
 namespace {
 
-constexpr QColor kWindowColour(34, 34, 34);
-
 void postKeyNotification(const char* name) {
   NotificationCenter::defaultCenter().post(name, nullptr);
 }

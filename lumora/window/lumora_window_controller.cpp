@@ -30,9 +30,11 @@
 #include "lumora/window/viewer_actions.h"
 #include "lumora/window/viewer_geometry.h"
 #include "platform/base/log.h"
+#include "platform/ui/backing_store_warm_up.h"
 #include "platform/ui/one_shot_timer.h"
 #include "platform/ui/screen_geometry.h"
 #include "platform/ui/window_geometry.h"
+#include "platform/ui/window_system_background.h"
 
 namespace lumora {
 namespace {
@@ -113,9 +115,7 @@ LumoraWindowController::LumoraWindowController(std::shared_ptr<ImagesModel> mode
 
 LumoraWindowController::~LumoraWindowController() {
   stopObservingKeyNotifications();
-  for (int token : model_observers_) {
-    NotificationCenter::defaultCenter().removeObserver(token);
-  }
+  stopObservingModel();
   if (bottomBrowserView) {
     disconnect(bottomBrowserView, nullptr, this, nullptr);
   }
@@ -297,6 +297,13 @@ void LumoraWindowController::observeModel() {
   });
 }
 
+void LumoraWindowController::stopObservingModel() {
+  for (int token : model_observers_) {
+    NotificationCenter::defaultCenter().removeObserver(token);
+  }
+  model_observers_.clear();
+}
+
 void LumoraWindowController::observeKeyNotifications() {
   auto& center = NotificationCenter::defaultCenter();
   const std::pair<const char*, std::function<void()>> keys[] = {
@@ -336,7 +343,12 @@ void LumoraWindowController::showWindow() {
     present();
     return;
   }
-  window_->winId();  // the native window is made while the picture loads
+  // The native window is made while the picture loads, with the pixels of the largest frame
+  // the picture can give it: opened while the picture is decoded, it faults in no megabytes of
+  // fresh memory beside the decode.
+  window_->winId();
+  ui::setWindowSystemBackground(window_.get(), CanvasView::kWindowColour);
+  ui::warmUpBackingStore(window_.get(), visibleScreen().size().toSize());
   first_picture_timer_->start(kFirstPictureWaitSeconds, [this] { present(); });
 }
 
@@ -353,7 +365,21 @@ void LumoraWindowController::present() {
   canvasView->setFocus();
 }
 
+bool LumoraWindowController::isHoldingPaintForPicture() const {
+  return presence_ == Presence::kShown && window_ && !window_->updatesEnabled();
+}
+
+bool LumoraWindowController::resumePainting() {
+  if (!isHoldingPaintForPicture()) {
+    return false;
+  }
+  first_picture_timer_->stop();
+  window_->setUpdatesEnabled(true);
+  return true;
+}
+
 void LumoraWindowController::close() {
+  resumePainting();
   if (presence_ == Presence::kAwaitingFirstPicture) {
     presence_ = Presence::kNotShown;
     first_picture_timer_->stop();
@@ -388,6 +414,7 @@ void LumoraWindowController::cancelModalRuns() {
 }
 
 void LumoraWindowController::windowClosed() {
+  LumoraUiLoader::prepareWindow();  // for the next request, while the user is elsewhere
   stopObservingKeyNotifications();
   if (timer_) {
     timer_->stop();
@@ -459,19 +486,26 @@ void LumoraWindowController::newImageLoaded(size_t index) {
   setCanvasMenuAttached(true);
   setOriginalButtonEnabled(!model_->images()[index].original);
   present();
-  // The picture the user waits for goes to the screen now, not on the loop's next pass.
-  canvasView->repaint();
+  // The picture the user waits for goes to the screen now, not on the loop's next pass: with
+  // the whole window when it opened unpainted for it.
+  if (resumePainting()) {
+    window_->repaint();
+  } else {
+    canvasView->repaint();
+  }
 }
 
 void LumoraWindowController::firstImageSized(size_t index, const QSizeF& size) {
   if (!isAwaitingFirstPicture() || index != selectionIndex() || size.isEmpty()) {
     return;
   }
-  // The window takes the picture's frame now and opens with the loading animation in it, while
-  // the picture is decoded.
+  // The window takes the picture's frame now and opens in its background colour while the
+  // picture is decoded (kDecodeWaitSeconds).
   fitWindowToPicture(size);
   adjustCanvasFrameWithIsWindowSizeShouldChange(false);
+  window_->setUpdatesEnabled(false);
   present();
+  first_picture_timer_->start(kDecodeWaitSeconds, [this] { resumePainting(); });
 }
 
 QSize LumoraWindowController::decodeBox(const QSizeF& display_size) const {

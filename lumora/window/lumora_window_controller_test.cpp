@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QNativeGestureEvent>
+#include <QPointer>
 #include <QPointingDevice>
 
 #include "lumora/host/lumora_controller.h"
@@ -87,6 +88,63 @@ TEST_F(LumoraWindowControllerTest, WindowWaitsForItsFirstPictureOnlySoLong) {
   waitFor([] { return false; }, 50);
   EXPECT_FALSE(viewer->canvas()->isAnimated());
   EXPECT_EQ(viewer->canvas()->frame().size(), QSizeF(640, 400));
+}
+
+// Opens the viewer on a picture the server holds back and tells it the picture's size, as the
+// loader does once the picture has passed its checks and is being decoded.
+class DecodeHoldTest : public LumoraWindowControllerTest {
+ protected:
+  LumoraWindowController* openWhileDecoding(const std::string& name) {
+    addPictures({name});
+    server_.hold("/img/" + name);
+    LumoraWindowController* viewer = open(imageList({name}));
+    if (!viewer || !server_.waitForRequests(1, 5000)) {
+      return nullptr;
+    }
+    NotificationCenter::defaultCenter().post(
+        kModelFirstImageSized, &viewer->model(),
+        {{"index", uint64_t{0}}, {"width", 640}, {"height", 400}});
+    return viewer;
+  }
+};
+
+TEST_F(DecodeHoldTest, WindowOpensUnpaintedForAPictureBeingDecodedThenPaintsThePicture) {
+  LumoraWindowController* viewer = openWhileDecoding("decoding.jpg");
+  ASSERT_TRUE(viewer);
+  EXPECT_TRUE(viewer->window()->isVisible());
+  EXPECT_TRUE(viewer->isHoldingPaintForPicture());
+  EXPECT_FALSE(viewer->window()->updatesEnabled());
+  server_.release("/img/decoding.jpg");
+  ASSERT_TRUE(waitForAllLoaded());
+  waitFor([] { return false; }, 50);
+  EXPECT_FALSE(viewer->isHoldingPaintForPicture());
+  EXPECT_TRUE(viewer->window()->updatesEnabled());
+  EXPECT_FALSE(viewer->canvas()->isAnimated());
+  EXPECT_EQ(viewer->canvas()->frame().size(), QSizeF(640, 400));
+}
+
+TEST_F(DecodeHoldTest, PictureSlowToDecodeGetsTheLoadingAnimationAfterTheHold) {
+  LumoraWindowController* viewer = openWhileDecoding("slowdecode.jpg");
+  ASSERT_TRUE(viewer);
+  clock().advance(LumoraWindowController::kDecodeWaitSeconds - 0.01);
+  EXPECT_TRUE(viewer->isHoldingPaintForPicture());
+  clock().advance(0.02);
+  EXPECT_FALSE(viewer->isHoldingPaintForPicture());
+  EXPECT_TRUE(viewer->window()->updatesEnabled());
+  EXPECT_TRUE(viewer->canvas()->isAnimated());
+  server_.release("/img/slowdecode.jpg");
+  ASSERT_TRUE(waitForAllLoaded());
+}
+
+TEST_F(DecodeHoldTest, ClosingTheWindowDuringTheHoldEndsIt) {
+  LumoraWindowController* viewer = openWhileDecoding("closed.jpg");
+  ASSERT_TRUE(viewer);
+  LumoraController::getInstance().close();
+  EXPECT_FALSE(viewer->isHoldingPaintForPicture());
+  EXPECT_TRUE(viewer->window()->updatesEnabled());
+  clock().advance(LumoraWindowController::kDecodeWaitSeconds * 2);
+  server_.release("/img/closed.jpg");
+  ASSERT_TRUE(waitForAllLoaded());
 }
 
 TEST_F(LumoraWindowControllerTest, WindowClosedBeforeItsFirstPictureNeverOpens) {
@@ -504,14 +562,40 @@ TEST_F(LumoraWindowControllerTest, SecondRequestReplacesTheWindow) {
   addPictures({"first.jpg", "second0.jpg", "second1.jpg"});
   LumoraWindowController* first = openLoaded({"first.jpg"});
   ASSERT_TRUE(first);
+  const QPointer<QWidget> first_window = first->window();
   LumoraWindowController* second = openLoaded({"second0.jpg", "second1.jpg"});
   ASSERT_TRUE(second);
+  // The replaced viewer is released once the new one's picture is there, not kept.
+  EXPECT_TRUE(waitFor([&] { return first_window.isNull(); }, 3000));
   int shown = 0;
   for (QWidget* widget : QApplication::topLevelWidgets()) {
     shown += widget->objectName() == "LumoraWindow" && widget->isVisible() ? 1 : 0;
   }
   EXPECT_EQ(shown, 1);
   EXPECT_EQ(second->model().images().size(), 2u);
+}
+
+TEST_F(LumoraWindowControllerTest, ClosedViewerLeavesTheNextWindowBuiltForTheNextRequest) {
+  addPictures({"before.jpg", "after.jpg"});
+  ASSERT_TRUE(openLoaded({"before.jpg"}));
+  LumoraController::getInstance().close();
+  // Built in an idle moment: a window of the description that was never shown.
+  QWidget* ready = nullptr;
+  waitFor(
+      [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+          if (widget->objectName() == "LumoraWindow" && !widget->windowHandle()) {
+            ready = widget;
+          }
+        }
+        return ready != nullptr;
+      },
+      3000);
+  ASSERT_TRUE(ready);
+  LumoraWindowController* next = openLoaded({"after.jpg"});
+  ASSERT_TRUE(next);
+  EXPECT_EQ(next->window(), ready);
+  EXPECT_TRUE(next->window()->isVisible());
 }
 
 }  // namespace
