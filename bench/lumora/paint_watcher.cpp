@@ -9,8 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/ui/test_support/x11_pixel.h"
-
 namespace {
 
 bool near(unsigned a, unsigned b, int tolerance) {
@@ -103,7 +101,23 @@ bool PaintWatcher::shows(int x, int y, unsigned rgb, int tolerance) {
 }
 
 unsigned PaintWatcher::readPixel(int x, int y) {
-  return ui::test::pixelAt(display_, DefaultRootWindow(display_), x, y);
+  XImage* image = XGetImage(display_, DefaultRootWindow(display_), x, y, 1, 1, AllPlanes, ZPixmap);
+  if (!image) {
+    return 0;
+  }
+  const unsigned long pixel = XGetPixel(image, 0, 0);
+  const auto channel = [&](unsigned long mask) {
+    int shift = 0;
+    while (mask && !(mask & 1)) {
+      mask >>= 1;
+      ++shift;
+    }
+    return mask ? static_cast<unsigned>(((pixel >> shift) & mask) * 255 / mask) : 0u;
+  };
+  const unsigned rgb =
+      channel(image->red_mask) << 16 | channel(image->green_mask) << 8 | channel(image->blue_mask);
+  XDestroyImage(image);
+  return rgb;
 }
 
 void PaintWatcher::check() {

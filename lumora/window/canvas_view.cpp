@@ -15,6 +15,8 @@
 namespace lumora {
 namespace {
 
+constexpr QColor kWindowColour(34, 34, 34);
+
 void postKeyNotification(const char* name) {
   NotificationCenter::defaultCenter().post(name, nullptr);
 }

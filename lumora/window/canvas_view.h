@@ -25,9 +25,6 @@ class CanvasView : public QWidget {
   Q_OBJECT
 
  public:
-  // The window's colour, around the picture.
-  static constexpr QColor kWindowColour{34, 34, 34};
-
   explicit CanvasView(QWidget* parent = nullptr);
   ~CanvasView() override;
 

@@ -34,7 +34,6 @@
 #include "platform/ui/one_shot_timer.h"
 #include "platform/ui/screen_geometry.h"
 #include "platform/ui/window_geometry.h"
-#include "platform/ui/window_system_background.h"
 
 namespace lumora {
 namespace {
@@ -347,7 +346,6 @@ void LumoraWindowController::showWindow() {
   // the picture can give it: opened while the picture is decoded, it faults in no megabytes of
   // fresh memory beside the decode.
   window_->winId();
-  ui::setWindowSystemBackground(window_.get(), CanvasView::kWindowColour);
   ui::warmUpBackingStore(window_.get(), visibleScreen().size().toSize());
   first_picture_timer_->start(kFirstPictureWaitSeconds, [this] { present(); });
 }
@@ -365,21 +363,7 @@ void LumoraWindowController::present() {
   canvasView->setFocus();
 }
 
-bool LumoraWindowController::isHoldingPaintForPicture() const {
-  return presence_ == Presence::kShown && window_ && !window_->updatesEnabled();
-}
-
-bool LumoraWindowController::resumePainting() {
-  if (!isHoldingPaintForPicture()) {
-    return false;
-  }
-  first_picture_timer_->stop();
-  window_->setUpdatesEnabled(true);
-  return true;
-}
-
 void LumoraWindowController::close() {
-  resumePainting();
   if (presence_ == Presence::kAwaitingFirstPicture) {
     presence_ = Presence::kNotShown;
     first_picture_timer_->stop();
@@ -486,26 +470,19 @@ void LumoraWindowController::newImageLoaded(size_t index) {
   setCanvasMenuAttached(true);
   setOriginalButtonEnabled(!model_->images()[index].original);
   present();
-  // The picture the user waits for goes to the screen now, not on the loop's next pass: with
-  // the whole window when it opened unpainted for it.
-  if (resumePainting()) {
-    window_->repaint();
-  } else {
-    canvasView->repaint();
-  }
+  // The picture the user waits for goes to the screen now, not on the loop's next pass.
+  canvasView->repaint();
 }
 
 void LumoraWindowController::firstImageSized(size_t index, const QSizeF& size) {
   if (!isAwaitingFirstPicture() || index != selectionIndex() || size.isEmpty()) {
     return;
   }
-  // The window takes the picture's frame now and opens in its background colour while the
-  // picture is decoded (kDecodeWaitSeconds).
+  // The window takes the picture's frame now and opens with the loading animation in it, while
+  // the picture is decoded.
   fitWindowToPicture(size);
   adjustCanvasFrameWithIsWindowSizeShouldChange(false);
-  window_->setUpdatesEnabled(false);
   present();
-  first_picture_timer_->start(kDecodeWaitSeconds, [this] { resumePainting(); });
 }
 
 QSize LumoraWindowController::decodeBox(const QSizeF& display_size) const {

@@ -49,13 +49,6 @@ class LumoraWindowController : public QObject {
   // right after it appeared.
   void showWindow();
   static constexpr double kFirstPictureWaitSeconds = 0.3;
-  // Once the first picture's size is known the window opens at once, in its background colour,
-  // and paints nothing while the picture is decoded: a loading animation drawn for the few
-  // milliseconds of a decode would cost the whole window's pixels twice, beside the decode. A
-  // picture that takes longer than this gets the animation after all.
-  static constexpr double kDecodeWaitSeconds = 0.1;
-  // Whether the window is open but holds its painting for the picture being decoded.
-  bool isHoldingPaintForPicture() const;
   // Whether the window waits for its first picture before it opens.
   bool isAwaitingFirstPicture() const { return presence_ == Presence::kAwaitingFirstPicture; }
   // Closes the window at once, without confirmation.
@@ -150,8 +143,6 @@ class LumoraWindowController : public QObject {
   void firstImageSized(size_t index, const QSizeF& size);
   // Opens the window where showWindow left it to wait.
   void present();
-  // Paints again after the hold for a picture being decoded; false when there was none.
-  bool resumePainting();
   // The window frame that fits `picture` on the screen, when the window is to change for it.
   void fitWindowToPicture(const QSizeF& picture);
   void setPrecedentImage(size_t index);

@@ -90,63 +90,6 @@ TEST_F(LumoraWindowControllerTest, WindowWaitsForItsFirstPictureOnlySoLong) {
   EXPECT_EQ(viewer->canvas()->frame().size(), QSizeF(640, 400));
 }
 
-// Opens the viewer on a picture the server holds back and tells it the picture's size, as the
-// loader does once the picture has passed its checks and is being decoded.
-class DecodeHoldTest : public LumoraWindowControllerTest {
- protected:
-  LumoraWindowController* openWhileDecoding(const std::string& name) {
-    addPictures({name});
-    server_.hold("/img/" + name);
-    LumoraWindowController* viewer = open(imageList({name}));
-    if (!viewer || !server_.waitForRequests(1, 5000)) {
-      return nullptr;
-    }
-    NotificationCenter::defaultCenter().post(
-        kModelFirstImageSized, &viewer->model(),
-        {{"index", uint64_t{0}}, {"width", 640}, {"height", 400}});
-    return viewer;
-  }
-};
-
-TEST_F(DecodeHoldTest, WindowOpensUnpaintedForAPictureBeingDecodedThenPaintsThePicture) {
-  LumoraWindowController* viewer = openWhileDecoding("decoding.jpg");
-  ASSERT_TRUE(viewer);
-  EXPECT_TRUE(viewer->window()->isVisible());
-  EXPECT_TRUE(viewer->isHoldingPaintForPicture());
-  EXPECT_FALSE(viewer->window()->updatesEnabled());
-  server_.release("/img/decoding.jpg");
-  ASSERT_TRUE(waitForAllLoaded());
-  waitFor([] { return false; }, 50);
-  EXPECT_FALSE(viewer->isHoldingPaintForPicture());
-  EXPECT_TRUE(viewer->window()->updatesEnabled());
-  EXPECT_FALSE(viewer->canvas()->isAnimated());
-  EXPECT_EQ(viewer->canvas()->frame().size(), QSizeF(640, 400));
-}
-
-TEST_F(DecodeHoldTest, PictureSlowToDecodeGetsTheLoadingAnimationAfterTheHold) {
-  LumoraWindowController* viewer = openWhileDecoding("slowdecode.jpg");
-  ASSERT_TRUE(viewer);
-  clock().advance(LumoraWindowController::kDecodeWaitSeconds - 0.01);
-  EXPECT_TRUE(viewer->isHoldingPaintForPicture());
-  clock().advance(0.02);
-  EXPECT_FALSE(viewer->isHoldingPaintForPicture());
-  EXPECT_TRUE(viewer->window()->updatesEnabled());
-  EXPECT_TRUE(viewer->canvas()->isAnimated());
-  server_.release("/img/slowdecode.jpg");
-  ASSERT_TRUE(waitForAllLoaded());
-}
-
-TEST_F(DecodeHoldTest, ClosingTheWindowDuringTheHoldEndsIt) {
-  LumoraWindowController* viewer = openWhileDecoding("closed.jpg");
-  ASSERT_TRUE(viewer);
-  LumoraController::getInstance().close();
-  EXPECT_FALSE(viewer->isHoldingPaintForPicture());
-  EXPECT_TRUE(viewer->window()->updatesEnabled());
-  clock().advance(LumoraWindowController::kDecodeWaitSeconds * 2);
-  server_.release("/img/closed.jpg");
-  ASSERT_TRUE(waitForAllLoaded());
-}
-
 TEST_F(LumoraWindowControllerTest, WindowClosedBeforeItsFirstPictureNeverOpens) {
   addPictures({"never.jpg"});
   server_.hold("/img/never.jpg");
