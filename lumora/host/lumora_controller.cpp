@@ -3,9 +3,11 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "lumora/host/notification_center.h"
 #include "lumora/model/images_model.h"
 #include "lumora/window/lumora_window_controller.h"
 #include "lumora/window/viewer_geometry.h"
+#include "platform/base/idle_steps.h"
 #include "platform/base/log.h"
 #include "platform/base/secret_mask.h"
 #include "platform/ui/application.h"
@@ -62,8 +64,28 @@ void LumoraController::showOnMainThread(const std::string& json) {
   if (!controller->isWindowLoaded()) {
     return;
   }
+  if (imageViewController_) {
+    releaseAfterFirstPicture(std::move(imageViewController_), model.get());
+  }
   imageViewController_ = std::move(controller);
   imageViewController_->showWindow();
+}
+
+void LumoraController::releaseAfterFirstPicture(std::unique_ptr<LumoraWindowController> replaced,
+                                                const ImagesModel* model) {
+  replaced->stopObservingModel();
+  replaced_.push_back(std::move(replaced));
+  auto& center = NotificationCenter::defaultCenter();
+  center.removeObserver(first_picture_observer_);
+  first_picture_observer_ =
+      center.addObserver(LUMORA_MODEL_IMAGE_LOADED, model, [this](const nlohmann::json&) {
+        NotificationCenter::defaultCenter().removeObserver(first_picture_observer_);
+        first_picture_observer_ = 0;
+        platform::runInIdleSteps({[this] {
+          replaced_.clear();
+          return false;
+        }});
+      });
 }
 
 std::string LumoraController::cookie() const {

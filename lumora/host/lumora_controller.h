@@ -3,11 +3,13 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "lumora/lumora.h"
 
 namespace lumora {
 
+class ImagesModel;
 class LumoraWindowController;
 
 // The process-wide state of the viewer between the host's calls and the window: the latest
@@ -42,6 +44,10 @@ class LumoraController {
 
  private:
   LumoraController() = default;
+  // Keeps `replaced` until the first picture of `model` has loaded, then releases it in the
+  // main loop's next idle moment.
+  void releaseAfterFirstPicture(std::unique_ptr<LumoraWindowController> replaced,
+                                const ImagesModel* model);
 
   ViewerCallback callback() const;
 
@@ -50,6 +56,10 @@ class LumoraController {
   std::string cookie_;
   std::string resource_bundle_path_;
   std::unique_ptr<LumoraWindowController> imageViewController_;  // main thread
+  // The viewers new requests replaced, closed, until the new viewer's first picture is on the
+  // screen: tearing a window down takes milliseconds the new request needs. Main thread.
+  std::vector<std::unique_ptr<LumoraWindowController>> replaced_;
+  int first_picture_observer_ = 0;
 };
 
 }  // namespace lumora

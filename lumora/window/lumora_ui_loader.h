@@ -14,8 +14,12 @@ class LumoraUiLoader : public QUiLoader {
  public:
   using QUiLoader::QUiLoader;
 
-  // The window built from the bundle's description, or null (logged) when it cannot be read.
+  // The window built from the bundle's description, or null (logged) when it cannot be read:
+  // the one prepareWindow built ahead when there is one for the same bundle.
   static std::unique_ptr<QWidget> loadWindow();
+  // Builds the next window in an idle moment of the main loop, so that the next request finds
+  // it ready instead of reading the description while its picture loads. Main thread.
+  static void prepareWindow();
 
   // QUiLoader:
   QWidget* createWidget(const QString& class_name,

@@ -30,6 +30,7 @@
 #include "lumora/window/viewer_actions.h"
 #include "lumora/window/viewer_geometry.h"
 #include "platform/base/log.h"
+#include "platform/ui/backing_store_warm_up.h"
 #include "platform/ui/one_shot_timer.h"
 #include "platform/ui/screen_geometry.h"
 #include "platform/ui/window_geometry.h"
@@ -113,9 +114,7 @@ LumoraWindowController::LumoraWindowController(std::shared_ptr<ImagesModel> mode
 
 LumoraWindowController::~LumoraWindowController() {
   stopObservingKeyNotifications();
-  for (int token : model_observers_) {
-    NotificationCenter::defaultCenter().removeObserver(token);
-  }
+  stopObservingModel();
   if (bottomBrowserView) {
     disconnect(bottomBrowserView, nullptr, this, nullptr);
   }
@@ -297,6 +296,13 @@ void LumoraWindowController::observeModel() {
   });
 }
 
+void LumoraWindowController::stopObservingModel() {
+  for (int token : model_observers_) {
+    NotificationCenter::defaultCenter().removeObserver(token);
+  }
+  model_observers_.clear();
+}
+
 void LumoraWindowController::observeKeyNotifications() {
   auto& center = NotificationCenter::defaultCenter();
   const std::pair<const char*, std::function<void()>> keys[] = {
@@ -336,7 +342,11 @@ void LumoraWindowController::showWindow() {
     present();
     return;
   }
-  window_->winId();  // the native window is made while the picture loads
+  // The native window is made while the picture loads, with the pixels of the largest frame
+  // the picture can give it: opened while the picture is decoded, it faults in no megabytes of
+  // fresh memory beside the decode.
+  window_->winId();
+  ui::warmUpBackingStore(window_.get(), visibleScreen().size().toSize());
   first_picture_timer_->start(kFirstPictureWaitSeconds, [this] { present(); });
 }
 
@@ -388,6 +398,7 @@ void LumoraWindowController::cancelModalRuns() {
 }
 
 void LumoraWindowController::windowClosed() {
+  LumoraUiLoader::prepareWindow();  // for the next request, while the user is elsewhere
   stopObservingKeyNotifications();
   if (timer_) {
     timer_->stop();

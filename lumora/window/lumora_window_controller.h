@@ -53,6 +53,8 @@ class LumoraWindowController : public QObject {
   bool isAwaitingFirstPicture() const { return presence_ == Presence::kAwaitingFirstPicture; }
   // Closes the window at once, without confirmation.
   void close();
+  // What the model reports from now on is not for this window (one being replaced).
+  void stopObservingModel();
   void MsgBubbleSendImageCallBack(int result);
   void showMsg(const QString& text, int type, bool is_start_timing_hidden = true);
 

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QNativeGestureEvent>
+#include <QPointer>
 #include <QPointingDevice>
 
 #include "lumora/host/lumora_controller.h"
@@ -504,14 +505,40 @@ TEST_F(LumoraWindowControllerTest, SecondRequestReplacesTheWindow) {
   addPictures({"first.jpg", "second0.jpg", "second1.jpg"});
   LumoraWindowController* first = openLoaded({"first.jpg"});
   ASSERT_TRUE(first);
+  const QPointer<QWidget> first_window = first->window();
   LumoraWindowController* second = openLoaded({"second0.jpg", "second1.jpg"});
   ASSERT_TRUE(second);
+  // The replaced viewer is released once the new one's picture is there, not kept.
+  EXPECT_TRUE(waitFor([&] { return first_window.isNull(); }, 3000));
   int shown = 0;
   for (QWidget* widget : QApplication::topLevelWidgets()) {
     shown += widget->objectName() == "LumoraWindow" && widget->isVisible() ? 1 : 0;
   }
   EXPECT_EQ(shown, 1);
   EXPECT_EQ(second->model().images().size(), 2u);
+}
+
+TEST_F(LumoraWindowControllerTest, ClosedViewerLeavesTheNextWindowBuiltForTheNextRequest) {
+  addPictures({"before.jpg", "after.jpg"});
+  ASSERT_TRUE(openLoaded({"before.jpg"}));
+  LumoraController::getInstance().close();
+  // Built in an idle moment: a window of the description that was never shown.
+  QWidget* ready = nullptr;
+  waitFor(
+      [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+          if (widget->objectName() == "LumoraWindow" && !widget->windowHandle()) {
+            ready = widget;
+          }
+        }
+        return ready != nullptr;
+      },
+      3000);
+  ASSERT_TRUE(ready);
+  LumoraWindowController* next = openLoaded({"after.jpg"});
+  ASSERT_TRUE(next);
+  EXPECT_EQ(next->window(), ready);
+  EXPECT_TRUE(next->window()->isVisible());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "platform/base/serial_queue.h"
 
+#include "platform/base/reusable_threads.h"
 #include "platform/base/thread_name.h"
 
 namespace platform {
@@ -49,10 +50,9 @@ void SerialQueue::run() {
 }
 
 void SerialQueue::runOnce(const std::string& label, std::function<void()> task) {
-  std::thread([label, task = std::move(task)] {
-    nameCurrentThread(label);
-    task();
-  }).detach();
+  if (task) {
+    ReusableThreads::instance().run(label, std::move(task));
+  }
 }
 
 }  // namespace platform

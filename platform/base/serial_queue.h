@@ -20,7 +20,8 @@ class SerialQueue {
 
   void post(std::function<void()> task);
 
-  // Runs `task` on a queue of its own named `label`, released when the task has finished.
+  // Runs `task` on a queue of its own named `label`, released when the task has finished: a
+  // thread no other task uses meanwhile (one that ran an earlier task, when one is idle).
   static void runOnce(const std::string& label, std::function<void()> task);
 
  private:
