@@ -10,9 +10,10 @@
 // manager's close button closes it. The peer is a running dunst and a connected client: the
 // Notify call to the popup's first Expose, the notification closed before the next; its
 // popups come between the library's windows.
-// Also the first window asked for right after OnInit (no idle moment for the warm-up), and the
-// longest the library held the host's loop (a 1 ms timer there): during the warm-up, and with a
-// first window that came before it.
+// Also the first window asked for right after OnInit (no idle moment for the warm-up), against
+// dunst's first popup after its idle second; dunst's first popup asked for as soon as it owns its
+// bus name is printed beside it. And the longest the library held the host's loop (a 1 ms timer
+// there): during the warm-up, and with a first window that came before it.
 // An Xlib watcher on the root window (bench/window_expose/expose_watcher.h) notes each first
 // Expose; the times are CLOCK_MONOTONIC in both processes. Rounds alternate the peer and every
 // window so that the load of a shared machine falls on both. Target: each median at most the
@@ -201,7 +202,6 @@ void measureTrellisAtOnce(ExposeWatcher& watcher,
   watcher.closeShownWindows(kCloseWait);
 }
 
-// A new dunst: its first popup (cold), then `warm_shows` more, each after the last was closed.
 // One notification of a running dunst, from the Notify call to its popup's first Expose; closed
 // before the call returns.
 void measureDunstPopup(ExposeWatcher& watcher, DunstPeer& dunst, Series& into) {
@@ -213,17 +213,33 @@ void measureDunstPopup(ExposeWatcher& watcher, DunstPeer& dunst, Series& into) {
   sleepFor(kSettle);
 }
 
+// A new dunst whose first popup is asked for as soon as it owns its bus name.
+void measureDunstAtOnce(ExposeWatcher& watcher, GDBusConnection* bus, Series& into) {
+  DunstPeer daemon(bus);
+  if (!daemon.isReady()) {
+    into.add(std::nullopt);
+    return;
+  }
+  measureDunstPopup(watcher, daemon, into);
+}
+
 std::string figure(const Series& series) {
   return series.millis.empty() ? "not measured" : bench::format("%.1f ms", series.median());
 }
 
-void printRow(const std::string& measure, const Series& ours, const Series& peer, bool cold) {
+// `peer_note` follows the peer's figure.
+void printRow(const std::string& measure,
+              const Series& ours,
+              const Series& peer,
+              bool cold,
+              const std::string& peer_note = "") {
   const bool measured = !ours.millis.empty() && !peer.millis.empty();
   const double ratio = measured ? ours.median() / peer.median() : 0;
-  bench::printTableRow(measure, figure(ours),
-                       figure(peer) + (cold ? " dunst, first popup" : " dunst, running"),
-                       measured ? bench::format("%.2fx", ratio) : "-", "<= 1.0x dunst",
-                       measured && ours.missed == 0 && ratio <= 1.0);
+  bench::printTableRow(
+      measure, figure(ours),
+      figure(peer) + (cold ? " dunst, first popup" : " dunst, running") + peer_note,
+      measured ? bench::format("%.2fx", ratio) : "-", "<= 1.0x dunst",
+      measured && ours.missed == 0 && ratio <= 1.0);
 }
 
 void printDetail(const char* what, const std::string& name, const Series& series) {
@@ -258,6 +274,7 @@ int main() {
   std::map<std::string, ShowSeries> ours;
   LoopHolds holds;
   for (int round = 0; round < rounds; ++round) {
+    measureDunstAtOnce(watcher, bus, dunst.at_once);
     // A new dunst each round for its first popup; its warm popups come between the library's
     // windows, so that both meet the same load of the shared machine.
     DunstPeer daemon(bus);
@@ -280,6 +297,7 @@ int main() {
 
   printDetail("cold", "dunst", dunst.cold);
   printDetail("warm", "dunst", dunst.warm);
+  printDetail("once", "dunst", dunst.at_once);
   for (const Request& request : requests) {
     if (ours.count(request.name)) {
       printDetail("cold", request.name, ours[request.name].cold);
@@ -297,14 +315,20 @@ int main() {
                dunst.cold, true);
       printRow("window again -> exposed, warm: " + request.name, ours[request.name].warm,
                dunst.warm, false);
-      if (!ours[request.name].at_once.millis.empty()) {
-        at_once.add(ours[request.name].at_once.median());
+      // A window whose showings right after OnInit were missed misses the row.
+      const Series& window_at_once = ours[request.name].at_once;
+      at_once.missed += window_at_once.missed;
+      if (!window_at_once.millis.empty()) {
+        at_once.add(window_at_once.median());
       }
     }
   }
   // Without the idle second the first window does its setup itself: what the warm-up saves.
   printRow("first window right after OnInit -> exposed (median of the windows)", at_once,
-           dunst.cold, true);
+           dunst.cold, true,
+           dunst.at_once.millis.empty()
+               ? ""
+               : bench::format(" (%.1f ms asked at once)", dunst.at_once.median()));
   // The warm-up's steps run in the host's idle moments; its longest step (the GUI application)
   // must hold the loop no longer than a first window that came before the warm-up does.
   const bool held = !holds.after_init.millis.empty() && !holds.at_once.millis.empty();

@@ -75,6 +75,26 @@ bool TrackingArea::eventFilter(QObject* watched, QEvent* event) {
   return QObject::eventFilter(watched, event);
 }
 
+void TrackingArea::startOver(const PointerEvent& outside) {
+  if (owner_) {
+    owner_->mouseExited(outside);
+  }
+  inside_ = (options_ & kAssumeInside) != 0;
+  assumed_ = inside_;
+  if (watchesApplication()) {
+    qApp->installEventFilter(this);
+  }
+}
+
+void TrackingArea::startOverWithin(QWidget* root) {
+  // A place just outside the window, not the pointer's: asking the window system where the
+  // pointer is takes a round trip, and the owners need only learn that it is not over them.
+  const PointerEvent outside = PointerEvent::at(root, root->window()->mapToGlobal(QPointF(-1, -1)));
+  for (TrackingArea* area : root->findChildren<TrackingArea*>()) {
+    area->startOver(outside);
+  }
+}
+
 void TrackingArea::enter(const QPointF& qt_global) {
   assumed_ = false;
   if (inside_) {

@@ -55,11 +55,18 @@ class TrackingArea : public QObject {
   unsigned options() const { return options_; }
   bool isInside() const { return inside_; }
 
+  // Every area of `root` and of the widgets inside it back to the state of a new area, for views
+  // shown again for another purpose. Each owner is told that the pointer is outside, whatever it
+  // was told last, so that it drops any pointer state (a control pressed as its window closed),
+  // as a new control has none.
+  static void startOverWithin(QWidget* root);
+
  protected:
   // QObject:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void startOver(const PointerEvent& outside);
   void enter(const QPointF& qt_global);
   void exit(const QPointF& qt_global);
   // Settles an assumed "inside" against where the pointer really is.

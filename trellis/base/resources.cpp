@@ -5,6 +5,7 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHash>
+#include <QImageReader>
 #include <QScreen>
 #include <QUrl>
 
@@ -25,6 +26,18 @@ std::string replaceAll(std::string text, const std::string& what, const std::str
   return text;
 }
 
+// A PNG file of the bundle is read by Qt's own PNG reader alone. Left to guess the format, Qt
+// first loads every image-format plugin of the system and asks each whether it reads the file:
+// ten libraries brought into the host's process, milliseconds of the first window's showing.
+QImage readImageFile(const QString& path) {
+  if (!path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive)) {
+    return QImage(path);
+  }
+  QImageReader reader(path, "png");
+  reader.setAutoDetectImageFormat(false);
+  return reader.read();
+}
+
 // Bundle images decoded once per file: views draw them on every paint, and the bundle's files do
 // not change while the library runs. Keyed by path, so another bundle from OnInit is read anew.
 QImage decodeBundleImage(const QString& path) {
@@ -33,7 +46,7 @@ QImage decodeBundleImage(const QString& path) {
   if (auto found = decoded.constFind(path); found != decoded.constEnd()) {
     return *found;
   }
-  QImage image(path);
+  QImage image = readImageFile(path);
   if (!image.isNull()) {
     if (decoded.size() >= kMaxCachedImages) {
       decoded.clear();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QMetaObject>
+#include <QObject>
 #include <QPointF>
 #include <QRectF>
 
@@ -94,7 +94,7 @@ class BasePanel : public ui::View {
 
   QPointF point_;
   std::unique_ptr<ui::LocalEventMonitor> eventTap_;
-  QMetaObject::Connection resignationObserver_;
+  std::unique_ptr<QObject> resignationObserver_;
   bool isRegisterKeyState_ = false;
   int32_t location_ = kDefaultLocation;
   double radius_ = kDefaultRadius;

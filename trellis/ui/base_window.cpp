@@ -58,6 +58,8 @@ void BaseWindow::registerKeyStateEventTap() {
     return;
   }
   eventTap_ = monitorOutsideClicks(this, [this] { windowDidResignKey(this); });
+  // A new observer for each registration: the focus losses of an earlier showing, still queued,
+  // go with the observer before.
   resignationObserver_ = observeKeyResignation(this, [this] { windowDidResignKey(this); });
 }
 

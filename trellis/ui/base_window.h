@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QMetaObject>
+#include <QObject>
 #include <QRectF>
 
 #include <memory>
@@ -51,7 +51,8 @@ class BaseWindow : public ui::View {
   void windowDidResize();
 
   // Close-on-deactivate: the outside-click monitor and the focus-loss observer, and the removal
-  // of the monitor (the observer stays as long as the window).
+  // of the monitor (the observer stays as long as the window). A window shown again after its
+  // close registers again, and then no focus loss of its earlier showing reaches it.
   void registerKeyStateEventTap();
   void cancelRegisterKeyEvent();
   bool hasOutsideClickMonitor() const { return eventTap_ != nullptr; }
@@ -82,7 +83,7 @@ class BaseWindow : public ui::View {
 
   BaseView* contentView_ = nullptr;  // owned as a child widget
   std::unique_ptr<ui::LocalEventMonitor> eventTap_;
-  QMetaObject::Connection resignationObserver_;
+  std::unique_ptr<QObject> resignationObserver_;
   bool isRegisterKeyState_ = false;
   const QRectF content_rect_;
   SizeChange size_change_;

@@ -24,27 +24,30 @@ std::unique_ptr<ui::LocalEventMonitor> monitorOutsideClicks(QWidget* window,
   });
 }
 
-QMetaObject::Connection observeKeyResignation(QWidget* window, std::function<void()> resign) {
+std::unique_ptr<QObject> observeKeyResignation(QWidget* window, std::function<void()> resign) {
   ui::KeyWindowTracker& tracker = ui::KeyWindowTracker::instance();
-  return QObject::connect(&tracker, &ui::KeyWindowTracker::windowDidResignKey, window,
-                          [window, resign = std::move(resign)](QWidget* resigned) {
-                            // Delivered on the main queue: the rules are checked when the notice is
-                            // handled.
-                            QPointer<QWidget> resigned_window = resigned;
-                            QMetaObject::invokeMethod(
-                                window,
-                                [window, resign, resigned_window] {
-                                  QWidget* key = ui::KeyWindowTracker::instance().keyWindow();
-                                  // The focus moving into one of the application's windows
-                                  // above this one (a menu, a tip) stays inside.
-                                  if (ui::isSheet(resigned_window) || key == window ||
-                                      (key && ui::windowLevel(key) > ui::windowLevel(window))) {
-                                    return;
-                                  }
-                                  resign();
-                                },
-                                Qt::QueuedConnection);
-                          });
+  auto observer = std::make_unique<QObject>();
+  QObject* scope = observer.get();
+  QObject::connect(&tracker, &ui::KeyWindowTracker::windowDidResignKey, scope,
+                   [window, scope, resign = std::move(resign)](QWidget* resigned) {
+                     // Delivered on the main queue: the rules are checked when the notice is
+                     // handled.
+                     QPointer<QWidget> resigned_window = resigned;
+                     QMetaObject::invokeMethod(
+                         scope,
+                         [window, resign, resigned_window] {
+                           QWidget* key = ui::KeyWindowTracker::instance().keyWindow();
+                           // The focus moving into one of the application's windows
+                           // above this one (a menu, a tip) stays inside.
+                           if (ui::isSheet(resigned_window) || key == window ||
+                               (key && ui::windowLevel(key) > ui::windowLevel(window))) {
+                             return;
+                           }
+                           resign();
+                         },
+                         Qt::QueuedConnection);
+                   });
+  return observer;
 }
 
 }  // namespace trellis

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QMetaObject>
+#include <QObject>
 
 #include <functional>
 #include <memory>
@@ -24,7 +24,8 @@ std::unique_ptr<ui::LocalEventMonitor> monitorOutsideClicks(QWidget* window,
 // Focus-loss observer: for every window of the application that stops being the key window,
 // calls `resign` on the main queue unless that window is a sheet, or by then `window` is (still
 // or again) the key window or the key window is one of the application's windows above
-// `window`'s level. It lasts as long as `window`.
-QMetaObject::Connection observeKeyResignation(QWidget* window, std::function<void()> resign);
+// `window`'s level. It lasts as long as the object returned, which `window` keeps: notices still
+// queued when that object goes are dropped with it.
+std::unique_ptr<QObject> observeKeyResignation(QWidget* window, std::function<void()> resign);
 
 }  // namespace trellis

@@ -68,10 +68,16 @@ void UserPanel::showUserPanel(const WndParam* param,
 
 void UserPanel::reInitWindow() {
   if (window()) {
-    menu_list_.clear();
+    menu_list_.notifyAllExited();
     window()->close();
+    if (built_with_ == PanelBuildInputs::current()) {
+      bubble()->startOver();
+      return;
+    }
+    menu_list_.clear();
     setWindow(nullptr);
   }
+  built_with_ = PanelBuildInputs::current();
   setWindow(BaseWindow::create<UserPanelBubble>(QRectF(0, 0, kWidth, kHeight), menu_list_));
   connect(view(), &UserPanelView::commandChosen, this, &UserPanel::DoCallback);
   setWindowAttr();
@@ -100,7 +106,8 @@ void UserPanel::DoCallback(int32_t command) {
   if (UserPanelView* content = view()) {
     content->DoCallBack(command);
   }
-  menu_list_.clear();
+  // The menus stay registered for the panel's next showing.
+  menu_list_.notifyAllExited();
   if (window()) {
     window()->close();
   }

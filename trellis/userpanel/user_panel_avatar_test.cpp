@@ -116,5 +116,29 @@ TEST_F(UserPanelAvatarTest, OnlyTheShownUsersSmallPictureReplacesThePlaceholder)
   EXPECT_EQ(shownColor(), QColor(Qt::green));
 }
 
+TEST_F(UserPanelAvatarTest, APanelShownAgainForAnotherUserWaitsForThatUsersPicture) {
+  const auto request = [this](int64_t id, const std::string& path) {
+    return R"({"user_info":"{\"user_id\":)" + std::to_string(id) + R"(,\"face_s\":\")" +
+           server_.url(path) + R"(\"}"})";
+  };
+  UserPanelHands::show(request(3057, "/small.png"));
+  const QColor placeholder = shownColor();
+  release_pictures_ = true;
+  ASSERT_TRUE(platform::runMainLoopUntil([] { return shownColor() == QColor(Qt::green); }, 20000));
+  UserPanelHands::reset();
+
+  // The next user starts from the placeholder, as in a new panel, until the own picture comes.
+  release_pictures_ = false;
+  UserPanelHands::show(request(4242, "/other.png"));
+  EXPECT_EQ(shownColor(), placeholder);
+  release_pictures_ = true;
+  EXPECT_TRUE(platform::runMainLoopUntil([] { return shownColor() == QColor(Qt::red); }, 20000));
+
+  // The first user's picture, found again in the cache, is not this panel's.
+  Controller::getInstance().getUserAvatar(server_.url("/small.png"));
+  platform::runMainLoopUntil([] { return false; }, 300);
+  EXPECT_EQ(shownColor(), QColor(Qt::red));
+}
+
 }  // namespace
 }  // namespace trellis

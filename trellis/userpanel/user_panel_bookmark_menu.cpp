@@ -39,6 +39,11 @@ void UserPanelBookmarkMenu::setBookmarkStatus(int32_t status) {
   alwaysHideMenuItem_->setItemState(status == kAlwaysHidden ? 1 : 0);
 }
 
+void UserPanelBookmarkMenu::startOver() {
+  UserPanelMenu::startOver();
+  setBookmarkStatus(kAlwaysShown);
+}
+
 void UserPanelBookmarkMenu::showMenu() {
   setMenuItemHidden(importBeforeBookmarkMenuItem_, !Controller::getInstance().islogined_());
 }

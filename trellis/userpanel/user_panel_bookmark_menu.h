@@ -22,6 +22,9 @@ class UserPanelBookmarkMenu : public UserPanelMenu {
   PopupMenuItem* alwayShowMenuItem() const { return alwayShowMenuItem_; }
   PopupMenuItem* alwaysHideMenuItem() const { return alwaysHideMenuItem_; }
 
+  // UserPanelMenu: "总是显示" ticked again, as in a new menu.
+  void startOver() override;
+
  protected:
   UserPanelBookmarkMenu() = default;
 

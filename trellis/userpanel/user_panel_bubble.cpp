@@ -18,14 +18,28 @@
 namespace trellis {
 
 UserPanelBubble::UserPanelBubble(const QRectF& content_rect, MenuList& menus)
-    : BaseWindow(content_rect),
-      menus_(menus),
-      avatar_subscription_(std::make_unique<AvatarSubscription>(
-          [this](const std::string& address, const std::string& path) {
-            OnAvatarUpdate(address, path);
-          })) {}
+    : BaseWindow(content_rect), menus_(menus), avatar_subscription_(subscribeToAvatars()) {}
 
 UserPanelBubble::~UserPanelBubble() = default;
+
+std::unique_ptr<AvatarSubscription> UserPanelBubble::subscribeToAvatars() {
+  return std::make_unique<AvatarSubscription>(
+      [this](const std::string& address, const std::string& path) {
+        OnAvatarUpdate(address, path);
+      });
+}
+
+void UserPanelBubble::startOver() {
+  view()->startOver();
+  menus_.notifyAllExited();
+  if (QWidget* focused = focusWidget()) {
+    focused->clearFocus();
+  }
+  has_been_key_ = false;
+  user_data_.reset();
+  avatar_subscription_ = subscribeToAvatars();
+  registerKeyStateEventTap();
+}
 
 UserPanelView* UserPanelBubble::view() const {
   return static_cast<UserPanelView*>(contentView());
@@ -84,7 +98,6 @@ void UserPanelBubble::windowDidResignKey(QWidget*) {
     return;
   }
   menus_.notifyAllExited();
-  menus_.clear();
   close();
 }
 

@@ -25,6 +25,11 @@ class UserPanelBubble : public BaseWindow {
   // Null until the first data.
   const UserData* userData() const { return user_data_.get(); }
 
+  // Readies the closed window for a new request in the state of a new panel window: no data, no
+  // focus, no pointer over any control, its hover menus closed, watching outside clicks again and
+  // subscribed anew to the avatar cache (no picture asked for before reaches it).
+  void startOver();
+
   // Parses the request's extra_param JSON, shows it and asks for the user's picture.
   void setUserData(const std::string& text);
   // The picture of `address` is in the file at `path` (main thread).
@@ -47,6 +52,8 @@ class UserPanelBubble : public BaseWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  std::unique_ptr<AvatarSubscription> subscribeToAvatars();
+
   MenuList& menus_;
   std::unique_ptr<UserData> user_data_;
   std::unique_ptr<AvatarSubscription> avatar_subscription_;

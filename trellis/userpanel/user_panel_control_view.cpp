@@ -51,6 +51,10 @@ UserPanelControlView::UserPanelControlView(const QRectF& frame, MenuList& menus,
 
 UserPanelControlView::~UserPanelControlView() = default;
 
+void UserPanelControlView::startOver() {
+  bookmarkMenu_->startOver();
+}
+
 void UserPanelControlView::setUserData(const UserData& data) {
   bookmarkMenu_->setBookmarkStatus(data.bookmark_status());
 }

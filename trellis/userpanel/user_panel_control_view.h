@@ -24,6 +24,7 @@ class UserPanelControlView : public UserPanelSection {
 
   // UserPanelSection:
   void setUserData(const UserData& data) override;
+  void startOver() override;
 
  private:
   ControlButton* btnBookmark_ = nullptr;

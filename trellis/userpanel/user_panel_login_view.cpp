@@ -35,7 +35,6 @@ UserPanelLoginView::UserPanelLoginView(const QRectF& frame, QWidget* parent)
   imageUser_ = new CustomImageView(QRectF(0, 8, 60, 60), group);
   imageUser_->setCornerRadius(22);
   imageUser_->setClipsToBounds(true);
-  showDefaultAvatar();
   sendsCommand(imageUser_, &CustomImageView::clicked, kPanelAvatar);
 
   labelUserName_ = new CustomFixedLabel(kNameFrame, group);
@@ -48,7 +47,6 @@ UserPanelLoginView::UserPanelLoginView(const QRectF& frame, QWidget* parent)
   labelUserId_->setAlignment(TextAlignment::kLeft);
 
   imageVip_ = new CustomImageView(kBadgeFrame, group);
-  imageVip_->loadImageNamed("vip_fifteen_day.png");
   sendsCommand(imageVip_, &CustomImageView::clicked, kPanelMembershipBadge);
 
   btnLogout_ = new ThreeStateButton(QRectF(270, 28, 50, 40), group);
@@ -56,6 +54,18 @@ UserPanelLoginView::UserPanelLoginView(const QRectF& frame, QWidget* parent)
   sendsCommand(btnLogout_, &PushButton::clicked, kPanelSignOut);
 
   proSpace_ = new CustomProgress(QRectF(20, 10, 320, 10), this);
+  startOver();
+}
+
+void UserPanelLoginView::startOver() {
+  labelUserId_->setText(QString());
+  labelUserName_->setFrame(kNameFrame);
+  labelUserName_->setText(QString());
+  imageVip_->setFrame(kBadgeFrame);
+  imageVip_->loadImageNamed("vip_fifteen_day.png");
+  proSpace_->setPercent(0);
+  proSpace_->setTitle(QString());
+  showDefaultAvatar();
 }
 
 void UserPanelLoginView::setUserInfo(const UserInfo& info) {
@@ -110,17 +120,26 @@ void UserPanelLoginView::setAvatar(const std::string& path) {
 }
 
 void UserPanelLoginView::showDefaultAvatar() {
-  if (imageUser_->loadImageNamed(kDefaultAvatar)) {
-    showPicture(imageUser_->image());
+  if (!imageUser_->loadImageNamed(kDefaultAvatar)) {
+    return;
   }
+  // Scaled once: every showing of the panel starts from it.
+  if (default_picture_.isNull()) {
+    default_picture_ = filledPicture(imageUser_->image());
+  }
+  imageUser_->setImage(default_picture_);
 }
 
 void UserPanelLoginView::showPicture(const QImage& image) {
+  imageUser_->setImage(filledPicture(image));
+}
+
+QImage UserPanelLoginView::filledPicture(const QImage& image) const {
   // The picture fills the round frame whatever its size.
   QImage filled = image.scaled((imageUser_->frame().size() * kAvatarDensity).toSize(),
                                Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
   filled.setDevicePixelRatio(kAvatarDensity);
-  imageUser_->setImage(filled);
+  return filled;
 }
 
 }  // namespace trellis

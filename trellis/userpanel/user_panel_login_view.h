@@ -33,6 +33,9 @@ class UserPanelLoginView : public UserPanelSection {
   void onUserAvatarUpdate(const std::string& path);
   void setAvatar(const std::string& path);
 
+  // UserPanelSection: no user shown.
+  void startOver() override;
+
   CustomImageView* imageUser() const { return imageUser_; }
   CustomImageView* imageVip() const { return imageVip_; }
   CustomFixedLabel* labelUserName() const { return labelUserName_; }
@@ -43,6 +46,7 @@ class UserPanelLoginView : public UserPanelSection {
  private:
   void showDefaultAvatar();
   void showPicture(const QImage& image);
+  QImage filledPicture(const QImage& image) const;
 
   CustomImageView* imageUser_;
   CustomImageView* imageVip_;
@@ -50,6 +54,7 @@ class UserPanelLoginView : public UserPanelSection {
   CustomFixedLabel* labelUserId_;
   ThreeStateButton* btnLogout_;
   CustomProgress* proSpace_;
+  QImage default_picture_;
 };
 
 }  // namespace trellis

@@ -12,6 +12,11 @@ class PopupMenuItem;
 class UserPanelMenu : public CustomMenu {
   Q_OBJECT
 
+ public:
+  // Back to the state of a new menu, before a panel shown again takes a new request: no item
+  // under the pointer.
+  virtual void startOver();
+
  signals:
   void commandChosen(int32_t command);
 

@@ -120,6 +120,10 @@ void UserPanelOperiateView::setScaleValue(int32_t percent) {
   btnScaleValue_->setTitle(QString::asprintf("%d%%", percent));
 }
 
+void UserPanelOperiateView::startOver() {
+  toolMenu_->startOver();
+}
+
 void UserPanelOperiateView::setUserData(const UserData& data) {
   setScaleValue(data.scale_value());
 }

@@ -32,6 +32,7 @@ class UserPanelOperiateView : public UserPanelSection {
 
   // UserPanelSection:
   void setUserData(const UserData& data) override;
+  void startOver() override;
 
  private:
   void addSaveRow();

@@ -10,6 +10,8 @@ UserPanelSection::UserPanelSection(const QRectF& frame, QWidget* parent)
 
 void UserPanelSection::setUserData(const UserData&) {}
 
+void UserPanelSection::startOver() {}
+
 CustomLabel* UserPanelSection::addRowLabel(CustomButton* row,
                                            const QRectF& frame,
                                            const QString& text,

@@ -25,6 +25,9 @@ class UserPanelSection : public ui::View {
 
   // The request's data, shown by the band.
   virtual void setUserData(const UserData& data);
+  // Back to the state of a new band, before a panel shown again takes a new request's data.
+  // Base: nothing.
+  virtual void startOver();
 
  signals:
   void commandChosen(int32_t command);

@@ -7,13 +7,13 @@
 #include <string>
 
 #include "trellis/base/resources.h"
-#include "trellis/core/controller.h"
 #include "trellis/ui/widgets/control_colors.h"
 #include "trellis/ui/widgets/custom_button.h"
 #include "trellis/ui/widgets/custom_label.h"
 #include "trellis/ui/widgets/image_button.h"
 #include "trellis/ui/widgets/operiate_button.h"
 #include "trellis/ui/widgets/pointer_state.h"
+#include "trellis/userpanel/panel_build_inputs.h"
 #include "trellis/userpanel/user_data.h"
 #include "trellis/userpanel/user_panel_command.h"
 
@@ -27,11 +27,6 @@ const QRectF kCopyFrame(320, 6, 18, 18);
 const QRectF kCopyFrameBesideTag(250, 6, 18, 18);
 constexpr char kCopyGrey[] = "version_copy_grey.png";
 constexpr char kCopyWhite[] = "version_copy_white.png";
-
-std::string browserVersion() {
-  const GlobalInfo* info = Controller::getInstance().global_info_();
-  return info ? info->browser_version_() : std::string();
-}
 
 }  // namespace
 

@@ -288,11 +288,9 @@ TEST_F(UserPanelTest, PanelHangsFromTheHostsPointInsideTheScreen) {
   }
 }
 
-TEST_F(UserPanelTest, EveryShowBuildsAFreshPanelFromItsRequest) {
+TEST_F(UserPanelTest, EveryShowTakesOnlyItsOwnRequest) {
   UserPanelHands::show(test::signedInRequest());
-  const QWidget* first = UserPanelHands::bubble();
   UserPanelHands::show(R"({"is_incogoito":1})");
-  EXPECT_NE(UserPanelHands::bubble(), first);
   EXPECT_EQ(view()->operiateView()->btnScaleValue()->title(), "100%");
   EXPECT_TRUE(view()->incogoitoImageView()->isVisibleTo(view()));
 }

@@ -2,6 +2,7 @@
 
 #include "platform/base/log.h"
 #include "platform/ui/screen_geometry.h"
+#include "platform/ui/tracking_area.h"
 #include "platform/ui/window_geometry.h"
 #include "trellis/core/controller.h"
 #include "trellis/ui/widgets/control_colors.h"
@@ -53,6 +54,14 @@ void UserPanelView::initView() {
   operiateView_ = addSection(new UserPanelOperiateView(QRectF(0, 123, 360, 160), menus_, this));
   addSeparator(this, 118);
   systemView_ = addSection(new UserPanelSystemView(QRectF(0, 0, 360, 118), this));
+}
+
+void UserPanelView::startOver() {
+  ui::TrackingArea::startOverWithin(this);
+  for (UserPanelSection* section : std::initializer_list<UserPanelSection*>{
+           loginView_, logoutView_, controlView_, operiateView_, systemView_}) {
+    section->startOver();
+  }
 }
 
 void UserPanelView::setUserData(const UserData& data) {

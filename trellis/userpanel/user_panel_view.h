@@ -27,6 +27,9 @@ class UserPanelView : public BaseView {
   static constexpr double kHeight = 600;
 
   void setUserData(const UserData& data);
+  // Back to the state of a new content view, before the panel is shown again for a new request:
+  // no pointer over any control, the bands and their menus as new.
+  void startOver();
 
   ImageView* incogoitoImageView() const { return incogoitoImageView_; }
   UserPanelLoginView* loginView() const { return loginView_; }

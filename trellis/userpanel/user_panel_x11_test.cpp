@@ -10,6 +10,9 @@
 #include "platform/ui/window_geometry.h"
 #include "trellis/core/test_support/browser_init.h"
 #include "trellis/ui/test_support/real_pointer.h"
+#include "trellis/ui/widgets/control_button.h"
+#include "trellis/ui/widgets/custom_menu_item.h"
+#include "trellis/ui/widgets/pointer_state.h"
 #include "trellis/userpanel/test_support/user_panel_hands.h"
 #include "trellis/userpanel/user_panel_bookmark_menu.h"
 #include "trellis/userpanel/user_panel_control_view.h"
@@ -112,6 +115,35 @@ TEST_F(UserPanelX11Test, AClickOnAMenuItemSendsItsCommandAndAClickElsewhereClose
   test::realPointerTo(ui::windowToScreen(&other_, QPointF(150, 100)), true);
   EXPECT_TRUE(platform::runMainLoopUntil([] { return !UserPanelHands::isOpen(); }, 10000));
   EXPECT_TRUE(test::HostCalls::calls().empty());
+}
+
+TEST_F(UserPanelX11Test, APanelClosedFromItsMenuShowsAgainWithNothingOpenOrLit) {
+  UserPanelBookmarkMenu* menu = view()->controlView()->bookmarkMenu();
+  test::realPointerTo(onPanel(50, 430));
+  ASSERT_TRUE(platform::runMainLoopUntil([&] { return menu->isVisible(); }, 10000));
+  // "添加书签" clicked: the panel closes under the pointer, the button lit, the item pressed.
+  test::realPointerTo(onPanel(200, 470 - 15), true);
+  ASSERT_TRUE(platform::runMainLoopUntil([] { return !UserPanelHands::isOpen(); }, 10000));
+  wait(500);
+
+  test::HostCalls::calls().clear();
+  UserPanelHands::show(test::signedInRequest(), 800, 750);
+  ASSERT_TRUE(platform::runMainLoopUntil(
+      [] { return ui::KeyWindowTracker::instance().keyWindow() == UserPanelHands::bubble(); },
+      10000));
+  EXPECT_FALSE(menu->isVisible());
+  EXPECT_EQ(view()->controlView()->btnBookmark()->mouseState(), PointerState::kNormal);
+  for (CustomMenuItem* item : menu->menuItems()) {
+    EXPECT_EQ(item->mouseState(), PointerState::kNormal) << item->title().toStdString();
+  }
+
+  // Its menus open and send as a new panel's do.
+  test::realPointerTo(onPanel(40, 215));
+  test::realPointerTo(onPanel(50, 430));
+  ASSERT_TRUE(platform::runMainLoopUntil([&] { return menu->isVisible(); }, 10000));
+  test::realPointerTo(onPanel(200, 470 - 15), true);
+  EXPECT_TRUE(platform::runMainLoopUntil([] { return !UserPanelHands::isOpen(); }, 10000));
+  EXPECT_EQ(test::HostCalls::calls(), (std::vector<std::pair<int, std::string>>{{2, ""}}));
 }
 
 }  // namespace

@@ -40,12 +40,19 @@ class UserPanelHands : public WindowControls {
 
   // A type-0 request with the host's point at (x, y), the pointer outside the new panel.
   static void show(const std::string& extra_param, int64_t x = 700, int64_t y = 650) {
+    showOn(UserPanel::getInstance(), extra_param, x, y);
+  }
+  // The same request to another panel controller than the library's.
+  static void showOn(UserPanel& panel,
+                     const std::string& extra_param,
+                     int64_t x = 700,
+                     int64_t y = 650) {
     WndParam param{};
     param.x = x;
     param.y = y;
     ui::test::EventGenerator().exitWindow();
-    UserPanel::getInstance().show(&param, extra_param, &HostCalls::record, nullptr);
-    EXPECT_TRUE(ui::test::waitUntilExposed(*bubble()));
+    panel.show(&param, extra_param, &HostCalls::record, nullptr);
+    EXPECT_TRUE(ui::test::waitUntilExposed(*panel.bubble()));
   }
 
   static UserPanelBubble* bubble() { return UserPanel::getInstance().bubble(); }
