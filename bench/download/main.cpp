@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/proc_status.h"
 #include "bench/table_row.h"
 #include "platform/base/files.h"
 #include "platform/base/leading_integer.h"
@@ -113,14 +114,7 @@ double median(std::vector<double> values) {
 
 // Resident peak of this process since the last reset.
 double peakResidentMiB() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmHWM:", 0) == 0) {
-      return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
-    }
-  }
-  return -1;
+  return bench::statusMiB("/proc/self/status", "VmHWM");
 }
 
 void resetPeakResident() {

@@ -25,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/proc_status.h"
 #include "bench/table_row.h"
 
 extern char** environ;
@@ -188,12 +189,7 @@ Usage usageOf(pid_t pid) {
     usage.cpu_seconds =
         static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
   }
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  for (std::string line; std::getline(status, line);) {
-    if (line.rfind("VmRSS:", 0) == 0) {
-      usage.resident_mb = std::stod(line.substr(6)) / 1024.0;
-    }
-  }
+  usage.resident_mb = bench::statusMiB("/proc/" + std::to_string(pid) + "/status", "VmRSS");
   std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
   for (std::string line; std::getline(rollup, line);) {
     if (line.rfind("Private_Clean:", 0) == 0 || line.rfind("Private_Dirty:", 0) == 0) {

@@ -24,12 +24,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "bench/proc_status.h"
 #include "platform/base/files.h"
 #include "platform/base/log.h"
 #include "platform/base/main_thread.h"
@@ -120,17 +120,6 @@ class PaintProbe : public QObject {
 Display* qtDisplay() {
   auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
   return x11 ? x11->display() : nullptr;
-}
-
-long residentKiB() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmRSS:", 0) == 0) {
-      return std::atol(line.c_str() + 6);
-    }
-  }
-  return 0;
 }
 
 int countNotificationWindows() {
@@ -323,9 +312,9 @@ int main() {
   }
 
   const BurstResult one = burst(sound);
-  const long after_one = residentKiB();
+  const double after_one = bench::statusMiB("/proc/self/status", "VmRSS");
   const BurstResult two = burst(sound);
-  const long after_two = residentKiB();
+  const double after_two = bench::statusMiB("/proc/self/status", "VmRSS");
   for (const BurstResult* r : {&one, &two}) {
     dprintf(
         results_fd,
@@ -335,7 +324,7 @@ int main() {
         r->chimes, r->seconds);
   }
   dprintf(results_fd,
-          "resident memory after the first burst %ld KiB, after the second %ld KiB (%+ld KiB)\n",
+          "resident memory after the first burst %.1f MiB, after the second %.1f MiB (%+.1f MiB)\n",
           after_one, after_two, after_two - after_one);
   return 0;
 }
