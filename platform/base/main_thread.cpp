@@ -36,33 +36,44 @@ class MainQueue {
     // in prepare(): either it sees this task, or this sees it polling.
     pending_.store(true);
     if (polling_.load() && !wake_written_.exchange(true)) {
-      const uint64_t one = 1;
-      while (::write(wake_fd_, &one, sizeof one) < 0 && errno == EINTR) {
-      }
+      wake();
     }
   }
 
  private:
-  struct Source {
-    GSource base;
-  };
-
   MainQueue() : wake_fd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
-    if (wake_fd_ < 0) {
-      std::perror("platform: eventfd for the main queue");
-      std::abort();
-    }
     static GSourceFuncs funcs = {
         &MainQueue::prepare, &MainQueue::check, &MainQueue::dispatch, nullptr, nullptr, nullptr};
-    GSource* source = g_source_new(&funcs, sizeof(Source));
+    GSource* source = g_source_new(&funcs, sizeof(GSource));
     g_source_set_priority(source, G_PRIORITY_DEFAULT);
     g_source_set_name(source, "platform::postToMain");
-    g_source_add_unix_fd(source, wake_fd_, G_IO_IN);
+    if (wake_fd_ >= 0) {
+      g_source_add_unix_fd(source, wake_fd_, G_IO_IN);
+    }
     // The callbacks find the queue through instance(), not through the source: the queue may be
     // made on a host thread, and its construction is ordered before the main thread's use by the
     // static's guard, which ThreadSanitizer sees (GLib's own locks it does not).
     g_source_attach(source, g_main_context_default());
     g_source_unref(source);
+  }
+
+  // Without a descriptor of its own (the process has none left), the context's own wake-up.
+  void wake() {
+    if (wake_fd_ < 0) {
+      g_main_context_wakeup(g_main_context_default());
+      return;
+    }
+    const uint64_t one = 1;
+    while (::write(wake_fd_, &one, sizeof one) < 0 && errno == EINTR) {
+    }
+  }
+
+  void consumeWake() {
+    if (wake_written_.exchange(false) && wake_fd_ >= 0) {
+      uint64_t count;
+      while (::read(wake_fd_, &count, sizeof count) < 0 && errno == EINTR) {
+      }
+    }
   }
 
   static gboolean prepare(GSource*, gint* timeout) {
@@ -82,11 +93,7 @@ class MainQueue {
     markMainThread();  // known from now on, also between the loop's iterations
     MainQueue& queue = instance();
     queue.polling_.store(false);
-    if (queue.wake_written_.exchange(false)) {
-      uint64_t count;
-      while (::read(queue.wake_fd_, &count, sizeof count) < 0 && errno == EINTR) {
-      }
-    }
+    queue.consumeWake();
     std::deque<std::function<void()>> batch;
     {
       std::lock_guard lock(queue.mutex_);
@@ -99,7 +106,7 @@ class MainQueue {
     return G_SOURCE_CONTINUE;
   }
 
-  const int wake_fd_;
+  const int wake_fd_;  // -1: none could be made
   std::mutex mutex_;
   std::deque<std::function<void()>> tasks_;
   std::atomic<bool> pending_{false};

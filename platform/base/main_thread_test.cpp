@@ -2,9 +2,13 @@
 
 #include <glib.h>
 #include <gtest/gtest.h>
+#include <sys/eventfd.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -91,6 +95,45 @@ TEST(PostToMainTest, WakesAMainThreadBlockedInPollAndServesOneThatWasBusy) {
   if (!gave_up) {
     g_source_remove(guard);
   }
+}
+
+// Takes every descriptor below a limit lowered to them, then blocks in poll until a task posted
+// from another thread runs; exits with 0 then (SIGALRM ends a loop that is never woken).
+[[noreturn]] void postWithNoDescriptorLeft() {
+  alarm(10);
+  GMainContext* context = g_main_context_default();
+  const rlim_t limit = static_cast<rlim_t>(::dup(0)) + 1;
+  const rlimit no_more{limit, limit};
+  setrlimit(RLIMIT_NOFILE, &no_more);
+  while (::dup(0) >= 0) {
+  }
+  const int spare = ::eventfd(0, 0);
+  if (spare >= 0) {
+    std::_Exit(2);  // a descriptor could still be made: nothing here would be tested
+  }
+  // The queue is made now, without a descriptor; its source's attaching woke the loop itself.
+  bool first = false;
+  postToMain([&] { first = true; });
+  while (!first) {
+    g_main_context_iteration(context, FALSE);
+  }
+  std::atomic<bool> ran{false};
+  std::thread poster([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    postToMain([&] { ran = true; });
+  });
+  while (!ran) {
+    g_main_context_iteration(context, TRUE);
+  }
+  poster.join();
+  std::_Exit(0);
+}
+
+// A process with no descriptor left still gets its posted tasks run: the queue then wakes the
+// main thread through the context's own wake-up.
+TEST(PostToMainDeathTest, WakesTheMainThreadWhenNoDescriptorIsLeft) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(postWithNoDescriptorLeft(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(MainThreadCheckDeathTest, StopsWorkThatRunsOffTheMainThread) {
