@@ -1,81 +1,33 @@
 #include "platform/desktop/detached_spawn.h"
 
 #include <fcntl.h>
-#include <glib-unix.h>
-#include <glib.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 
 #include "platform/base/log.h"
+#include "platform/desktop/process_exit_watcher.h"
 
 extern char** environ;
 
 namespace platform {
 namespace {
 
-constexpr guint kReapIntervalMs = 1000;
-
-// Waits for one started program from the default main context, on a pidfd where the kernel
-// has them and by a look once a second where not, and reaps it; deletes itself then.
-class ChildReaper {
- public:
-  static void watch(pid_t pid) { new ChildReaper(pid); }
-
- private:
-  explicit ChildReaper(pid_t pid) : pid_(pid) {
-#ifdef SYS_pidfd_open
-    pidfd_ = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
-#endif
-    if (pidfd_ >= 0) {
-      g_unix_fd_add(pidfd_, G_IO_IN, &ChildReaper::onEnded, this);
-    } else {
-      g_timeout_add(kReapIntervalMs, &ChildReaper::onTick, this);
-    }
-  }
-
-  ~ChildReaper() {
-    if (pidfd_ >= 0) {
-      close(pidfd_);
-    }
-  }
-
-  // True once the program is reaped, here or by the host itself (which may reap every child,
-  // or ignore SIGCHLD so that the kernel does).
-  bool reap() const {
+// Reaps one started program once the exit watcher sees it end (a zombie counts as ended).
+void reapWhenEnded(pid_t pid) {
+  auto watcher = std::make_shared<std::unique_ptr<ProcessExitWatcher>>();
+  *watcher = std::make_unique<ProcessExitWatcher>(pid, [pid, watcher] {
     int status = 0;
-    const pid_t reaped = waitpid(pid_, &status, WNOHANG);
-    return reaped == pid_ || (reaped < 0 && errno == ECHILD);
-  }
-
-  static gboolean onEnded(gint, GIOCondition, gpointer self) {
-    auto* reaper = static_cast<ChildReaper*>(self);
-    if (!reaper->reap()) {
-      // Readable before its exit status is there: looked at again shortly.
-      g_timeout_add(kReapIntervalMs, &ChildReaper::onTick, reaper);
-      return G_SOURCE_REMOVE;
-    }
-    delete reaper;
-    return G_SOURCE_REMOVE;
-  }
-
-  static gboolean onTick(gpointer self) {
-    auto* reaper = static_cast<ChildReaper*>(self);
-    if (!reaper->reap()) {
-      return G_SOURCE_CONTINUE;
-    }
-    delete reaper;
-    return G_SOURCE_REMOVE;
-  }
-
-  const pid_t pid_;
-  int pidfd_ = -1;
-};
+    // ECHILD is fine too: the host may reap every child itself, or ignore SIGCHLD.
+    waitpid(pid, &status, WNOHANG);
+    watcher->reset();
+  });
+}
 
 // What a spawned program must not inherit of the host.
 class SpawnSettings {
@@ -136,7 +88,7 @@ std::optional<int> spawnDetached(const std::vector<std::string>& command,
     logf("[workspace] cannot launch %s: %s", what.c_str(), std::strerror(error));
     return std::nullopt;
   }
-  ChildReaper::watch(pid);
+  reapWhenEnded(pid);
   return pid;
 }
 

@@ -71,6 +71,11 @@ void Controller::setUserAvatarUrls(std::vector<std::string> urls) {
   user_avatar_urls_ = std::move(urls);
 }
 
+std::string Controller::browserVersion() const {
+  const GlobalInfo* info = global_info_();
+  return info ? info->browser_version_() : std::string();
+}
+
 void Controller::OnInit(std::string init_json) {
   queue_value_.post([this, json = std::move(init_json)] { initGloablInfoOnBrowerUIThread(json); });
 }

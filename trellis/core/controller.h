@@ -33,6 +33,8 @@ class Controller {
   void set_uid_(int64_t value);
   // Null until the first OnInit task has run; the record lives until the process ends.
   GlobalInfo* global_info_() const { return global_info_value_.load(); }
+  // The browser version OnInit gave, or "" before it.
+  std::string browserVersion() const;
 
   // Entry-point halves; see trellis.h for the host's view.
   void OnInit(std::string init_json);

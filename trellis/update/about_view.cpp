@@ -85,8 +85,7 @@ void AboutView::initView() {
 }
 
 void AboutView::updateView() {
-  const GlobalInfo* info = Controller::getInstance().global_info_();
-  const QString version = QString::fromStdString(info ? info->browser_version_() : "");
+  const QString version = QString::fromStdString(Controller::getInstance().browserVersion());
   bigVersionLabel_->setText(getBigVersion(version));
   fullVersionLabel_->setText(getFullVersion(version));
   adjustTextLocation();

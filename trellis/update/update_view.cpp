@@ -206,7 +206,7 @@ bool UpdateView::parserData(const std::optional<platform::Json>& json) {
     return false;
   }
   new_version_ = info->version_code;
-  const bool newer = compareVersion(new_version_, browserVersion());
+  const bool newer = compareVersion(new_version_, Controller::getInstance().browserVersion());
   dmg_url_ = info->version_url;
   dmg_size_ = info->version_size;
   announced_size_ = info->version_size;
@@ -216,7 +216,7 @@ bool UpdateView::parserData(const std::optional<platform::Json>& json) {
   }
   setType(2);
   newVersionLabel_->setText(format("最新版本：%1", new_version_));
-  currentVersionLabel_->setText(format("当前版本：%1", browserVersion()));
+  currentVersionLabel_->setText(format("当前版本：%1", Controller::getInstance().browserVersion()));
   textView_->setPlainText(QString::fromStdString(info->version_desc));
   fillVersionRow();
   return true;
@@ -258,7 +258,7 @@ void UpdateView::layoutBasedType() {
   using Line = UpdateStateLayout::VersionLine;
   versionLabel_->setVisible(layout.version_line != Line::kHidden);
   if (layout.version_line == Line::kCurrentVersion) {
-    versionLabel_->setText(format("当前版本：%1", browserVersion()));
+    versionLabel_->setText(format("当前版本：%1", Controller::getInstance().browserVersion()));
   } else if (layout.version_line == Line::kDownloadDone) {
     versionLabel_->setText(text("已经下载完成，请点击\"立即安装\""));
   }
@@ -523,11 +523,6 @@ void UpdateView::onInstallerNotSaved(const std::string& path, const std::string&
   if (type_ == 5) {
     setType(6);
   }
-}
-
-std::string UpdateView::browserVersion() {
-  const GlobalInfo* info = Controller::getInstance().global_info_();
-  return info ? info->browser_version_() : std::string();
 }
 
 void UpdateView::paintEvent(QPaintEvent*) {

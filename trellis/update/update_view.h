@@ -95,7 +95,6 @@ class UpdateView : public BaseView {
   void onInstallerNotSaved(const std::string& path, const std::string& reason);
   void placeHeadline(const UpdateStateLayout& layout);
   void fillVersionRow();
-  static std::string browserVersion();
 
   int32_t type_ = 0;
   std::shared_ptr<DownloadTask> download_task_;

@@ -7,12 +7,7 @@
 namespace trellis {
 
 PanelBuildInputs PanelBuildInputs::current() {
-  return {ResourceBundle::path(), browserVersion(), isRetinaScreen()};
-}
-
-std::string browserVersion() {
-  const GlobalInfo* info = Controller::getInstance().global_info_();
-  return info ? info->browser_version_() : std::string();
+  return {ResourceBundle::path(), Controller::getInstance().browserVersion(), isRetinaScreen()};
 }
 
 }  // namespace trellis

@@ -16,7 +16,4 @@ struct PanelBuildInputs {
   bool operator==(const PanelBuildInputs&) const = default;
 };
 
-// The browser version the host gave OnInit, or "" before it.
-std::string browserVersion();
-
 }  // namespace trellis

@@ -7,13 +7,13 @@
 #include <string>
 
 #include "trellis/base/resources.h"
+#include "trellis/core/controller.h"
 #include "trellis/ui/widgets/control_colors.h"
 #include "trellis/ui/widgets/custom_button.h"
 #include "trellis/ui/widgets/custom_label.h"
 #include "trellis/ui/widgets/image_button.h"
 #include "trellis/ui/widgets/operiate_button.h"
 #include "trellis/ui/widgets/pointer_state.h"
-#include "trellis/userpanel/panel_build_inputs.h"
 #include "trellis/userpanel/user_data.h"
 #include "trellis/userpanel/user_panel_command.h"
 
@@ -56,7 +56,8 @@ void UserPanelSystemView::addAboutContent(CustomButton* row) {
                             about, kVersionFontSize, colors::kTitleGrey);
 
   const QString version =
-      QString::fromUtf8("当前版本V%1").arg(QString::fromStdString(browserVersion()));
+      QString::fromUtf8("当前版本V%1")
+          .arg(QString::fromStdString(Controller::getInstance().browserVersion()));
   const QSizeF version_size = getTextSize(version.toStdString(), kVersionFontSize);
   CurVersionLabelFrame_ =
       QRectF(frame().width() - version_size.width() - 45, (kRowHeight - version_size.height()) / 2,
@@ -82,7 +83,8 @@ void UserPanelSystemView::addAboutContent(CustomButton* row) {
 }
 
 void UserPanelSystemView::copyVersion() {
-  QGuiApplication::clipboard()->setText(QString::fromStdString(browserVersion()));
+  QGuiApplication::clipboard()->setText(
+      QString::fromStdString(Controller::getInstance().browserVersion()));
   emit commandChosen(kPanelVersionCopied);
 }
 

@@ -29,11 +29,6 @@ constexpr auto kDeadline = 30s;
 constexpr const char* kUpdateTitle = "在线更新";
 constexpr const char* kInstaller = "/download/ZelkBrowser_126.0.0.1.dmg";
 
-std::string buildDir() {
-  const char* dir = std::getenv("TRELLIS_BUILD_DIR");
-  return dir ? dir : ".";
-}
-
 class UpdateFlowTest : public testing::Test {
  protected:
   void SetUp() override {
