@@ -7,6 +7,7 @@
 
 #include "lumora/host/lumora_controller.h"
 #include "platform/base/log.h"
+#include "trellis/base/bundle_image_file.h"
 
 namespace lumora {
 
@@ -35,7 +36,7 @@ QImage getImage(const std::string& name) {
   platform::logf(
       "[imageView]getImage TrellisResources.bundle path is %s,imagename = %s, imagePath is %s",
       bundle.c_str(), name.c_str(), path.toUtf8().constData());
-  return QImage(path);
+  return trellis::decodeBundleImageFile(path);
 }
 
 bool isAtLeastOS10_10() {

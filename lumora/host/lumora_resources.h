@@ -8,11 +8,12 @@
 namespace lumora {
 
 // Lookups in the resource bundle named by setResourceBundlePath. Images need the GUI
-// application: main thread.
+// application.
 
 // Full path of the bundle file `name`, or empty when it is missing.
 QString resourcePath(const std::string& name);
-// The file decoded as an image (no high-density variant); null and logged when missing.
+// The file decoded as an image (no high-density variant), once per file; null and logged when
+// missing. Any thread.
 QImage getImage(const std::string& name);
 // Sets getImage(name) on any view with setImage(QImage); the view keeps its image otherwise.
 template <typename View>

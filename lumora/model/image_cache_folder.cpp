@@ -62,25 +62,42 @@ ImageCacheFolder::~ImageCacheFolder() {
 
 std::shared_ptr<const StoredImage> ImageCacheFolder::store(const QByteArray& bytes,
                                                            const InspectedImage& inspected) {
+  const QString path = write(bytes);
+  return path.isEmpty() ? nullptr : keep(path, inspected);
+}
+
+QString ImageCacheFolder::write(const QByteArray& bytes) {
   if (!folder_.isValid()) {
-    return nullptr;
+    return {};
   }
-  auto stored = std::make_shared<StoredImage>();
-  stored->path = folder_.filePath(QString::number(next_file_++));
+  const QString path = folder_.filePath(QString::number(next_file_++));
   // A cache of the folder's own, removed with the model: no need to wait for the disk.
-  QFile file(stored->path);
+  QFile file(path);
   if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(bytes) != bytes.size() ||
       !file.flush()) {
     platform::logf("[Lumora]cannot keep a fetched image: %s",
                    file.errorString().toUtf8().constData());
-    return nullptr;
+    return {};
   }
+  return path;
+}
+
+std::shared_ptr<const StoredImage> ImageCacheFolder::keep(const QString& path,
+                                                          const InspectedImage& inspected) {
+  auto stored = std::make_shared<StoredImage>();
+  stored->path = path;
   stored->format = inspected.format;
   stored->pixel_size = inspected.pixel_size;
   stored->display_size = inspected.display_size;
   // A picture over the cap is shown as one redrawn frame.
   stored->animated = inspected.animated && stored->display_size == inspected.pixel_size;
   return stored;
+}
+
+void ImageCacheFolder::discard(const QString& path) {
+  if (!path.isEmpty()) {
+    QFile::remove(path);
+  }
 }
 
 }  // namespace lumora

@@ -23,6 +23,13 @@ class ImageCacheFolder {
   // Writes the bytes to a new file; none when the folder or the file cannot be written.
   std::shared_ptr<const StoredImage> store(const QByteArray& bytes,
                                            const InspectedImage& inspected);
+  // store in two steps, so that the file can be written while the picture is decoded: the new
+  // file of `bytes` ("" when it cannot be written), then the picture `inspected` found in it.
+  QString write(const QByteArray& bytes);
+  static std::shared_ptr<const StoredImage> keep(const QString& path,
+                                                 const InspectedImage& inspected);
+  // Removes a file of write() that holds no picture after all.
+  static void discard(const QString& path);
 
  private:
   QTemporaryDir folder_;

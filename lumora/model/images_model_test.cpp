@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 #include "lumora/host/lumora_controller.h"
 #include "lumora/host/notification_center.h"
 #include "lumora/lumora.h"
@@ -168,10 +172,12 @@ TEST_F(ImagesModelTest, BodiesThatAreNoUsablePictureEndAsTheFailedImage) {
   server_.addErrorPage("error.jpg", 500);
   server_.add("html.jpg", "<html><body>sign in</body></html>", "text/html");
   server_.add("bomb.png", test_support::makePngHeaderOnly(QSize(50000, 50000)), "image/png");
+  // Passes the checks of its header, then does not decode.
+  server_.add("broken.png", test_support::makePngHeaderOnly(QSize(40, 30)), "image/png");
   server_.add("good.gif", test_support::makeGif(QSize(40, 30), 3), "image/gif");
   server_.add("good.webp", test_support::makeWebp(QSize(40, 30)), "image/webp");
-  const std::vector<std::string> names = {"truncated.jpg", "error.jpg", "html.jpg", "bomb.png",
-                                          "missing.jpg",   "good.gif",  "good.webp"};
+  const std::vector<std::string> names = {"truncated.jpg", "error.jpg",   "html.jpg", "bomb.png",
+                                          "broken.png",    "missing.jpg", "good.gif", "good.webp"};
   auto model = loaded(imageList(names));
   ASSERT_TRUE(model);
   for (size_t i = 0; i < names.size(); ++i) {
@@ -182,8 +188,23 @@ TEST_F(ImagesModelTest, BodiesThatAreNoUsablePictureEndAsTheFailedImage) {
     EXPECT_EQ(record.exist, good);
     EXPECT_EQ(record.image, good ? ImageContent::kFetched : ImageContent::kPlaceholder);
   }
-  EXPECT_TRUE(model->images()[5].stored->animated);
-  EXPECT_FALSE(model->images()[6].stored->animated);
+  ASSERT_TRUE(model->images()[6].stored && model->images()[7].stored);
+  EXPECT_TRUE(model->images()[6].stored->animated);
+  EXPECT_FALSE(model->images()[7].stored->animated);
+  // The cache folder keeps the pictures, and nothing of the bodies that were none.
+  const QDir folder = QFileInfo(model->images()[6].stored->path).dir();
+  QStringList kept = folder.entryList(QDir::Files);
+  kept.sort();
+  const QStringList pictures = {QFileInfo(model->images()[6].stored->path).fileName(),
+                                QFileInfo(model->images()[7].stored->path).fileName()};
+  EXPECT_EQ(kept, pictures);
+  for (const ImageRecord& record : model->images()) {
+    if (record.stored) {
+      QFile file(record.stored->path);
+      ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+      EXPECT_FALSE(file.readAll().isEmpty());
+    }
+  }
   // A failed picture is not asked for again by the loop.
   EXPECT_EQ(server_.imageGets().size(), names.size());
 }

@@ -466,12 +466,14 @@ void LumoraWindowController::newImageLoaded(size_t index) {
   }
   showRecordOnCanvas(index);
   adjustCanvasFrameWithIsWindowSizeShouldChange(index == model_->selected_index());
+  present();
+  // The picture the user waits for goes to the screen now, not on the loop's next pass; the
+  // controls after it: the bar is transparent until the pointer comes, and showing it takes a
+  // quarter of a millisecond the picture need not wait for.
+  canvasView->repaint();
   setStatusBarShown(true);
   setCanvasMenuAttached(true);
   setOriginalButtonEnabled(!model_->images()[index].original);
-  present();
-  // The picture the user waits for goes to the screen now, not on the loop's next pass.
-  canvasView->repaint();
 }
 
 void LumoraWindowController::firstImageSized(size_t index, const QSizeF& size) {

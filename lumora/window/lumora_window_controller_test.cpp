@@ -83,11 +83,18 @@ TEST_F(LumoraWindowControllerTest, WindowWaitsForItsFirstPictureOnlySoLong) {
   ASSERT_TRUE(viewer->window()->isVisible());
   EXPECT_FALSE(viewer->isAwaitingFirstPicture());
   EXPECT_TRUE(viewer->canvas()->isAnimated());
+  // The control bar and the picture's menu wait for the picture.
+  QWidget* bar = viewer->window()->findChild<QWidget*>("btnContainerView");
+  ASSERT_TRUE(bar);
+  EXPECT_TRUE(bar->isHidden());
+  EXPECT_FALSE(viewer->canvasHasMenu());
   server_.release("/img/slow.jpg");
   ASSERT_TRUE(waitForAllLoaded());
   waitFor([] { return false; }, 50);
   EXPECT_FALSE(viewer->canvas()->isAnimated());
   EXPECT_EQ(viewer->canvas()->frame().size(), QSizeF(640, 400));
+  EXPECT_TRUE(bar->isVisible());
+  EXPECT_TRUE(viewer->canvasHasMenu());
 }
 
 TEST_F(LumoraWindowControllerTest, WindowClosedBeforeItsFirstPictureNeverOpens) {
@@ -516,6 +523,11 @@ TEST_F(LumoraWindowControllerTest, SecondRequestReplacesTheWindow) {
   }
   EXPECT_EQ(shown, 1);
   EXPECT_EQ(second->model().images().size(), 2u);
+  // The new window's buttons show the bundle images the first one read: the same pixels, not
+  // the files decoded again.
+  ASSERT_FALSE(second->button("zoominBtn")->shownImage().isNull());
+  EXPECT_EQ(second->button("zoominBtn")->shownImage().constBits(),
+            getImage("zoomin.png").constBits());
 }
 
 TEST_F(LumoraWindowControllerTest, ClosedViewerLeavesTheNextWindowBuiltForTheNextRequest) {

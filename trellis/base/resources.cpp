@@ -4,8 +4,6 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGuiApplication>
-#include <QHash>
-#include <QImageReader>
 #include <QScreen>
 #include <QUrl>
 
@@ -13,6 +11,7 @@
 
 #include "platform/base/log.h"
 #include "platform/base/main_thread.h"
+#include "trellis/base/bundle_image_file.h"
 #include "trellis/base/resource_bundle.h"
 
 namespace trellis {
@@ -24,36 +23,6 @@ std::string replaceAll(std::string text, const std::string& what, const std::str
     text.replace(at, what.size(), with);
   }
   return text;
-}
-
-// A PNG file of the bundle is read by Qt's own PNG reader alone. Left to guess the format, Qt
-// first loads every image-format plugin of the system and asks each whether it reads the file:
-// ten libraries brought into the host's process, milliseconds of the first window's showing.
-QImage readImageFile(const QString& path) {
-  if (!path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive)) {
-    return QImage(path);
-  }
-  QImageReader reader(path, "png");
-  reader.setAutoDetectImageFormat(false);
-  return reader.read();
-}
-
-// Bundle images decoded once per file: views draw them on every paint, and the bundle's files do
-// not change while the library runs. Keyed by path, so another bundle from OnInit is read anew.
-QImage decodeBundleImage(const QString& path) {
-  static constexpr qsizetype kMaxCachedImages = 256;
-  static QHash<QString, QImage> decoded;  // main thread only, like every image lookup
-  if (auto found = decoded.constFind(path); found != decoded.constEnd()) {
-    return *found;
-  }
-  QImage image = readImageFile(path);
-  if (!image.isNull()) {
-    if (decoded.size() >= kMaxCachedImages) {
-      decoded.clear();
-    }
-    decoded.insert(path, image);
-  }
-  return image;
 }
 
 QSizeF textSize(const std::string& text, int font_size, bool bold) {
@@ -100,7 +69,7 @@ QImage getImageBasedName(const std::string& name) {
   // The file's path as it is, without the round trip through a URL: windows look up their
   // images on every showing.
   const auto path = resourcePath(name);
-  return path ? decodeBundleImage(QString::fromStdString(*path)) : QImage();
+  return path ? decodeBundleImageFile(QString::fromStdString(*path)) : QImage();
 }
 
 QImage getImage(const std::string& name) {
