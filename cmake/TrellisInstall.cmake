@@ -38,6 +38,8 @@ endforeach()
 
 if(TARGET Strokely)
   install(TARGETS Strokely RUNTIME DESTINATION ${TRELLIS_MODULE_DIR} COMPONENT trellis)
+  install(TARGETS strokely_script_engine LIBRARY DESTINATION ${TRELLIS_MODULE_DIR}
+    COMPONENT trellis)
   install(FILES ${CMAKE_BINARY_DIR}/gesture_agent/install/org.zelk.com.Strokely.desktop
     DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT trellis)
 endif()

@@ -22,6 +22,7 @@
 
 #include "gesture_agent/agent/app_delegate.h"
 #include "gesture_agent/agent/gesture_platform_x11.h"
+#include "gesture_agent/overlay/canvas_window.h"
 #include "gesture_agent/overlay/canvas_window_controller.h"
 #include "gesture_agent/overlay/note_text_helper.h"
 #include "gesture_agent/rules/rule_list.h"
@@ -105,6 +106,11 @@ int main(int argc, char** argv) {
   delegate.setBrowserProcess(browser_pid);
   delegate.applicationDidFinishLaunching();
   // The notes' fonts and text layout stay out of the agent, which idles for hours.
+  // What a gesture freed in the heap (trail bookkeeping, X replies, painter state) would stay
+  // with the allocator for the hours the agent then idles: once the overlay is hidden and has
+  // given back its buffers, the free pages go back to the system. A trim per gesture, off the
+  // path of any drag.
+  delegate.windowController()->window().setReleaseObserver([] { malloc_trim(0); });
   gesture::CanvasView& canvas = delegate.windowController()->canvas();
   canvas.setNoteTextSource(std::make_unique<gesture::NoteTextHelper>(kOwnProgram));
   canvas.prepareNotes(gesture::RuleList::defaultNotes());

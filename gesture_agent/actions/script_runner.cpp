@@ -1,12 +1,13 @@
 #include "gesture_agent/actions/script_runner.h"
 
-#include <QJSEngine>
-#include <QJSValue>
-#include <QStringList>
+#include <dlfcn.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
-#include "gesture_agent/actions/script_watchdog.h"
+#include "gesture_agent/script_engine/script_evaluation.h"
+#include "platform/base/log.h"
 #include "platform/base/settings.h"
 
 namespace gesture {
@@ -20,47 +21,49 @@ std::chrono::milliseconds limitFromSettings() {
   return std::chrono::milliseconds(static_cast<int64_t>(std::min(seconds, kLongestSeconds) * 1000));
 }
 
-std::string text(const QString& value) {
-  return value.toStdString();
+std::string moduleBesideProgram() {
+  std::error_code error;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  return (program.parent_path() / ScriptRunner::kEngineModuleName).string();
+}
+
+// The engine's entry in `module`, loaded by the first call and found loaded by the later ones;
+// null when it cannot be loaded (`reason` says why). The module is never unloaded: the engine's
+// libraries do not support it.
+EvaluateScriptFunction engineEntry(const std::string& module, std::string& reason) {
+  void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!handle) {
+    const char* error = dlerror();
+    reason = error ? error : "unknown error";
+    return nullptr;
+  }
+  auto* entry = reinterpret_cast<EvaluateScriptFunction>(dlsym(handle, kEvaluateScriptSymbol));
+  if (!entry) {
+    reason = std::string("no ") + kEvaluateScriptSymbol + " in " + module;
+  }
+  return entry;
 }
 
 }  // namespace
 
 ScriptRunner::ScriptRunner() : ScriptRunner(limitFromSettings()) {}
 
-ScriptRunner::ScriptRunner(std::chrono::milliseconds time_limit) : time_limit_(time_limit) {}
+ScriptRunner::ScriptRunner(std::chrono::milliseconds time_limit, std::string engine_module)
+    : time_limit_(time_limit),
+      engine_module_(engine_module.empty() ? moduleBesideProgram() : std::move(engine_module)) {}
 
 ScriptResult ScriptRunner::run(const std::string& source) const {
-  QJSEngine engine;
-  engine.installExtensions(QJSEngine::ConsoleExtension);
-  QStringList stack;
-  bool stopped = false;
-  QJSValue value;
-  {
-    ScriptWatchdog watchdog(engine, time_limit_);
-    value = engine.evaluate(QString::fromStdString(source), "gesture-script", 1, &stack);
-    stopped = watchdog.finish();
-  }
+  std::string reason;
+  const EvaluateScriptFunction evaluate = engineEntry(engine_module_, reason);
   ScriptResult result;
-  if (stopped) {
+  if (!evaluate) {
+    platform::logf("[Strokely]the script engine could not be loaded: %s", reason.c_str());
     result.failed = true;
-    result.error_message =
-        "the script ran longer than " + std::to_string(time_limit_.count()) + " ms and was stopped";
-    result.error_details = "{name = TimeLimit; message = " + result.error_message + "}";
+    result.error_message = "the script engine could not be loaded";
+    result.error_details = "{name = EngineUnavailable; message = " + reason + "}";
     return result;
   }
-  result.value = text(value.toString());
-  if (!value.isError() && stack.isEmpty()) {
-    return result;
-  }
-  result.failed = true;
-  // An Error object carries its message; anything else that was thrown is its own message.
-  result.error_message =
-      value.isError() ? text(value.property("message").toString()) : result.value;
-  result.error_details = "{name = " + text(value.property("name").toString()) +
-                         "; message = " + result.error_message +
-                         "; line = " + text(value.property("lineNumber").toString()) +
-                         "; stack = " + text(stack.join(" ")) + "}";
+  evaluate(source.data(), source.size(), time_limit_.count(), &result);
   return result;
 }
 

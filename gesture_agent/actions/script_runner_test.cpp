@@ -2,8 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+
 namespace gesture {
 namespace {
+
+// The engine module of this build; the tests' program is not beside it.
+ScriptRunner runner(std::chrono::milliseconds limit = std::chrono::seconds(30)) {
+  return ScriptRunner(limit, STROKELY_SCRIPT_ENGINE);
+}
 
 struct ScriptCase {
   const char* source;
@@ -16,7 +24,7 @@ class ScriptRunnerTest : public testing::TestWithParam<ScriptCase> {};
 
 TEST_P(ScriptRunnerTest, ReportsValueOrError) {
   const ScriptCase& c = GetParam();
-  const ScriptResult result = ScriptRunner().run(c.source);
+  const ScriptResult result = runner().run(c.source);
   EXPECT_EQ(result.failed, c.failed) << c.source;
   if (c.failed) {
     EXPECT_EQ(result.error_message, c.value_or_message) << c.source;
@@ -39,40 +47,60 @@ INSTANTIATE_TEST_SUITE_P(
                                "ReferenceError"}));
 
 TEST(ScriptRunnerCompileTest, SyntaxErrorIsAFailureWithAMessage) {
-  const ScriptResult result = ScriptRunner().run("var = ;");
+  const ScriptResult result = runner().run("var = ;");
   EXPECT_TRUE(result.failed);
   EXPECT_FALSE(result.error_message.empty());
   EXPECT_NE(result.error_details.find("SyntaxError"), std::string::npos) << result.error_details;
 }
 
 TEST(ScriptRunnerCompileTest, RunsDoNotShareGlobals) {
-  ScriptRunner runner;
-  EXPECT_FALSE(runner.run("var shared = 1; shared").failed);
-  EXPECT_TRUE(runner.run("shared").failed);
+  const ScriptRunner scripts = runner();
+  EXPECT_FALSE(scripts.run("var shared = 1; shared").failed);
+  EXPECT_TRUE(scripts.run("shared").failed);
 }
 
 // A script that never ends is stopped at the limit and reported like any failing script; the
 // runner is ready for the next one.
 TEST(ScriptRunnerTimeLimitTest, EndlessScriptIsStoppedAtTheLimit) {
-  const ScriptRunner runner(std::chrono::milliseconds(200));
+  const ScriptRunner scripts = runner(std::chrono::milliseconds(200));
   for (const char* endless :
        {"while (true) {}", "for (;;) { Math.sqrt(2); }", "function f() { while (true) {} } f()"}) {
-    const ScriptResult result = runner.run(endless);
+    const ScriptResult result = scripts.run(endless);
     EXPECT_TRUE(result.failed) << endless;
     EXPECT_EQ(result.error_message, "the script ran longer than 200 ms and was stopped");
     EXPECT_NE(result.error_details.find("TimeLimit"), std::string::npos) << result.error_details;
   }
-  const ScriptResult next = runner.run("6 * 7");
+  const ScriptResult next = scripts.run("6 * 7");
   EXPECT_FALSE(next.failed);
   EXPECT_EQ(next.value, "42");
 }
 
 // A limit of zero is no limit, not an instant stop.
 TEST(ScriptRunnerTimeLimitTest, ZeroLimitStopsNothing) {
-  const ScriptResult result = ScriptRunner(std::chrono::milliseconds(0))
+  const ScriptResult result = runner(std::chrono::milliseconds(0))
                                   .run("let n = 0; for (let i = 0; i < 1e6; ++i) n += i; n");
   EXPECT_FALSE(result.failed) << result.error_message;
   EXPECT_EQ(result.value, "499999500000");
+}
+
+// Without a usable engine module every run fails with the reason, and nothing crashes: a module
+// that is not there, a file that is no library, a library without the engine's entry.
+TEST(ScriptRunnerEngineTest, UnusableModuleFailsEachRunWithTheReason) {
+  const std::string not_a_library = testing::TempDir() + "/not_a_module.so";
+  std::ofstream(not_a_library) << "not a shared object";
+  for (const std::string& module : {std::string("/nonexistent/strokely_script_engine.so"),
+                                    not_a_library, std::string("libz.so.1")}) {
+    const ScriptRunner scripts(std::chrono::seconds(1), module);
+    for (int run = 0; run < 2; ++run) {
+      const ScriptResult result = scripts.run("1 + 1");
+      EXPECT_TRUE(result.failed) << module;
+      EXPECT_EQ(result.error_message, "the script engine could not be loaded") << module;
+      EXPECT_NE(result.error_details.find("EngineUnavailable"), std::string::npos)
+          << result.error_details;
+      EXPECT_TRUE(result.value.empty()) << module;
+    }
+  }
+  std::remove(not_a_library.c_str());
 }
 
 }  // namespace

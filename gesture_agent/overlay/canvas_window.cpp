@@ -78,6 +78,7 @@ void CanvasWindow::drawFrame() {
 void CanvasWindow::updateShape() {
   const QRegion drawn = view_ ? view_->drawnRegion() : QRegion();
   if (drawn.isEmpty()) {
+    const bool held = isVisible() || testAttribute(Qt::WA_WState_Created);
     hide();
     // Between gestures the overlay holds no screen-sized buffers: neither the trail's image nor
     // the window's backing store, which goes with the native window. Both come back with the
@@ -87,6 +88,9 @@ void CanvasWindow::updateShape() {
     }
     if (testAttribute(Qt::WA_WState_Created)) {
       destroy();
+    }
+    if (held && release_observer_) {
+      release_observer_();
     }
     return;
   }

@@ -3,7 +3,9 @@
 #include <QRectF>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "platform/ui/one_shot_timer.h"
 
@@ -31,6 +33,11 @@ class CanvasWindow : public QWidget {
   QRectF frame() const;
   // Puts the window above the others when it is shown.
   void orderFront();
+  // Called each time the window, hidden, has given back its buffers: the moment for the process
+  // to return freed memory to the system.
+  void setReleaseObserver(std::function<void()> observer) {
+    release_observer_ = std::move(observer);
+  }
 
  private:
   // The content changed: a frame follows on the next pass of the event loop, or at the end of
@@ -43,6 +50,7 @@ class CanvasWindow : public QWidget {
 
   CanvasView* view_ = nullptr;
   std::unique_ptr<ui::OneShotTimer> frame_timer_;
+  std::function<void()> release_observer_;
   bool frame_pending_ = false;  // the content changed since the last frame
   bool cooling_down_ = false;   // a frame was drawn less than a frame interval ago
 };

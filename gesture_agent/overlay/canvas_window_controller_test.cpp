@@ -290,6 +290,8 @@ TEST_F(CanvasTest, DirectionIsShownUntilReset) {
 
 TEST_F(CanvasTest, WindowIsShapedToTheDrawingAndHiddenWhenEmpty) {
   CanvasWindow& window = controller_.window();
+  int releases = 0;
+  window.setReleaseObserver([&] { ++releases; });
   drag({100, 100}, {{150, 100}, {200, 100}});
   controller_.writeDirection("R");
   ASSERT_TRUE(platform::runMainLoopUntil([&] { return window.isVisible(); }, 5000));
@@ -301,14 +303,26 @@ TEST_F(CanvasTest, WindowIsShapedToTheDrawingAndHiddenWhenEmpty) {
   EXPECT_TRUE(mask.contains(at(230, 120)));
   EXPECT_FALSE(mask.contains(at(150, 150)));
   EXPECT_FALSE(mask.contains(at(20, 20)));
+  EXPECT_EQ(releases, 0) << "released while a trail is shown";
 
   controller_.handleMouseEvent({Type::kRightMouseUp, {200, 100}});
   EXPECT_TRUE(platform::runMainLoopUntil([&] { return !window.isVisible(); }, 5000));
-  // Hidden, it keeps no native window (and so no backing store) until the next trail.
+  // Hidden, it keeps no native window (and so no backing store) until the next trail, and says
+  // so once.
   EXPECT_FALSE(window.testAttribute(Qt::WA_WState_Created));
+  EXPECT_EQ(releases, 1);
+  controller_.resetDirection();
+  platform::runMainLoopUntil([] { return false; }, 100);
+  EXPECT_EQ(releases, 1) << "nothing more was given back";
+
+  // The next trail brings the window and the trail's image back, drawn in full.
   drag({100, 100}, {{150, 100}});
   EXPECT_TRUE(platform::runMainLoopUntil([&] { return window.isVisible(); }, 5000));
   EXPECT_TRUE(window.mask().contains(at(130, 100)));
+  EXPECT_TRUE(isBlue(pixelAt(canvas().renderContent(), 130, 100)));
+  controller_.handleMouseEvent({Type::kRightMouseUp, {150, 100}});
+  EXPECT_TRUE(platform::runMainLoopUntil([&] { return !window.isVisible(); }, 5000));
+  EXPECT_EQ(releases, 2);
 }
 
 // The clock the overlay's frames run on, made before the overlay.

@@ -25,6 +25,8 @@ build_hosts() {
   "$work/$name-pc-host"
   local module_dir; module_dir="$(PKG_CONFIG_PATH="$pc_dirs" pkg-config --variable=moduledir trellis)"
   test -x "$module_dir/Strokely" || { echo "no Strokely beside libTrellis.so in $module_dir"; exit 1; }
+  test -f "$module_dir/strokely_script_engine.so" ||
+    { echo "no script engine module beside Strokely in $module_dir"; exit 1; }
   local bundle; bundle="$(PKG_CONFIG_PATH="$pc_dirs" pkg-config --variable=datadir trellis)/TrellisResources.bundle"
   test -f "$bundle/warm.wav" || { echo "no resource bundle at $bundle"; exit 1; }
 

@@ -324,6 +324,19 @@ TEST_F(GestureAgentEndToEndTest, LeftDragMakesTheBrowserReceiveAltLeft) {
   EXPECT_FALSE(browser_log_.has("release right"));
 }
 
+// The script engine is loaded for the first script a rule runs: the default rules run none, so
+// after a gesture the agent still maps neither the engine module nor Qt's JavaScript engine.
+TEST_F(GestureAgentEndToEndTest, AgentWhoseRulesRunNoScriptMapsNoScriptEngine) {
+  const QPoint centre = *browser_log_.centreOf(kBrowserWindow);
+  leftDrag60(centre);
+  ASSERT_TRUE(browser_log_.waitFor("key_release Left alt VaziVuveroz")) << agentLog();
+  const std::string maps =
+      platform::readFile("/proc/" + std::to_string(agent_->pid()) + "/maps").value_or("");
+  ASSERT_NE(maps.find("libQt6Widgets"), std::string::npos) << "not the agent's maps";
+  EXPECT_EQ(maps.find("strokely_script_engine"), std::string::npos);
+  EXPECT_EQ(maps.find("libQt6Qml"), std::string::npos);
+}
+
 TEST_F(GestureAgentEndToEndTest, PlainRightClickReachesTheBrowserAtThePressLocation) {
   const QPoint centre = *browser_log_.centreOf(kBrowserWindow);
   xdotool({"mousemove", QString::number(centre.x()), QString::number(centre.y()), "click", "3"});

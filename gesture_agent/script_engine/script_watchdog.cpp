@@ -1,4 +1,4 @@
-#include "gesture_agent/actions/script_watchdog.h"
+#include "gesture_agent/script_engine/script_watchdog.h"
 
 #include <QJSEngine>
 
