@@ -41,6 +41,7 @@ namespace {
 constexpr char kAgentBusName[] = "org.zelk.com.Strokely";
 
 constexpr int kSeparateMappingBytes = 256 * 1024;
+constexpr size_t kLogQueueBytes = 64 * 1024;
 // The agent's own program, as the helpers it starts run it.
 constexpr char kOwnProgram[] = "/proc/self/exe";
 
@@ -71,6 +72,9 @@ int browserProcessArgument(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The agent logs a few lines a gesture; the queue other programs size for bursts would stay
+  // mapped, a megabyte, for its whole life.
+  platform::setLogQueueCapacity(kLogQueueBytes);
   if (argc > 1 && std::strcmp(argv[1], platform::GrabWatchdog::kArgument) == 0) {
     return platform::GrabWatchdog::run(argc, argv);
   }

@@ -78,4 +78,8 @@ void flushLog() {
   LogWriter::instance().flush();
 }
 
+bool setLogQueueCapacity(size_t bytes) {
+  return LogWriter::setQueueCapacity(bytes);
+}
+
 }  // namespace platform

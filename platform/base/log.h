@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -28,6 +29,11 @@ LogSink setLogSink(LogSink sink);
 
 // Waits until every line logged before the call has reached its sink (at most a few seconds).
 void flushLog();
+
+// What the queue of lines not yet written holds (a megabyte unless chosen), mapped whole from the
+// first line: a program that logs a few lines an hour chooses less, before its first line and
+// before it starts threads that log. False, and nothing changes, after that or below 4 KiB.
+bool setLogQueueCapacity(size_t bytes);
 
 }  // namespace platform
 

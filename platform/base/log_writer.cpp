@@ -3,6 +3,7 @@
 #include <pthread.h>
 #include <syslog.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -30,19 +31,28 @@ std::string dropNotice(uint64_t dropped) {
          " lines were dropped here: they came faster than the log could write them";
 }
 
+// The capacity the queue is made with; 0 once it is made.
+std::atomic<size_t> queue_capacity{LogWriter::kQueueCapacity};
+
 }  // namespace
+
+bool LogWriter::setQueueCapacity(size_t bytes) {
+  size_t unmade = queue_capacity.load();
+  return bytes >= kSmallestQueue && unmade != 0 &&
+         queue_capacity.compare_exchange_strong(unmade, bytes);
+}
 
 LogWriter& LogWriter::instance() {
   // Never destroyed: threads may log while the process exits; atexit drains the queue.
   static LogWriter* writer = [] {
-    auto* created = new LogWriter;
+    auto* created = new LogWriter(queue_capacity.exchange(0));
     std::atexit([] { instance().stop(); });
     return created;
   }();
   return *writer;
 }
 
-LogWriter::LogWriter() {
+LogWriter::LogWriter(size_t capacity) : queue_(capacity) {
   thread_ = std::thread([this] { run(); });
   pthread_atfork(&LogWriter::prepareFork, &LogWriter::afterForkInParent,
                  &LogWriter::afterForkInChild);

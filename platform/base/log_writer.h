@@ -20,8 +20,13 @@ class LogWriter {
  public:
   using Sink = std::function<void(const std::string& line)>;
 
-  // What the queued lines may hold; past it lines are dropped (and counted in the log).
+  // What the queued lines may hold unless the process chose otherwise; past it lines are
+  // dropped (and counted in the log).
   static constexpr size_t kQueueCapacity = 1024 * 1024;
+
+  // setLogQueueCapacity() (log.h): false once the queue is made or below kSmallestQueue.
+  static bool setQueueCapacity(size_t bytes);
+  static constexpr size_t kSmallestQueue = 4096;
 
   static LogWriter& instance();
   LogWriter(const LogWriter&) = delete;
@@ -35,7 +40,7 @@ class LogWriter {
   Sink setSink(Sink sink);
 
  private:
-  LogWriter();
+  explicit LogWriter(size_t capacity);
   // A forked child has the parent's queue but no log thread: it writes its own lines at once
   // and leaves the parent's queued lines alone (the parent writes them).
   static void prepareFork();
@@ -46,7 +51,7 @@ class LogWriter {
   // Lines for standard error are gathered in `batch` when one is given, to be written at once.
   void emit(const std::string& line, std::string* batch);
 
-  LogQueue queue_{kQueueCapacity};
+  LogQueue queue_;
   // Held while a line goes to the sink, so that a sink is never called after it is replaced.
   std::mutex sink_mutex_;
   Sink sink_;

@@ -218,5 +218,22 @@ TEST(LogWriterTest, AForkedChildLogsAndExitsWhileTheParentLogs) {
   unregisterSecret(cookie);
 }
 
+// The default queue holds a line of 100 KiB: written (cut to what a log line holds), not
+// dropped; once the queue is made, its capacity stays.
+TEST(LogWriterQueueCapacityTest, DefaultQueueHoldsALargeLine) {
+  std::vector<std::string> lines;
+  std::mutex mutex;
+  const LogWriter::Sink previous = setLogSink([&](const std::string& line) {
+    std::lock_guard lock(mutex);
+    lines.push_back(line);
+  });
+  logLine(std::string(100 * 1024, 'x'));
+  flushLog();
+  setLogSink(previous);
+  ASSERT_EQ(lines.size(), 1u) << "dropped, or more than the line";
+  EXPECT_NE(lines[0].find(std::string(1024, 'x')), std::string::npos);
+  EXPECT_FALSE(setLogQueueCapacity(64 * 1024)) << "the queue is made";
+}
+
 }  // namespace
 }  // namespace platform

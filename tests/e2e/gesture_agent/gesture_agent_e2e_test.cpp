@@ -381,6 +381,19 @@ TEST_F(GestureAgentEndToEndTest, GesturesOffPassEverything) {
   EXPECT_FALSE(browser_log_.has("key_press"));
 }
 
+// The agent holds a log queue sized for its few lines: settings of 100 KiB still apply, and their
+// line is written, cut, with none dropped.
+TEST_F(GestureAgentEndToEndTest, SettingsLargerThanTheAgentsLogQueueApplyAndAreLogged) {
+  postConfig(R"({"gesture_enabled":false,"padding":")" + std::string(100 * 1024, 'p') + R"("})");
+  ASSERT_TRUE(waitUntil([&] { return !grabHeld(); })) << agentLog();
+  postConfig(R"({"path_enabled":true})");
+  ASSERT_TRUE(waitUntil([&] { return agentLogHas(R"(config is {"path_enabled":true})"); }))
+      << agentLog();
+  EXPECT_TRUE(agentLogHas(R"(config is {"gesture_enabled":false,"padding":"pppp)"));
+  EXPECT_TRUE(agentLogHas("...(cut)"));
+  EXPECT_FALSE(agentLogHas("lines were dropped")) << agentLog();
+}
+
 TEST_F(GestureAgentEndToEndTest, ConfigurationPostedOnTheBusChangesTheAgentsSettings) {
   // A value of the wrong kind is ignored: gestures stay on.
   postConfig(R"({"gesture_enabled":"false"})");
