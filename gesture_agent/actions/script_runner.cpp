@@ -21,9 +21,14 @@ std::chrono::milliseconds limitFromSettings() {
   return std::chrono::milliseconds(static_cast<int64_t>(std::min(seconds, kLongestSeconds) * 1000));
 }
 
+// Empty when the program's own path cannot be read: a bare file name would have the loader
+// search its library path for some other module of that name.
 std::string moduleBesideProgram() {
   std::error_code error;
   const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error || !program.is_absolute()) {
+    return {};
+  }
   return (program.parent_path() / ScriptRunner::kEngineModuleName).string();
 }
 
@@ -31,6 +36,10 @@ std::string moduleBesideProgram() {
 // null when it cannot be loaded (`reason` says why). The module is never unloaded: the engine's
 // libraries do not support it.
 EvaluateScriptFunction engineEntry(const std::string& module, std::string& reason) {
+  if (module.empty()) {
+    reason = "the agent's own program could not be found";
+    return nullptr;
+  }
   void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!handle) {
     const char* error = dlerror();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 namespace gesture {
@@ -101,6 +102,18 @@ TEST(ScriptRunnerEngineTest, UnusableModuleFailsEachRunWithTheReason) {
     }
   }
   std::remove(not_a_library.c_str());
+}
+
+// Unless told otherwise the runner loads the module beside the running program: the tests'
+// program has none beside it, and the failure names that place.
+TEST(ScriptRunnerEngineTest, LooksBesideTheRunningProgramByDefault) {
+  const std::string beside =
+      (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "strokely_script_engine.so")
+          .string();
+  ASSERT_FALSE(std::filesystem::exists(beside));
+  const ScriptResult result = ScriptRunner(std::chrono::seconds(1)).run("1 + 1");
+  EXPECT_TRUE(result.failed);
+  EXPECT_NE(result.error_details.find(beside), std::string::npos) << result.error_details;
 }
 
 }  // namespace
