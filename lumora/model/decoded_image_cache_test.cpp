@@ -12,7 +12,8 @@ namespace {
 std::shared_ptr<const StoredImage> storedPhoto(ImageCacheFolder& folder, const QSize& size) {
   const QByteArray bytes = test_support::makeJpeg(size);
   const auto inspected = inspectImage(bytes, QSize(16, 16));
-  return inspected ? folder.store(bytes, *inspected) : nullptr;
+  const QString path = inspected ? folder.write(bytes) : QString();
+  return path.isEmpty() ? nullptr : ImageCacheFolder::keep(path, *inspected);
 }
 
 TEST(DecodedImageCacheTest, KeepsTheRecentPicturesWithinItsBudget) {

@@ -60,12 +60,6 @@ ImageCacheFolder::~ImageCacheFolder() {
   }
 }
 
-std::shared_ptr<const StoredImage> ImageCacheFolder::store(const QByteArray& bytes,
-                                                           const InspectedImage& inspected) {
-  const QString path = write(bytes);
-  return path.isEmpty() ? nullptr : keep(path, inspected);
-}
-
 QString ImageCacheFolder::write(const QByteArray& bytes) {
   if (!folder_.isValid()) {
     return {};

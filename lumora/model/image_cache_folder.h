@@ -20,11 +20,9 @@ class ImageCacheFolder {
   ImageCacheFolder(const ImageCacheFolder&) = delete;
   ImageCacheFolder& operator=(const ImageCacheFolder&) = delete;
 
-  // Writes the bytes to a new file; none when the folder or the file cannot be written.
-  std::shared_ptr<const StoredImage> store(const QByteArray& bytes,
-                                           const InspectedImage& inspected);
-  // store in two steps, so that the file can be written while the picture is decoded: the new
-  // file of `bytes` ("" when it cannot be written), then the picture `inspected` found in it.
+  // A picture is kept in two steps, so that its file can be written while it is decoded: the
+  // new file of `bytes` ("" when the folder or the file cannot be written), then the picture
+  // `inspected` found in it.
   QString write(const QByteArray& bytes);
   static std::shared_ptr<const StoredImage> keep(const QString& path,
                                                  const InspectedImage& inspected);
