@@ -33,7 +33,9 @@
 #include "bench/table_row.h"
 #include "lumora/host/lumora_controller.h"
 #include "lumora/lumora.h"
+#include "lumora/model/image_inspector.h"
 #include "lumora/model/images_model.h"
+#include "lumora/model/picture_fetch.h"
 #include "lumora/test_support/test_environment.h"
 #include "lumora/widgets/thumbnail_strip.h"
 #include "lumora/window/canvas_view.h"
@@ -85,20 +87,29 @@ struct Floor {
   QImage image;
 };
 
-// The same request as the viewer's and the picture decoded to fit the same box, nothing else.
-Floor fetchAndDecode(const std::string& name) {
+// The same request as the viewer's and the picture decoded to fit the same box, nothing else:
+// by the reader's own scaling (the floor of the row), or by the viewer's decoding (printed, to show
+// what the viewer adds to its own work).
+enum class Decoding { kPlain, kViewers };
+
+Floor fetchAndDecode(const std::string& name, Decoding decoding) {
   const auto started = Clock::now();
   platform::net::FetchRequest request;
   request.url = server().url("/img/" + name);
   request.headers["Cookie"] = kCookie;
   const auto answer = platform::net::fetch(request);
   QByteArray bytes = QByteArray::fromStdString(answer.body);
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::ReadOnly);
-  QImageReader reader(&buffer);
-  reader.setScaledSize(reader.size().scaled(shownBox(), Qt::KeepAspectRatio));
   Floor floor;
-  floor.image = reader.read();
+  if (decoding == Decoding::kViewers) {
+    const auto inspected = lumora::inspectImage(bytes, lumora::kThumbnailBox, shownBox());
+    floor.image = inspected ? inspected->prepared : QImage();
+  } else {
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setScaledSize(reader.size().scaled(shownBox(), Qt::KeepAspectRatio));
+    floor.image = reader.read();
+  }
   floor.seconds = floor.image.isNull() ? -1 : seconds(Clock::now() - started);
   return floor;
 }
@@ -318,15 +329,16 @@ int main(int argc, char** argv) {
     return 1;
   }
   HostThread host;
-  std::vector<double> viewer, floor;
+  std::vector<double> viewer, floor, own;
   int other_size = 0;
   for (int round = -1; round < kRounds; ++round) {
     // A colour of its own per round, so that no picture left on screen can pass for this one.
     const std::string name = "first" + std::to_string(round + 1) + ".jpg";
     server().add(name,
                  test_support::makeJpeg(kPhoto, QColor(70 + round * 20, 150, 90 + round * 15)));
-    const Floor alone = fetchAndDecode(name);
-    if (alone.seconds < 0) {
+    const Floor alone = fetchAndDecode(name, Decoding::kPlain);
+    const Floor own_alone = fetchAndDecode(name, Decoding::kViewers);
+    if (alone.seconds < 0 || own_alone.seconds < 0) {
       std::printf("fetch and decode alone failed\n");
       return 1;
     }
@@ -341,10 +353,13 @@ int main(int argc, char** argv) {
     }
     other_size += shown.decoded != alone.image.size() ? 1 : 0;
     if (std::getenv("BENCH_LUMORA_VERBOSE")) {
-      std::printf("  round %d: on screen after %.1f ms, fetch and decode alone %.1f ms\n", round,
-                  shown.seconds * 1000, alone.seconds * 1000);
+      std::printf(
+          "  round %d: on screen after %.1f ms, fetch and decode alone %.1f ms, the viewer's "
+          "way %.1f ms\n",
+          round, shown.seconds * 1000, alone.seconds * 1000, own_alone.seconds * 1000);
     }
     floor.push_back(alone.seconds);
+    own.push_back(own_alone.seconds);
     viewer.push_back(shown.seconds);
   }
   const double median_viewer = median(viewer);
@@ -354,6 +369,8 @@ int main(int argc, char** argv) {
       "first picture on screen: %.1f ms; fetch and decode alone: %.1f ms; ratio %.2f "
       "(target <= 1.1; medians of %d rounds)\n",
       median_viewer * 1000, median_floor * 1000, ratio, kRounds);
+  std::printf("fetch and the viewer's own decoding alone: %.1f ms; the window adds %.2fx to it\n",
+              median(own) * 1000, median_viewer / median(own));
   if (other_size > 0) {
     std::printf("the viewer decoded at another size than the floor in %d rounds\n", other_size);
   }

@@ -25,11 +25,33 @@ QSize fitting(const QSize& size, const QSize& box) {
   return size.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
 }
 
+// The size a JPEG of `full` pixels is best decoded at for a picture of `wanted`: libjpeg scales by
+// a half, a quarter and an eighth with its fast transforms but by other eighths with slow ones
+// (a 12 MP photo to a screen's size: 17 ms at three eighths, 10 ms at a half and 1.5 ms more to
+// smooth it down), so the smallest of the fast sizes that still covers `wanted`.
+QSize fastJpegSize(const QSize& full, const QSize& wanted) {
+  QSize best = full;
+  for (int shift = 1; shift <= 3; ++shift) {
+    const int round_up = (1 << shift) - 1;
+    const QSize smaller((full.width() + round_up) >> shift, (full.height() + round_up) >> shift);
+    if (smaller.width() < wanted.width() || smaller.height() < wanted.height()) {
+      break;
+    }
+    best = smaller;
+  }
+  return best;
+}
+
 QImage readScaled(QImageReader& reader, const QSize& full, const QSize& box) {
-  reader.setScaledSize(fitting(full, box));
+  const QSize wanted = fitting(full, box);
+  const QSize decoded = reader.format() == "jpeg" ? fastJpegSize(full, wanted) : wanted;
+  reader.setScaledSize(decoded);
   QImage image;
   if (!reader.read(&image)) {
     return {};
+  }
+  if (image.size() == decoded && decoded != wanted) {
+    image = image.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   }
   return image;
 }
