@@ -4,7 +4,8 @@
 // caches evicted between them, as a browser makes them, and back to back with hot caches.
 // Target: p99 of at most 20 microseconds and p50 of at most 2 (the host's threads are never
 // blocked). The peer is the same call with the library's logging off (TRELLIS_LOG=off), measured
-// in a second process of this program in the same run.
+// in a second process of this program in the same run. BENCH_ENTRY_ONLY=TEXT measures only the
+// entry points whose names hold TEXT.
 
 #include <dlfcn.h>
 #include <glib.h>
@@ -178,7 +179,11 @@ Results measureAll() {
   std::atomic<bool> done{false};
   std::thread host([&] {
     std::vector<unsigned char> evict(kEvictBytes, 1);
+    const char* only = std::getenv("BENCH_ENTRY_ONLY");
     for (const Entry& entry : list) {
+      if (only && !std::strstr(entry.name, only)) {
+        continue;
+      }
       // Unmeasured calls first: the first ones create the library's threads and queues.
       for (int i = 0; i < 100; ++i) {
         entry.call();
@@ -321,6 +326,9 @@ int main(int argc, char** argv) {
   const Results peer = measureInProcess(argv[0], "off");
   for (const Entry& entry : entries()) {
     const auto found = results.find(entry.name);
+    if (std::getenv("BENCH_ENTRY_ONLY") && found == results.end()) {
+      continue;
+    }
     if (found == results.end()) {
       std::printf("no figures for %s: the measuring process failed\n", entry.name);
       return 1;
