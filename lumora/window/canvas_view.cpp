@@ -159,6 +159,8 @@ void CanvasView::paintUpright(QPainter& painter, const QImage& shown) {
   // Neither zoomed, turned nor panned: the frame on whole pixels. A picture decoded at its shown
   // size, give or take the pixel the frame's rounding adds, is copied, not resampled; and every
   // pixel is painted once, the window's and the layer's colours only where the picture is not.
+  // The layer shows only behind a picture that can show it: beside an opaque one that is a
+  // pixel short of the frame, a line of the layer's white would look like a border.
   const QRect target = toQt(frame_).toRect();
   QRect drawn = target;
   QRect source = shown.rect();
@@ -173,10 +175,12 @@ void CanvasView::paintUpright(QPainter& painter, const QImage& shown) {
     }
   }
   const bool covered = !shown.isNull() && !shown.hasAlphaChannel();
-  painter.setClipRegion(QRegion(rect()).subtracted(target));
+  painter.setClipRegion(QRegion(rect()).subtracted(covered ? drawn : target));
   painter.fillRect(rect(), kWindowColour);
-  painter.setClipRegion(covered ? QRegion(target).subtracted(drawn) : QRegion(target));
-  painter.fillRect(target, background_);
+  if (!covered) {
+    painter.setClipRect(target);
+    painter.fillRect(target, background_);
+  }
   painter.setClipping(false);
   if (!shown.isNull()) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform, !copied);

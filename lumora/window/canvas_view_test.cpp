@@ -49,6 +49,7 @@ TEST(CanvasViewTest, UprightPictureIsCopiedWithinThePixelOfRoundingAndScaledOthe
     SCOPED_TRACE(testing::Message() << c.picture.width() << " in " << c.frame.width());
     CanvasView canvas;
     canvas.resize(400, 300);
+    canvas.setLayerBackground(Qt::white);
     // Copies are compared pixel for pixel; a scaled picture by where its light corner went.
     const QImage picture = c.copied ? checkered(c.picture) : gradient(c.picture);
     canvas.setImage(picture);
@@ -66,9 +67,28 @@ TEST(CanvasViewTest, UprightPictureIsCopiedWithinThePixelOfRoundingAndScaledOthe
       EXPECT_GT(qRed(seen), 230);
       EXPECT_GT(qGreen(seen), 230);
     }
-    // Around the frame, the window's colour.
+    // Around the frame, the window's colour; and where an opaque picture leaves the frame's
+    // rounding pixel, the window's colour too, never the layer's.
     EXPECT_EQ(drawn.pixel(target.left() - 1, target.top()), qRgb(34, 34, 34));
+    if (c.copied && c.picture.width() < target.width()) {
+      EXPECT_EQ(drawn.pixel(target.right(), target.top()), qRgb(34, 34, 34));
+    }
   }
+}
+
+TEST(CanvasViewTest, LayerColourShowsBehindATransparentPicture) {
+  ASSERT_TRUE(ui::ensureApplication());
+  CanvasView canvas;
+  canvas.resize(400, 300);
+  canvas.setLayerBackground(Qt::white);
+  QImage clear(200, 100, QImage::Format_ARGB32_Premultiplied);
+  clear.fill(Qt::transparent);
+  canvas.setImage(clear);
+  canvas.setFrame(QRectF(50, 40, 200.6, 100));
+  const QImage drawn = canvas.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  EXPECT_EQ(drawn.pixel(100, 200), qRgb(255, 255, 255));
+  EXPECT_EQ(drawn.pixel(250, 200), qRgb(255, 255, 255));  // the rounding pixel
+  EXPECT_EQ(drawn.pixel(20, 200), qRgb(34, 34, 34));
 }
 
 }  // namespace
