@@ -503,6 +503,17 @@ void LumoraWindowController::showLoadingOnCanvas() {
   shown_size_ = canvasView->imageSize();
 }
 
+void LumoraWindowController::showPlaceholderOnCanvas() {
+  const QImage placeholder = getImage("nonexist.png");
+  if (placeholder.isNull()) {
+    showLoadingOnCanvas();
+    return;
+  }
+  canvasView->transform().reset();
+  canvasView->setImage(placeholder);
+  shown_size_ = placeholder.size();
+}
+
 void LumoraWindowController::showRecordOnCanvas(size_t index) {
   if (index >= model_->images().size()) {
     return;
@@ -513,16 +524,9 @@ void LumoraWindowController::showRecordOnCanvas(size_t index) {
     case ImageContent::kLoading:
       showLoadingOnCanvas();
       return;
-    case ImageContent::kPlaceholder: {
-      const QImage placeholder = getImage("nonexist.png");
-      if (placeholder.isNull()) {
-        showLoadingOnCanvas();
-        return;
-      }
-      canvasView->setImage(placeholder);
-      shown_size_ = placeholder.size();
+    case ImageContent::kPlaceholder:
+      showPlaceholderOnCanvas();
       return;
-    }
     case ImageContent::kFetched:
       break;
   }

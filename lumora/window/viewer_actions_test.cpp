@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "lumora/host/lumora_controller.h"
+#include "lumora/host/lumora_resources.h"
 #include "lumora/model/images_model.h"
 #include "lumora/test_support/viewer_test.h"
 #include "lumora/widgets/hover_image_button.h"
@@ -299,6 +300,49 @@ TEST_F(ViewerActionsTest, FullSizeFetchReplacesAFailedPicture) {
   EXPECT_TRUE(viewer->model().images()[0].original);
   EXPECT_EQ(viewer->canvas()->imageSize(), QSizeF(200, 100));
   EXPECT_FALSE(viewer->button("originalBtn")->isEnabled());
+}
+
+TEST_F(ViewerActionsTest, FailedFullSizeFetchLeavesTheRecordItsPicture) {
+  struct Case {
+    const char* name;
+    QByteArray full_size;
+    const char* shown_message;  // null: none
+    bool placeholder;
+  };
+  const Case cases[] = {
+      {"orig-empty.jpg", QByteArray(), "网络异常", false},
+      {"orig-page.jpg", "<html>gone</html>", nullptr, true},
+  };
+  const QImage placeholder = getImage("nonexist.png");
+  ASSERT_FALSE(placeholder.isNull());
+  server_.add("orig-other.jpg", test_support::makeJpeg(QSize(90, 60)));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    server_.add(c.name, test_support::makeJpeg(QSize(200, 100)));
+    LumoraWindowController* viewer = open(imageList({c.name, "orig-other.jpg"}));
+    ASSERT_TRUE(viewer && waitForAllLoaded());
+    const bool was_original = viewer->model().images()[0].original;
+    const bool button_was_enabled = viewer->button("originalBtn")->isEnabled();
+    server_.add(c.name, c.full_size, c.full_size.isEmpty() ? "image/jpeg" : "text/html");
+    viewer->actions().showOrigImage();
+    ASSERT_TRUE(viewer->canvas()->isAnimated());  // the loading animation
+    ASSERT_TRUE(waitFor([&] { return !viewer->flags().isLoadOriginImage_; }));
+    const ImageRecord& record = viewer->model().images()[0];
+    EXPECT_EQ(record.image, ImageContent::kFetched);
+    EXPECT_EQ(record.original, was_original);
+    EXPECT_EQ(viewer->button("originalBtn")->isEnabled(), button_was_enabled);
+    EXPECT_FALSE(viewer->canvas()->isAnimated());
+    EXPECT_EQ(viewer->canvas()->imageSize(),
+              c.placeholder ? QSizeF(placeholder.size()) : QSizeF(200, 100));
+    if (c.shown_message) {
+      EXPECT_EQ(viewer->hud().text(), c.shown_message);
+    }
+    // Back on the picture later, it is the one the viewer had.
+    viewer->nextImage(true);
+    viewer->prevImage(true);
+    EXPECT_EQ(viewer->canvas()->imageSize(), QSizeF(200, 100));
+    clock().advance(2.1);
+  }
 }
 
 }  // namespace
