@@ -496,7 +496,9 @@ QSize LumoraWindowController::decodeBox(const QSizeF& display_size) const {
 void LumoraWindowController::showLoadingOnCanvas() {
   const QString loading = loadingGifPath();
   if (loading.isEmpty()) {
-    canvasView->setImage(QImage(10, 10, QImage::Format_ARGB32_Premultiplied));
+    QImage blank(10, 10, QImage::Format_ARGB32_Premultiplied);
+    blank.fill(Qt::transparent);
+    canvasView->setImage(blank);
   } else {
     canvasView->setMovie(loading);
   }
