@@ -120,8 +120,12 @@ void ViewerActions::showOriginImageWhenScaling() {
                     return;  // silent, as the step before it only scaled
                   }
                   actions.takeFullSize(index, fetched.stored);
-                  if (actions.controller_.selectionIndex() == index) {
-                    actions.controller_.showRecordOnCanvas(index);
+                  LumoraWindowController& window = actions.controller_;
+                  if (window.selectionIndex() == index) {
+                    // The frame was the one of the picture it replaces, which may have had
+                    // another shape (the placeholder).
+                    window.showRecordOnCanvas(index);
+                    window.adjustCanvasFrameWithIsWindowSizeShouldChange(false);
                   }
                 });
 }

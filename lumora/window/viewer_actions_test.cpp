@@ -302,6 +302,28 @@ TEST_F(ViewerActionsTest, FullSizeFetchReplacesAFailedPicture) {
   EXPECT_FALSE(viewer->button("originalBtn")->isEnabled());
 }
 
+TEST_F(ViewerActionsTest, ZoomingAFailedPictureFetchesItAndShowsItUndistorted) {
+  server_.addErrorPage("zoomed.jpg", 503);
+  LumoraWindowController* viewer = open(imageList({"zoomed.jpg"}));
+  ASSERT_TRUE(viewer && waitForAllLoaded());
+  waitFor([] { return false; }, 20);
+  ASSERT_FALSE(viewer->model().images()[0].original);
+  server_.add("zoomed.jpg", test_support::makeJpeg(QSize(200, 100)));
+  server_.addErrorPage("zoomed.jpg", 0);  // the service answers again
+  // Once the placeholder is drawn wider than it is, a zoom step fetches the picture.
+  server_.clear();
+  for (int i = 0; i < 5 && server_.imageGets().empty(); ++i) {
+    viewer->zoom_in(true);
+  }
+  ASSERT_TRUE(waitFor([&] { return viewer->model().images()[0].original; }));
+  EXPECT_EQ(viewer->canvas()->imageSize(), QSizeF(200, 100));
+  // The canvas takes the picture's frame, not the placeholder's, so it is not stretched.
+  const QRectF frame = viewer->canvas()->frame();
+  EXPECT_DOUBLE_EQ(frame.width() / frame.height(), 2.0);
+  EXPECT_EQ(viewer->canvasOriginRect(), frame);
+  EXPECT_FALSE(viewer->button("originalBtn")->isEnabled());
+}
+
 TEST_F(ViewerActionsTest, FailedFullSizeFetchLeavesTheRecordItsPicture) {
   struct Case {
     const char* name;
