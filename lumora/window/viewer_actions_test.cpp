@@ -37,6 +37,22 @@ class ViewerActionsTest : public test::ViewerTest {
     return viewer;
   }
 
+  // A viewer of one picture whose fetch failed (the placeholder shows); then the service answers
+  // again with a 200 x 100 picture.
+  LumoraWindowController* openFailedThatComesBack(const std::string& name) {
+    server_.addErrorPage(name, 503);
+    LumoraWindowController* viewer = open(imageList({name}));
+    EXPECT_TRUE(viewer && waitForAllLoaded());
+    waitFor([] { return false; }, 20);
+    if (!viewer || viewer->model().images()[0].exist || viewer->model().images()[0].original) {
+      ADD_FAILURE() << "the first fetch did not fail";
+      return nullptr;
+    }
+    server_.add(name, test_support::makeJpeg(QSize(200, 100)));
+    server_.addErrorPage(name, 0);
+    return viewer;
+  }
+
   // Answers the next save dialog with `path` (or cancels it when empty), and records the file
   // types it offered.
   void answerSaveDialog(const QString& path) {
@@ -287,13 +303,8 @@ TEST_F(ViewerActionsTest, ZoomingAnSvgPastItsOwnWidthOpensItsPage) {
 }
 
 TEST_F(ViewerActionsTest, FullSizeFetchReplacesAFailedPicture) {
-  server_.addErrorPage("later.jpg", 503);
-  LumoraWindowController* viewer = open(imageList({"later.jpg"}));
-  ASSERT_TRUE(viewer && waitForAllLoaded());
-  waitFor([] { return false; }, 20);
-  EXPECT_FALSE(viewer->model().images()[0].exist);
-  server_.add("later.jpg", test_support::makeJpeg(QSize(200, 100)));
-  server_.addErrorPage("later.jpg", 0);  // the service answers again
+  LumoraWindowController* viewer = openFailedThatComesBack("later.jpg");
+  ASSERT_TRUE(viewer);
   viewer->actions().showOrigImage();
   EXPECT_TRUE(viewer->flags().isLoadOriginImage_);
   ASSERT_TRUE(waitFor([&] { return !viewer->flags().isLoadOriginImage_; }));
@@ -303,13 +314,8 @@ TEST_F(ViewerActionsTest, FullSizeFetchReplacesAFailedPicture) {
 }
 
 TEST_F(ViewerActionsTest, ZoomingAFailedPictureFetchesItAndShowsItUndistorted) {
-  server_.addErrorPage("zoomed.jpg", 503);
-  LumoraWindowController* viewer = open(imageList({"zoomed.jpg"}));
-  ASSERT_TRUE(viewer && waitForAllLoaded());
-  waitFor([] { return false; }, 20);
-  ASSERT_FALSE(viewer->model().images()[0].original);
-  server_.add("zoomed.jpg", test_support::makeJpeg(QSize(200, 100)));
-  server_.addErrorPage("zoomed.jpg", 0);  // the service answers again
+  LumoraWindowController* viewer = openFailedThatComesBack("zoomed.jpg");
+  ASSERT_TRUE(viewer);
   // Once the placeholder is drawn wider than it is, a zoom step fetches the picture.
   server_.clear();
   for (int i = 0; i < 5 && server_.imageGets().empty(); ++i) {
