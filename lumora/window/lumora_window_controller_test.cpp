@@ -551,6 +551,18 @@ TEST_F(LumoraWindowControllerTest, SecondRequestReplacesTheWindow) {
             getImage("zoomin.png").constBits());
 }
 
+TEST_F(LumoraWindowControllerTest, ViewerReplacedByAListWithoutPicturesIsReleasedToo) {
+  addPictures({"kept.jpg"});
+  LumoraWindowController* first = openLoaded({"kept.jpg"});
+  ASSERT_TRUE(first);
+  const QPointer<QWidget> first_window = first->window();
+  // No first picture will ever be announced for a list without "pics": nothing to wait for.
+  LumoraWindowController* empty = open(nlohmann::json{{"c_index", 0}});
+  ASSERT_TRUE(empty);
+  EXPECT_TRUE(empty->window()->isVisible());
+  EXPECT_TRUE(waitFor([&] { return first_window.isNull(); }, 3000));
+}
+
 TEST_F(LumoraWindowControllerTest, ClosedViewerLeavesTheNextWindowBuiltForTheNextRequest) {
   addPictures({"before.jpg", "after.jpg"});
   ASSERT_TRUE(openLoaded({"before.jpg"}));
