@@ -77,15 +77,24 @@ void LumoraController::releaseAfterFirstPicture(std::unique_ptr<LumoraWindowCont
   replaced_.push_back(std::move(replaced));
   auto& center = NotificationCenter::defaultCenter();
   center.removeObserver(first_picture_observer_);
+  first_picture_observer_ = 0;
+  if (model->images().empty()) {
+    releaseReplacedWhenIdle();  // no picture will ever be announced for this list
+    return;
+  }
   first_picture_observer_ =
       center.addObserver(LUMORA_MODEL_IMAGE_LOADED, model, [this](const nlohmann::json&) {
         NotificationCenter::defaultCenter().removeObserver(first_picture_observer_);
         first_picture_observer_ = 0;
-        platform::runInIdleSteps({[this] {
-          replaced_.clear();
-          return false;
-        }});
+        releaseReplacedWhenIdle();
       });
+}
+
+void LumoraController::releaseReplacedWhenIdle() {
+  platform::runInIdleSteps({[this] {
+    replaced_.clear();
+    return false;
+  }});
 }
 
 std::string LumoraController::cookie() const {

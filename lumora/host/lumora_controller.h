@@ -44,10 +44,11 @@ class LumoraController {
 
  private:
   LumoraController() = default;
-  // Keeps `replaced` until the first picture of `model` has loaded, then releases it in the
-  // main loop's next idle moment.
+  // Keeps `replaced` until the first picture of `model` has loaded (no longer than the next idle
+  // moment when the list has no picture), then releases it in the main loop's next idle moment.
   void releaseAfterFirstPicture(std::unique_ptr<LumoraWindowController> replaced,
                                 const ImagesModel* model);
+  void releaseReplacedWhenIdle();
 
   ViewerCallback callback() const;
 

@@ -33,6 +33,9 @@ struct ImageRecord {
   int64_t can_send = 0;
   bool original = false;
   bool exist = false;
+  // Where its element stands in the host's "pics" array: elements that are no objects have no
+  // record, so the two orders part after them.
+  size_t pics_position = 0;
 
   // The record of one "pics" element; none for an element that is not an object.
   static std::optional<ImageRecord> fromPicEntry(const platform::Json& entry);

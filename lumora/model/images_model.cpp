@@ -54,10 +54,11 @@ bool ImagesModel::parserJson() {
     if (selected_index_ >= pics->size()) {
       return false;
     }
-    for (const platform::Json& entry : *pics) {
+    for (size_t position = 0; position < pics->size(); ++position) {
       PLATFORM_LOG_HERE("start index = %lu start", static_cast<unsigned long>(images_.size()));
-      if (auto record = ImageRecord::fromPicEntry(entry)) {
+      if (auto record = ImageRecord::fromPicEntry((*pics)[position])) {
         PLATFORM_LOG_HERE("start index = %lu", static_cast<unsigned long>(images_.size()));
+        record->pics_position = position;
         images_.push_back(std::move(*record));
       }
       PLATFORM_LOG_HERE("start index = %lu end", static_cast<unsigned long>(images_.size()));
@@ -174,6 +175,11 @@ void ImagesModel::finishThumbnail(size_t index, QImage thumbnail) {
 }
 
 std::string ImagesModel::getOriginInfoForIndex(size_t index, const QSizeF& size) const {
+  if (index >= images_.size()) {
+    return {};
+  }
+  // The record's own element: after one that is no object, the host's positions run ahead.
+  const size_t position = images_[index].pics_position;
   // Parsed again with the host's member order, so that every member comes back as it was sent.
   if (!platform::parseJson(raw_data_)) {
     platform::logf(kParseFailed, "not JSON");
@@ -184,11 +190,11 @@ std::string ImagesModel::getOriginInfoForIndex(size_t index, const QSizeF& size)
     return {};
   }
   const auto pics = root.find("pics");
-  if (pics == root.end() || !pics->is_array() || index >= pics->size() ||
-      !(*pics)[index].is_object()) {
+  if (pics == root.end() || !pics->is_array() || position >= pics->size() ||
+      !(*pics)[position].is_object()) {
     return {};
   }
-  nlohmann::ordered_json entry = (*pics)[index];
+  nlohmann::ordered_json entry = (*pics)[position];
   entry["width"] = static_cast<int64_t>(size.width());
   entry["height"] = static_cast<int64_t>(size.height());
   return entry.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);

@@ -42,8 +42,8 @@ class ImagesModel : public std::enable_shared_from_this<ImagesModel> {
   bool isLoaded(size_t index) const;
   ImageCacheFolder& cacheFolder() { return cache_folder_; }
 
-  // The host's "pics" element at `index` with "width" and "height" of `size`, as compact JSON;
-  // "" on any failure. Main thread.
+  // The host's "pics" element of the record at `index` with "width" and "height" of `size`, as
+  // compact JSON; "" on any failure. Main thread.
   std::string getOriginInfoForIndex(size_t index, const QSizeF& size) const;
 
  private:

@@ -256,9 +256,10 @@ TEST_F(ImagesModelTest, ForwardDataIsTheHostsEntryWithTheShownSize) {
   EXPECT_EQ(
       model->getOriginInfoForIndex(0, QSizeF(640.9, 480.2)),
       R"({"o_url":"https://a.example/1.png","zeta":1,"alpha":{"k":[1,2]},"width":640,"height":480})");
-  // By position in the host's array: element 1 is not an object.
-  EXPECT_EQ(model->getOriginInfoForIndex(1, QSizeF(1, 1)), "");
-  EXPECT_EQ(model->getOriginInfoForIndex(3, QSizeF(1, 1)), "");
+  // The second picture is the host's third element: the "x" before it is no picture.
+  EXPECT_EQ(model->getOriginInfoForIndex(1, QSizeF(1, 1)),
+            R"({"o_url":"https://a.example/2.png","width":1,"height":1})");
+  EXPECT_EQ(model->getOriginInfoForIndex(2, QSizeF(1, 1)), "");
 }
 
 }  // namespace

@@ -826,6 +826,8 @@ bool LumoraWindowController::eventFilter(QObject* watched, QEvent* event) {
       pressedInWindow(windowPoint(watched, static_cast<QMouseEvent*>(event)->position()));
       if (watched == window_.get() || watched == canvasView) {
         toggleFullScreen();
+        // Taken here: beside the picture the canvas passes it on to the window, a second toggle.
+        return true;
       }
       break;
     case QEvent::MouseMove: {

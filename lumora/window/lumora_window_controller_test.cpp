@@ -385,6 +385,27 @@ TEST_F(LumoraWindowControllerTest, DoubleClickTogglesFullScreenAndTheCanvasFollo
       QRectF(ViewerGeometry::centredCanvasOrigin({640, 400}, QSizeF(normal)), QSizeF(640, 400)));
 }
 
+TEST_F(LumoraWindowControllerTest, DoubleClickBesideThePictureTogglesFullScreenOnce) {
+  addPictures({"beside.jpg"}, QSize(200, 150));
+  LumoraWindowController* viewer = openLoaded({"beside.jpg"});
+  ASSERT_TRUE(viewer);
+  QWidget* window = viewer->window();
+  ui::test::EventGenerator generator(window);
+  // Above the small picture, clear of the side zones: the canvas there lets the press through.
+  const auto beside = [&] {
+    const QRectF picture = viewer->canvas()->layerFrame();
+    return QPointF(window->width() / 2.0, (picture.bottom() + window->height()) / 2.0);
+  };
+  ASSERT_FALSE(viewer->canvas()->hitTest(beside()));
+  generator.moveMouseTo(beside());
+  generator.doubleClickLeftButton();
+  EXPECT_TRUE(waitFor([&] { return window->isFullScreen(); }, 3000));
+  ASSERT_FALSE(viewer->canvas()->hitTest(beside()));
+  generator.moveMouseTo(beside());
+  generator.doubleClickLeftButton();
+  EXPECT_TRUE(waitFor([&] { return !window->isFullScreen(); }, 3000));
+}
+
 TEST_F(LumoraWindowControllerTest, ContextMenuHidesTheHudAndHighlightsItsItems) {
   addPictures({"menu.jpg"});
   LumoraWindowController* viewer = openLoaded({"menu.jpg"});
@@ -550,6 +571,18 @@ TEST_F(LumoraWindowControllerTest, SecondRequestReplacesTheWindow) {
   ASSERT_FALSE(second->button("zoominBtn")->shownImage().isNull());
   EXPECT_EQ(second->button("zoominBtn")->shownImage().constBits(),
             getImage("zoomin.png").constBits());
+}
+
+TEST_F(LumoraWindowControllerTest, ViewerReplacedByAListWithoutPicturesIsReleasedToo) {
+  addPictures({"kept.jpg"});
+  LumoraWindowController* first = openLoaded({"kept.jpg"});
+  ASSERT_TRUE(first);
+  const QPointer<QWidget> first_window = first->window();
+  // No first picture will ever be announced for a list without "pics": nothing to wait for.
+  LumoraWindowController* empty = open(nlohmann::json{{"c_index", 0}});
+  ASSERT_TRUE(empty);
+  EXPECT_TRUE(empty->window()->isVisible());
+  EXPECT_TRUE(waitFor([&] { return first_window.isNull(); }, 3000));
 }
 
 TEST_F(LumoraWindowControllerTest, ClosedViewerLeavesTheNextWindowBuiltForTheNextRequest) {
