@@ -14,9 +14,9 @@ std::optional<std::string> emoticonFormBody(int64_t type, const std::string& sha
     return "type=2&sha=" + value;
   }
   if (type == 1) {
-    const std::string code = escapeUrlComponent("custom/" + sha);
-    platform::logf("type=1&code=%s&use_code=%s", code.c_str(), value.c_str());
-    return "type=1&code=" + code + "&use_code=" + value;
+    // Kind 1 names the custom folder as its code and the picture as its use_code.
+    platform::logf("type=1&code=Custom/&use_code=%s", value.c_str());
+    return "type=1&code=" + escapeUrlComponent("custom/") + "&use_code=" + value;
   }
   return std::nullopt;
 }

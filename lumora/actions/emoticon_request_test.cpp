@@ -2,16 +2,36 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "lumora/window/hud_view.h"
+#include "platform/base/log_capture.h"
 
 namespace lumora {
 namespace {
 
 TEST(EmoticonRequestTest, BodyByKindWithEveryValueEncoded) {
-  EXPECT_EQ(emoticonFormBody(2, "ab12"), "type=2&sha=ab12");
-  EXPECT_EQ(emoticonFormBody(1, "ab12"), "type=1&code=custom%2Fab12&use_code=ab12");
-  // A digest holding form syntax stays one value.
-  EXPECT_EQ(emoticonFormBody(2, "x&type=1"), "type=2&sha=x%26type%3D1");
+  struct Case {
+    int64_t type;
+    const char* sha;
+    const char* body;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {2, "ab12", "type=2&sha=ab12", "type=2&sha=ab12"},
+      {1, "ab12", "type=1&code=custom%2F&use_code=ab12", "type=1&code=Custom/&use_code=ab12"},
+      // A digest holding form syntax stays one value.
+      {2, "x&type=1", "type=2&sha=x%26type%3D1", "type=2&sha=x%26type%3D1"},
+      {1, "x&c=1", "type=1&code=custom%2F&use_code=x%26c%3D1",
+       "type=1&code=Custom/&use_code=x%26c%3D1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body);
+    platform::LogCapture log;
+    EXPECT_EQ(emoticonFormBody(c.type, c.sha), c.body);
+    const std::vector<std::string> lines = log.lines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), c.logged), lines.end());
+  }
   EXPECT_FALSE(emoticonFormBody(0, "ab12"));
   EXPECT_FALSE(emoticonFormBody(3, "ab12"));
   const auto request = emoticonRequest("https://cloud.example", "type=2&sha=a", "sid=1");

@@ -28,20 +28,23 @@ void HoverButton::setHoverState(int state) {
 void HoverButton::setTrackingEnabled(bool enabled) {
   if (enabled != trackingEnabled_) {
     trackingEnabled_ = enabled;
-    if (!tracking()) {
-      setHoverState(0);
-    }
+    trackingChanged();
   }
 }
 
 void HoverButton::setEnabled(bool enabled) {
   if (enabled != isEnabled()) {
     QAbstractButton::setEnabled(enabled);
-    if (!tracking()) {
-      setHoverState(0);
-    } else {
-      checkImageState(mapFromGlobal(QCursor::pos()));
-    }
+    trackingChanged();
+  }
+}
+
+void HoverButton::trackingChanged() {
+  if (!tracking()) {
+    setHoverState(0);
+  } else {
+    // Tracking again: the pointer may be over the button already.
+    checkImageState(mapFromGlobal(QCursor::pos()));
   }
 }
 

@@ -50,6 +50,8 @@ class HoverButton : public QAbstractButton {
 
  private:
   bool tracking() const { return trackingEnabled_ && isEnabled(); }
+  // After tracking or enabling changed: the state the pointer gives, or 0 when not tracking.
+  void trackingChanged();
   void checkImageState(const QPoint& pointer);
 
   int hoverState_ = 0;

@@ -4,6 +4,8 @@
 
 #include <QMouseEvent>
 
+#include <functional>
+
 #include "platform/ui/test_support/event_generator.h"
 
 namespace lumora {
@@ -71,6 +73,32 @@ TEST_F(HoverImageButtonTest, PressThatMovesPastTheDragDistanceBecomesADrag) {
   EXPECT_EQ(button_->hoverState(), 0);
   generator_.releaseLeftButton();
   EXPECT_EQ(clicks_, 0);
+}
+
+TEST_F(HoverImageButtonTest, TrackingAndEnablingAgainTakeTheStateThePointerGives) {
+  generator_.moveMouseTo({70, 50});
+  ASSERT_EQ(button_->hoverState(), 1);
+  struct Step {
+    const char* name;
+    std::function<void(HoverButton*)> apply;
+    int state;
+  };
+  const Step steps[] = {
+      {"tracking off", [](HoverButton* b) { b->setTrackingEnabled(false); }, 0},
+      {"tracking on", [](HoverButton* b) { b->setTrackingEnabled(true); }, 1},
+      {"disabled", [](HoverButton* b) { b->setEnabled(false); }, 0},
+      {"enabled", [](HoverButton* b) { b->setEnabled(true); }, 1},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.apply(button_);
+    EXPECT_EQ(button_->hoverState(), step.state);
+  }
+  // Enabled again with the pointer elsewhere: normal.
+  button_->setTrackingEnabled(false);
+  generator_.moveMouseTo({150, 50});
+  button_->setTrackingEnabled(true);
+  EXPECT_EQ(button_->hoverState(), 0);
 }
 
 TEST_F(HoverImageButtonTest, DisabledButtonIgnoresPresses) {

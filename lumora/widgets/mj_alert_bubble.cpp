@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "lumora/widgets/mj_alert_content_view.h"
+#include "platform/ui/window_background_mover.h"
 
 namespace lumora {
 
@@ -20,6 +21,7 @@ MJAlertBubble::MJAlertBubble(QWidget*, const QString& message)
       message, [this](bool answer) { confirm(answer); }, window_.get());
   window_->setFixedSize(content_->size());
   window_->installEventFilter(this);
+  ui::WindowBackgroundMover::setEnabled(window_.get(), true);
 }
 
 MJAlertBubble::~MJAlertBubble() = default;

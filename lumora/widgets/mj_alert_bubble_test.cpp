@@ -10,6 +10,8 @@
 #include "lumora/widgets/mj_alert_content_view.h"
 #include "lumora/widgets/mj_close_button.h"
 #include "lumora/widgets/mj_custom_button.h"
+#include "platform/ui/test_support/event_generator.h"
+#include "platform/ui/window_geometry.h"
 
 namespace lumora {
 namespace {
@@ -54,9 +56,26 @@ TEST_F(MJAlertBubbleTest, LayoutFollowsTheBubblesFrames) {
   EXPECT_EQ(content->btnOK()->text(), "确定");
   EXPECT_EQ(content->btnCancel()->text(), "取消");
   bubble.window()->show();
-  bubble.window()->grab().save("/tmp/lumora-alert.png");
+  // The card's rounded corners cut the square buttons: beyond the curve, nothing is drawn.
+  const QImage drawn = bubble.window()->grab().toImage();
+  EXPECT_EQ(qAlpha(drawn.pixel(0, 189)), 0);
+  EXPECT_EQ(qAlpha(drawn.pixel(441, 189)), 0);
+  EXPECT_EQ(qAlpha(drawn.pixel(0, 0)), 0);
+  EXPECT_EQ(qAlpha(drawn.pixel(60, 170)), 255);  // inside "取消"
   bubble.closeWindow();
   EXPECT_FALSE(bubble.isOK());
+}
+
+TEST_F(MJAlertBubbleTest, DraggingTheBackgroundMovesTheBubble) {
+  MJAlertBubble bubble(nullptr, "有图片正在下载，是否关闭？");
+  bubble.window()->show();
+  const QPointF before = ui::windowFrame(bubble.window()).topLeft();
+  ui::test::EventGenerator generator(bubble.window());
+  generator.moveMouseTo(QPointF(5, 100));  // beside the icon, below the title
+  generator.dragMouseBy(30, 40, 3);
+  EXPECT_EQ(ui::windowFrame(bubble.window()).topLeft(), before + QPointF(30, 40));
+  EXPECT_TRUE(bubble.window()->isVisible());  // a move answers nothing
+  bubble.closeWindow();
 }
 
 TEST_F(MJAlertBubbleTest, DisabledCustomButtonDrawsGreyWhateverItsState) {

@@ -15,6 +15,8 @@
 namespace lumora {
 namespace {
 
+constexpr double kCornerRadius = 10.0;
+
 QLabel* makeLabel(const QString& text, double font_size, QWidget* parent) {
   auto* label = new QLabel(text, parent);
   label->setFont(ui::systemFont(font_size));
@@ -59,6 +61,10 @@ MJAlertContentView::MJAlertContentView(const QString& message,
   QLabel* message_label = makeLabel(message, 14, this);
   message_label->setGeometry(
       qtFrame(ix + 63, iy + (48 - m.height()) / 2, m.width() + 10, m.height()));
+  // The card's rounded corners cut its square buttons too.
+  QPainterPath card;
+  card.addRoundedRect(rect(), kCornerRadius, kCornerRadius);
+  setMask(QRegion(card.toFillPolygon().toPolygon()));
   connect(btnOK_, &QAbstractButton::clicked, this, [on_answer] { on_answer(true); });
   connect(btnCancel_, &QAbstractButton::clicked, this, [on_answer] { on_answer(false); });
   btnClose_->setAction([on_answer] { on_answer(false); });
@@ -77,7 +83,7 @@ void MJAlertContentView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   QPainterPath outline;
-  outline.addRoundedRect(rect(), 10.0, 10.0);
+  outline.addRoundedRect(rect(), kCornerRadius, kCornerRadius);
   painter.fillPath(outline, Qt::white);
 }
 

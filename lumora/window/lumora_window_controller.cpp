@@ -496,11 +496,24 @@ QSize LumoraWindowController::decodeBox(const QSizeF& display_size) const {
 void LumoraWindowController::showLoadingOnCanvas() {
   const QString loading = loadingGifPath();
   if (loading.isEmpty()) {
-    canvasView->setImage(QImage(10, 10, QImage::Format_ARGB32_Premultiplied));
+    QImage blank(10, 10, QImage::Format_ARGB32_Premultiplied);
+    blank.fill(Qt::transparent);
+    canvasView->setImage(blank);
   } else {
     canvasView->setMovie(loading);
   }
   shown_size_ = canvasView->imageSize();
+}
+
+void LumoraWindowController::showPlaceholderOnCanvas() {
+  const QImage placeholder = getImage("nonexist.png");
+  if (placeholder.isNull()) {
+    showLoadingOnCanvas();
+    return;
+  }
+  canvasView->transform().reset();
+  canvasView->setImage(placeholder);
+  shown_size_ = placeholder.size();
 }
 
 void LumoraWindowController::showRecordOnCanvas(size_t index) {
@@ -513,16 +526,9 @@ void LumoraWindowController::showRecordOnCanvas(size_t index) {
     case ImageContent::kLoading:
       showLoadingOnCanvas();
       return;
-    case ImageContent::kPlaceholder: {
-      const QImage placeholder = getImage("nonexist.png");
-      if (placeholder.isNull()) {
-        showLoadingOnCanvas();
-        return;
-      }
-      canvasView->setImage(placeholder);
-      shown_size_ = placeholder.size();
+    case ImageContent::kPlaceholder:
+      showPlaceholderOnCanvas();
       return;
-    }
     case ImageContent::kFetched:
       break;
   }

@@ -120,6 +120,8 @@ class LumoraWindowController : public QObject {
   // Puts the record at `index` on the canvas (its picture decoded at the size it is shown).
   void showRecordOnCanvas(size_t index);
   void showLoadingOnCanvas();
+  // The picture that stands for one the viewer cannot show; the record keeps what it has.
+  void showPlaceholderOnCanvas();
   void setCanvasMenuAttached(bool attached);
   void setStatusBarShown(bool shown);  // the last child of the bottom panel
   void setOriginalButtonEnabled(bool enabled);

@@ -11,6 +11,7 @@
 #include <QNativeGestureEvent>
 #include <QPointer>
 #include <QPointingDevice>
+#include <QTemporaryDir>
 
 #include "lumora/host/lumora_controller.h"
 #include "lumora/host/lumora_resources.h"
@@ -493,6 +494,27 @@ TEST_F(LumoraWindowControllerTest, ThumbnailsShowThePicturesOrThePlaceholder) {
   EXPECT_NE(shown(0), failed);
   viewer->strip()->setSelectionIndex(1);
   EXPECT_EQ(viewer->canvas()->currentImage().size(), QSize(160, 120));
+}
+
+TEST_F(LumoraWindowControllerTest, LoadingWithoutItsAnimationShowsABlankImage) {
+  addPictures({"blank.jpg"});
+  LumoraWindowController* viewer = openLoaded({"blank.jpg"});
+  ASSERT_TRUE(viewer);
+  auto& controller = LumoraController::getInstance();
+  const std::string bundle = controller.resource_bundle_path();
+  QTemporaryDir empty_bundle;
+  controller.setResourceBundlePath(empty_bundle.path().toStdString());
+  viewer->showLoadingOnCanvas();
+  controller.setResourceBundlePath(bundle);
+  const QImage shown = viewer->canvas()->currentImage();
+  ASSERT_EQ(shown.size(), QSize(10, 10));
+  int painted = 0;
+  for (int y = 0; y < 10; ++y) {
+    for (int x = 0; x < 10; ++x) {
+      painted += shown.pixel(x, y) != 0;
+    }
+  }
+  EXPECT_EQ(painted, 0);  // transparent, not whatever the memory held
 }
 
 TEST_F(LumoraWindowControllerTest, StripMarksExactlyTheCurrentImage) {

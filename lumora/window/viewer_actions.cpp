@@ -120,8 +120,12 @@ void ViewerActions::showOriginImageWhenScaling() {
                     return;  // silent, as the step before it only scaled
                   }
                   actions.takeFullSize(index, fetched.stored);
-                  if (actions.controller_.selectionIndex() == index) {
-                    actions.controller_.showRecordOnCanvas(index);
+                  LumoraWindowController& window = actions.controller_;
+                  if (window.selectionIndex() == index) {
+                    // The frame was the one of the picture it replaces, which may have had
+                    // another shape (the placeholder).
+                    window.showRecordOnCanvas(index);
+                    window.adjustCanvasFrameWithIsWindowSizeShouldChange(false);
                   }
                 });
 }
@@ -154,19 +158,22 @@ void ViewerActions::showOrigImage() {
                   window.flags().isLoadOriginImage_ = false;
                   if (fetched.request_failed) {
                     actions.showMsg("网络异常", kHudFailure);
-                    return;
-                  }
-                  if (fetched.stored) {
+                  } else if (fetched.stored) {
                     resizedSizeWithMaxDimension(kMaxImageDimension,
                                                 QSizeF(fetched.stored->pixel_size), "......");
                     actions.takeFullSize(index, fetched.stored);
-                  } else {
-                    window.model().images()[index].image = ImageContent::kPlaceholder;
                   }
-                  if (window.selectionIndex() == index) {
+                  if (window.selectionIndex() != index) {
+                    return;
+                  }
+                  // Nothing loads any more: the loading animation gives way to the record's
+                  // picture, or to the placeholder when the full size was no picture.
+                  if (fetched.request_failed || fetched.stored) {
                     window.showRecordOnCanvas(index);
-                    window.adjustCanvasFrameWithIsWindowSizeShouldChange(false);
+                  } else {
+                    window.showPlaceholderOnCanvas();
                   }
+                  window.adjustCanvasFrameWithIsWindowSizeShouldChange(false);
                 });
 }
 

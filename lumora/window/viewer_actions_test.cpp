@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "lumora/host/lumora_controller.h"
+#include "lumora/host/lumora_resources.h"
 #include "lumora/model/images_model.h"
 #include "lumora/test_support/viewer_test.h"
 #include "lumora/widgets/hover_image_button.h"
@@ -33,6 +34,22 @@ class ViewerActionsTest : public test::ViewerTest {
     LumoraWindowController* viewer = open(imageList({name}), cookie);
     EXPECT_TRUE(viewer && waitForAllLoaded());
     waitFor([] { return false; }, 20);
+    return viewer;
+  }
+
+  // A viewer of one picture whose fetch failed (the placeholder shows); then the service answers
+  // again with a 200 x 100 picture.
+  LumoraWindowController* openFailedThatComesBack(const std::string& name) {
+    server_.addErrorPage(name, 503);
+    LumoraWindowController* viewer = open(imageList({name}));
+    EXPECT_TRUE(viewer && waitForAllLoaded());
+    waitFor([] { return false; }, 20);
+    if (!viewer || viewer->model().images()[0].exist || viewer->model().images()[0].original) {
+      ADD_FAILURE() << "the first fetch did not fail";
+      return nullptr;
+    }
+    server_.add(name, test_support::makeJpeg(QSize(200, 100)));
+    server_.addErrorPage(name, 0);
     return viewer;
   }
 
@@ -286,19 +303,74 @@ TEST_F(ViewerActionsTest, ZoomingAnSvgPastItsOwnWidthOpensItsPage) {
 }
 
 TEST_F(ViewerActionsTest, FullSizeFetchReplacesAFailedPicture) {
-  server_.addErrorPage("later.jpg", 503);
-  LumoraWindowController* viewer = open(imageList({"later.jpg"}));
-  ASSERT_TRUE(viewer && waitForAllLoaded());
-  waitFor([] { return false; }, 20);
-  EXPECT_FALSE(viewer->model().images()[0].exist);
-  server_.add("later.jpg", test_support::makeJpeg(QSize(200, 100)));
-  server_.addErrorPage("later.jpg", 0);  // the service answers again
+  LumoraWindowController* viewer = openFailedThatComesBack("later.jpg");
+  ASSERT_TRUE(viewer);
   viewer->actions().showOrigImage();
   EXPECT_TRUE(viewer->flags().isLoadOriginImage_);
   ASSERT_TRUE(waitFor([&] { return !viewer->flags().isLoadOriginImage_; }));
   EXPECT_TRUE(viewer->model().images()[0].original);
   EXPECT_EQ(viewer->canvas()->imageSize(), QSizeF(200, 100));
   EXPECT_FALSE(viewer->button("originalBtn")->isEnabled());
+}
+
+TEST_F(ViewerActionsTest, ZoomingAFailedPictureFetchesItAndShowsItUndistorted) {
+  LumoraWindowController* viewer = openFailedThatComesBack("zoomed.jpg");
+  ASSERT_TRUE(viewer);
+  // Once the placeholder is drawn wider than it is, a zoom step fetches the picture.
+  server_.clear();
+  for (int i = 0; i < 5 && server_.imageGets().empty(); ++i) {
+    viewer->zoom_in(true);
+  }
+  ASSERT_TRUE(waitFor([&] { return viewer->model().images()[0].original; }));
+  EXPECT_EQ(viewer->canvas()->imageSize(), QSizeF(200, 100));
+  // The canvas takes the picture's frame, not the placeholder's, so it is not stretched.
+  const QRectF frame = viewer->canvas()->frame();
+  EXPECT_DOUBLE_EQ(frame.width() / frame.height(), 2.0);
+  EXPECT_EQ(viewer->canvasOriginRect(), frame);
+  EXPECT_FALSE(viewer->button("originalBtn")->isEnabled());
+}
+
+TEST_F(ViewerActionsTest, FailedFullSizeFetchLeavesTheRecordItsPicture) {
+  struct Case {
+    const char* name;
+    QByteArray full_size;
+    const char* shown_message;  // null: none
+    bool placeholder;
+  };
+  const Case cases[] = {
+      {"orig-empty.jpg", QByteArray(), "网络异常", false},
+      {"orig-page.jpg", "<html>gone</html>", nullptr, true},
+  };
+  const QImage placeholder = getImage("nonexist.png");
+  ASSERT_FALSE(placeholder.isNull());
+  server_.add("orig-other.jpg", test_support::makeJpeg(QSize(90, 60)));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    server_.add(c.name, test_support::makeJpeg(QSize(200, 100)));
+    LumoraWindowController* viewer = open(imageList({c.name, "orig-other.jpg"}));
+    ASSERT_TRUE(viewer && waitForAllLoaded());
+    const bool was_original = viewer->model().images()[0].original;
+    const bool button_was_enabled = viewer->button("originalBtn")->isEnabled();
+    server_.add(c.name, c.full_size, c.full_size.isEmpty() ? "image/jpeg" : "text/html");
+    viewer->actions().showOrigImage();
+    ASSERT_TRUE(viewer->canvas()->isAnimated());  // the loading animation
+    ASSERT_TRUE(waitFor([&] { return !viewer->flags().isLoadOriginImage_; }));
+    const ImageRecord& record = viewer->model().images()[0];
+    EXPECT_EQ(record.image, ImageContent::kFetched);
+    EXPECT_EQ(record.original, was_original);
+    EXPECT_EQ(viewer->button("originalBtn")->isEnabled(), button_was_enabled);
+    EXPECT_FALSE(viewer->canvas()->isAnimated());
+    EXPECT_EQ(viewer->canvas()->imageSize(),
+              c.placeholder ? QSizeF(placeholder.size()) : QSizeF(200, 100));
+    if (c.shown_message) {
+      EXPECT_EQ(viewer->hud().text(), c.shown_message);
+    }
+    // Back on the picture later, it is the one the viewer had.
+    viewer->nextImage(true);
+    viewer->prevImage(true);
+    EXPECT_EQ(viewer->canvas()->imageSize(), QSizeF(200, 100));
+    clock().advance(2.1);
+  }
 }
 
 }  // namespace
