@@ -5,14 +5,15 @@
 
 #include <memory>
 
+#include "platform/ui/view.h"
+
 class QEventLoop;
-class QWidget;
 
 namespace lumora {
 
 class MJAlertContentView;
 
-// The modal confirmation bubble: a borderless window with a shadowless rounded card, run until
+// The modal confirmation bubble: a borderless window with a rounded, shadowed card, run until
 // one of its three controls answers. Main thread.
 class MJAlertBubble : public QObject {
  public:
@@ -28,7 +29,9 @@ class MJAlertBubble : public QObject {
   void confirm(bool answer);
   void closeWindow() { confirm(false); }
 
-  QWidget* window() const { return window_.get(); }
+  static constexpr double kCornerRadius = 10.0;
+
+  ui::View* window() const { return window_.get(); }
   MJAlertContentView* contentView() const { return content_; }
 
  protected:
@@ -36,7 +39,7 @@ class MJAlertBubble : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  std::unique_ptr<QWidget> window_;
+  std::unique_ptr<ui::View> window_;
   MJAlertContentView* content_;
   QEventLoop* loop_ = nullptr;
   bool result_ = false;

@@ -62,6 +62,10 @@ TEST_F(MJAlertBubbleTest, LayoutFollowsTheBubblesFrames) {
   EXPECT_EQ(qAlpha(drawn.pixel(441, 189)), 0);
   EXPECT_EQ(qAlpha(drawn.pixel(0, 0)), 0);
   EXPECT_EQ(qAlpha(drawn.pixel(60, 170)), 255);  // inside "取消"
+  // Without a compositing manager to show a shadow, an edge sets the white card apart.
+  EXPECT_EQ(qAlpha(drawn.pixel(221, 0)), 255);
+  EXPECT_LT(qRed(drawn.pixel(221, 0)), 235);
+  EXPECT_EQ(qRed(drawn.pixel(221, 4)), 255);
   bubble.closeWindow();
   EXPECT_FALSE(bubble.isOK());
 }

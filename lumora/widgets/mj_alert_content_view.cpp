@@ -2,20 +2,17 @@
 
 #include <QFontMetricsF>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 
 #include <cmath>
 
 #include "lumora/host/lumora_resources.h"
+#include "lumora/widgets/mj_alert_bubble.h"
 #include "lumora/widgets/mj_close_button.h"
 #include "lumora/widgets/mj_custom_button.h"
 #include "platform/ui/system_font.h"
 
 namespace lumora {
 namespace {
-
-constexpr double kCornerRadius = 10.0;
 
 QLabel* makeLabel(const QString& text, double font_size, QWidget* parent) {
   auto* label = new QLabel(text, parent);
@@ -39,9 +36,12 @@ MJCustomButton* makeButton(const QString& title, const QColor& text_colour, QWid
 MJAlertContentView::MJAlertContentView(const QString& message,
                                        std::function<void(bool)> on_answer,
                                        QWidget* parent)
-    : QWidget(parent) {
+    : ui::View(QRectF(0, 0, kWidth, kHeight), parent) {
   constexpr double W = kWidth, H = kHeight;
-  setFixedSize(static_cast<int>(W), static_cast<int>(H));
+  // A white card whose rounded corners cut its square buttons too.
+  setBackgroundColor(Qt::white);
+  setCornerRadius(MJAlertBubble::kCornerRadius);
+  setClipsToBounds(true);
   btnCancel_ = makeButton("取消", Qt::black, this);
   btnCancel_->setGeometry(qtFrame(-1, -1, W / 2 + 1, 59));
   btnOK_ = makeButton("确定", QColor(255, 97, 0), this);
@@ -61,10 +61,6 @@ MJAlertContentView::MJAlertContentView(const QString& message,
   QLabel* message_label = makeLabel(message, 14, this);
   message_label->setGeometry(
       qtFrame(ix + 63, iy + (48 - m.height()) / 2, m.width() + 10, m.height()));
-  // The card's rounded corners cut its square buttons too.
-  QPainterPath card;
-  card.addRoundedRect(rect(), kCornerRadius, kCornerRadius);
-  setMask(QRegion(card.toFillPolygon().toPolygon()));
   connect(btnOK_, &QAbstractButton::clicked, this, [on_answer] { on_answer(true); });
   connect(btnCancel_, &QAbstractButton::clicked, this, [on_answer] { on_answer(false); });
   btnClose_->setAction([on_answer] { on_answer(false); });
@@ -77,14 +73,6 @@ QSizeF MJAlertContentView::GetTextSize(const QString& text, double font_size) {
 
 QRect MJAlertContentView::qtFrame(double x, double y, double w, double h) {
   return QRectF(x, kHeight - y - h, w, h).toAlignedRect();
-}
-
-void MJAlertContentView::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  painter.setRenderHint(QPainter::Antialiasing);
-  QPainterPath outline;
-  outline.addRoundedRect(rect(), kCornerRadius, kCornerRadius);
-  painter.fillPath(outline, Qt::white);
 }
 
 }  // namespace lumora

@@ -2,9 +2,10 @@
 
 #include <QSizeF>
 #include <QString>
-#include <QWidget>
 
 #include <functional>
+
+#include "platform/ui/view.h"
 
 namespace lumora {
 
@@ -13,7 +14,7 @@ class MJCustomButton;
 
 // The content of the confirmation bubble: title, icon, message and the OK / cancel / close
 // controls, each of which answers through `onAnswer`.
-class MJAlertContentView : public QWidget {
+class MJAlertContentView : public ui::View {
   Q_OBJECT
 
  public:
@@ -30,10 +31,6 @@ class MJAlertContentView : public QWidget {
   MJCustomButton* btnOK() const { return btnOK_; }
   MJCustomButton* btnCancel() const { return btnCancel_; }
   MJCloseButton* btnClose() const { return btnClose_; }
-
- protected:
-  // QWidget:
-  void paintEvent(QPaintEvent* event) override;
 
  private:
   // A bottom-left frame of the bubble in Qt's top-left coordinates.
