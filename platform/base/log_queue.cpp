@@ -35,8 +35,8 @@ constexpr size_t recordBytes(size_t size) {
   return (sizeof(Header) + size + 7) & ~size_t{7};
 }
 
-// Lines go into the ring with streaming stores: the ring is larger than a core's cache, so
-// ordinary stores would first read each of its lines in, and push out the logging thread's
+// Lines far along the ring go in with streaming stores: the ring is larger than a core's cache,
+// so ordinary stores would first read each of its lines in, and push out the logging thread's
 // own working set, for bytes only the log thread reads, later. `to` is 8-byte aligned; the
 // last word is completed with zeros, inside the record's padding.
 void streamInto(char* to, const void* from, size_t size) {
@@ -57,6 +57,18 @@ void streamInto(char* to, const void* from, size_t size) {
 #else
   std::memcpy(to, from, size);
 #endif
+}
+
+// The first bytes of the ring, where lines go whenever the queue has emptied (see push): the
+// writer has just read them, so they are in the caches and ordinary stores are the cheaper ones.
+constexpr size_t kCachedRingBytes = 64 * 1024;
+
+void copyInto(char* to, const void* from, size_t size, size_t offset) {
+  if (offset + size <= kCachedRingBytes) {
+    std::memcpy(to, from, size);
+  } else {
+    streamInto(to, from, size);
+  }
 }
 
 // Makes the streamed lines visible to the thread that takes the lock next.
@@ -105,6 +117,11 @@ LogQueue::Push LogQueue::push(LogStage stage, std::string_view data) {
         return Push::kMaskHere;
       }
     }
+    if (head_ == tail_ && taken_ == head_ && head_ % capacity_ != 0) {
+      // Nothing is held: the line goes to the ring's start, whose bytes the writer has just read,
+      // rather than further along, where they would come from memory.
+      head_ = taken_ = tail_ = (head_ / capacity_ + 1) * capacity_;
+    }
     const size_t need = recordBytes(data.size());
     size_t offset = static_cast<size_t>(head_ % capacity_);
     const size_t to_end = capacity_ - offset;
@@ -130,8 +147,9 @@ LogQueue::Push LogQueue::push(LogStage stage, std::string_view data) {
       secret_bytes_ += secret_bytes;
       secret_changes_.push_back(std::move(secrets));
     }
-    streamInto(ring_.get() + offset, &header, sizeof header);
-    streamInto(ring_.get() + offset + sizeof header, data.data(), data.size());
+    copyInto(ring_.get() + offset, &header, sizeof header, offset);
+    copyInto(ring_.get() + offset + sizeof header, data.data(), data.size(),
+             offset + sizeof header);
     publishStreamed();
     head_ += need;
     ++lines_waiting_;

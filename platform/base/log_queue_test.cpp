@@ -103,6 +103,34 @@ TEST(LogQueueTest, LinesWrapRoundTheRingWhole) {
   EXPECT_GT(next_in, static_cast<int>(50 * kCapacity / 150));
 }
 
+// The writer reads a batch while the next lines come and gives its room back only after them:
+// the queue never empties, so the lines keep going round the ring (an empty queue starts again
+// at the ring's start), and none overwrites a line not yet given back.
+TEST(LogQueueTest, LinesWrapRoundTheRingWhileTheWriterIsBehind) {
+  LogQueue queue(kCapacity);
+  int next_in = 0;
+  int next_out = 0;
+  const auto push = [&](int count) {
+    for (int i = 0; i < count; ++i) {
+      ASSERT_EQ(queue.push(LogStage::kText, line(next_in++)), LogQueue::Push::kQueued);
+    }
+  };
+  push(20);
+  for (int round = 0; round < 60; ++round) {
+    LogQueue::Batch batch = queue.take();
+    push(20 + round % 9);  // while the batch is being written
+    uint64_t position = batch.begin;
+    uint64_t sequence = 0;
+    while (position != batch.end) {
+      const LogQueue::Line taken = queue.read(position, batch.secrets);
+      ASSERT_EQ(renderLogCall(taken.stage, taken.data), line(next_out++)) << "round " << round;
+      sequence = taken.sequence;
+    }
+    queue.release(batch.end, sequence, 0);
+  }
+  EXPECT_GT(static_cast<size_t>(next_out) * 100, 8 * kCapacity);  // round the ring many times
+}
+
 TEST(LogQueueTest, ALineLargerThanTheRoomLeftIsDroppedWhileSmallerOnesStillFit) {
   LogQueue queue(kCapacity);
   EXPECT_EQ(queue.push(LogStage::kText, std::string(kCapacity, 'b')), LogQueue::Push::kDropped);
