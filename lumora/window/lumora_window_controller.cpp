@@ -795,6 +795,11 @@ QPointF LumoraWindowController::windowPoint(QObject* watched, const QPointF& loc
   return {in_window.x(), window_->height() - in_window.y()};
 }
 
+bool LumoraWindowController::isPartOfWindow(QObject* watched) const {
+  auto* widget = qobject_cast<QWidget*>(watched);
+  return !widget || widget->window() == window_.get();
+}
+
 bool LumoraWindowController::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::Close:
@@ -820,9 +825,14 @@ bool LumoraWindowController::eventFilter(QObject* watched, QEvent* event) {
       }
       break;
     case QEvent::MouseButtonPress:
-      pressedInWindow(windowPoint(watched, static_cast<QMouseEvent*>(event)->position()));
+      if (isPartOfWindow(watched)) {
+        pressedInWindow(windowPoint(watched, static_cast<QMouseEvent*>(event)->position()));
+      }
       break;
     case QEvent::MouseButtonDblClick:
+      if (!isPartOfWindow(watched)) {
+        break;
+      }
       pressedInWindow(windowPoint(watched, static_cast<QMouseEvent*>(event)->position()));
       if (watched == window_.get() || watched == canvasView) {
         toggleFullScreen();
@@ -831,6 +841,9 @@ bool LumoraWindowController::eventFilter(QObject* watched, QEvent* event) {
       }
       break;
     case QEvent::MouseMove: {
+      if (!isPartOfWindow(watched)) {
+        break;
+      }
       auto* move = static_cast<QMouseEvent*>(event);
       const QPointF point = windowPoint(watched, move->position());
       if (move->buttons() == Qt::NoButton) {

@@ -208,6 +208,33 @@ TEST_F(LumoraWindowControllerTest, SideButtonsShowWithinTheEdgeZones) {
   EXPECT_TRUE(viewer->button("prevBtn")->isHidden());
 }
 
+// The canvas menu is a window of its own: the pointer over it is not in the window's zones,
+// wherever the menu's own points would land if taken for the window's.
+TEST_F(LumoraWindowControllerTest, PointerOverTheCanvasMenuShowsNoSideButton) {
+  addPictures({"m0.jpg", "m1.jpg"});
+  LumoraWindowController* viewer = openLoaded({"m0.jpg", "m1.jpg"});
+  ASSERT_TRUE(viewer);
+  const QPoint centre = viewer->canvas()->rect().center();
+  QContextMenuEvent open(QContextMenuEvent::Mouse, centre, viewer->canvas()->mapToGlobal(centre));
+  QApplication::sendEvent(viewer->canvas(), &open);
+  QMenu* menu = viewer->canvasMenu();
+  ASSERT_TRUE(waitFor([&] { return menu->isVisible(); }, 2000));
+  viewer->hideUIAndCursor();
+  const double y = viewer->window()->height() / 2.0;
+  for (const double x : {10.0, viewer->window()->width() - 10.0}) {
+    SCOPED_TRACE(x);
+    // A point of the menu that maps, through the menu's place among the window's children, into
+    // an edge zone of the window.
+    const QPointF local(x - menu->pos().x(), y - menu->pos().y());
+    QMouseEvent move(QEvent::MouseMove, local, menu->mapToGlobal(local), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(menu, &move);
+    EXPECT_TRUE(viewer->button("prevBtn")->isHidden());
+    EXPECT_TRUE(viewer->button("nextBtn")->isHidden());
+  }
+  menu->hide();
+}
+
 TEST_F(LumoraWindowControllerTest, ZoomStopsAtAQuarterAndAtTenTimesTheFittedWidth) {
   addPictures({"z.jpg"});
   LumoraWindowController* viewer = openLoaded({"z.jpg"});
