@@ -109,12 +109,12 @@ int main(int argc, char** argv) {
                                 [] { QCoreApplication::quit(); });
   delegate.setBrowserProcess(browser_pid);
   delegate.applicationDidFinishLaunching();
-  // The notes' fonts and text layout stay out of the agent, which idles for hours.
   // What a gesture freed in the heap (trail bookkeeping, X replies, painter state) would stay
   // with the allocator for the hours the agent then idles: once the overlay is hidden and has
   // given back its buffers, the free pages go back to the system. A trim per gesture, off the
   // path of any drag.
   delegate.windowController()->window().setReleaseObserver([] { malloc_trim(0); });
+  // The notes' fonts and text layout stay out of the agent, which idles for hours.
   gesture::CanvasView& canvas = delegate.windowController()->canvas();
   canvas.setNoteTextSource(std::make_unique<gesture::NoteTextHelper>(kOwnProgram));
   canvas.prepareNotes(gesture::RuleList::defaultNotes());

@@ -172,6 +172,12 @@ std::vector<Entry> entries() {
 
 using Results = std::map<std::string, std::pair<Figures, Figures>>;  // spaced, back to back
 
+// False for an entry point that BENCH_ENTRY_ONLY leaves out.
+bool measured(const Entry& entry) {
+  static const char* const only = std::getenv("BENCH_ENTRY_ONLY");
+  return !only || std::strstr(entry.name, only);
+}
+
 // Measures every entry point from a host thread while the main thread stays busy.
 Results measureAll() {
   const std::vector<Entry> list = entries();
@@ -179,9 +185,8 @@ Results measureAll() {
   std::atomic<bool> done{false};
   std::thread host([&] {
     std::vector<unsigned char> evict(kEvictBytes, 1);
-    const char* only = std::getenv("BENCH_ENTRY_ONLY");
     for (const Entry& entry : list) {
-      if (only && !std::strstr(entry.name, only)) {
+      if (!measured(entry)) {
         continue;
       }
       // Unmeasured calls first: the first ones create the library's threads and queues.
@@ -325,10 +330,10 @@ int main(int argc, char** argv) {
   const Results results = measureInProcess(argv[0], "stderr");
   const Results peer = measureInProcess(argv[0], "off");
   for (const Entry& entry : entries()) {
-    const auto found = results.find(entry.name);
-    if (std::getenv("BENCH_ENTRY_ONLY") && found == results.end()) {
+    if (!measured(entry)) {
       continue;
     }
+    const auto found = results.find(entry.name);
     if (found == results.end()) {
       std::printf("no figures for %s: the measuring process failed\n", entry.name);
       return 1;

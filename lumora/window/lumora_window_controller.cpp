@@ -330,6 +330,11 @@ void LumoraWindowController::watchPointer(QWidget* root) {
   root->installEventFilter(this);
   root->setMouseTracking(true);
   for (QWidget* child : root->findChildren<QWidget*>()) {
+    // The canvas menu is a child of the window but a window of its own: its pointer is not the
+    // viewer's.
+    if (child->window() != root->window()) {
+      continue;
+    }
     child->installEventFilter(this);
     child->setMouseTracking(true);
   }
@@ -795,11 +800,6 @@ QPointF LumoraWindowController::windowPoint(QObject* watched, const QPointF& loc
   return {in_window.x(), window_->height() - in_window.y()};
 }
 
-bool LumoraWindowController::isPartOfWindow(QObject* watched) const {
-  auto* widget = qobject_cast<QWidget*>(watched);
-  return !widget || widget->window() == window_.get();
-}
-
 bool LumoraWindowController::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::Close:
@@ -825,14 +825,9 @@ bool LumoraWindowController::eventFilter(QObject* watched, QEvent* event) {
       }
       break;
     case QEvent::MouseButtonPress:
-      if (isPartOfWindow(watched)) {
-        pressedInWindow(windowPoint(watched, static_cast<QMouseEvent*>(event)->position()));
-      }
+      pressedInWindow(windowPoint(watched, static_cast<QMouseEvent*>(event)->position()));
       break;
     case QEvent::MouseButtonDblClick:
-      if (!isPartOfWindow(watched)) {
-        break;
-      }
       pressedInWindow(windowPoint(watched, static_cast<QMouseEvent*>(event)->position()));
       if (watched == window_.get() || watched == canvasView) {
         toggleFullScreen();
@@ -841,9 +836,6 @@ bool LumoraWindowController::eventFilter(QObject* watched, QEvent* event) {
       }
       break;
     case QEvent::MouseMove: {
-      if (!isPartOfWindow(watched)) {
-        break;
-      }
       auto* move = static_cast<QMouseEvent*>(event);
       const QPointF point = windowPoint(watched, move->position());
       if (move->buttons() == Qt::NoButton) {

@@ -161,9 +161,6 @@ class LumoraWindowController : public QObject {
   // Decodes the current picture again at the size a zoom draws it, when that is larger.
   void sharpenZoomedPicture();
   QPointF windowPoint(QObject* watched, const QPointF& local) const;
-  // The canvas menu is a child of the window but a window of its own: its pointer is not the
-  // viewer's.
-  bool isPartOfWindow(QObject* watched) const;
   QSizeF contentSize() const;
   QSize decodeBox(const QSizeF& display_size) const;
 

@@ -63,11 +63,11 @@ void streamInto(char* to, const void* from, size_t size) {
 // writer has just read them, so they are in the caches and ordinary stores are the cheaper ones.
 constexpr size_t kCachedRingBytes = 64 * 1024;
 
-void copyInto(char* to, const void* from, size_t size, size_t offset) {
+void copyInto(char* ring, size_t offset, const void* from, size_t size) {
   if (offset + size <= kCachedRingBytes) {
-    std::memcpy(to, from, size);
+    std::memcpy(ring + offset, from, size);
   } else {
-    streamInto(to, from, size);
+    streamInto(ring + offset, from, size);
   }
 }
 
@@ -117,7 +117,7 @@ LogQueue::Push LogQueue::push(LogStage stage, std::string_view data) {
         return Push::kMaskHere;
       }
     }
-    if (head_ == tail_ && taken_ == head_ && head_ % capacity_ != 0) {
+    if (head_ == tail_ && head_ % capacity_ != 0) {
       // Nothing is held: the line goes to the ring's start, whose bytes the writer has just read,
       // rather than further along, where they would come from memory.
       head_ = taken_ = tail_ = (head_ / capacity_ + 1) * capacity_;
@@ -147,9 +147,8 @@ LogQueue::Push LogQueue::push(LogStage stage, std::string_view data) {
       secret_bytes_ += secret_bytes;
       secret_changes_.push_back(std::move(secrets));
     }
-    copyInto(ring_.get() + offset, &header, sizeof header, offset);
-    copyInto(ring_.get() + offset + sizeof header, data.data(), data.size(),
-             offset + sizeof header);
+    copyInto(ring_.get(), offset, &header, sizeof header);
+    copyInto(ring_.get(), offset + sizeof header, data.data(), data.size());
     publishStreamed();
     head_ += need;
     ++lines_waiting_;
