@@ -65,7 +65,8 @@ void TransferTipView::setType(int32_t type) {
 QString TransferTipView::nameLine(const TransferTipData& data) {
   const QString name = QString::fromStdString(data.file_name());
   if (data.task_count_ >= 2) {
-    return QString::fromUtf8("%1(共%2个)").arg(name).arg(data.task_count_);
+    // One substitution pass: a name holding "%1" or "%2C" must not take the count.
+    return QString::fromUtf8("%1(共%2个)").arg(name, QString::number(data.task_count_));
   }
   return name;
 }
