@@ -375,6 +375,12 @@ void UpdateView::reDownloadNewVersion() {
   if (!isDmgURLValid() || !download_task_) {
     return;
   }
+  if (download_task_->fileSize() <= 0) {
+    // Stopped before the server told the image's size: a range up to it would ask for nothing
+    // ("bytes=0-0" is one byte), so the image is fetched whole again.
+    downloadNewVersion();
+    return;
+  }
   // Stopping removed what was written, so the continuation asks for the whole image again.
   auto continuation = DownloadTask::initWithURL(download_task_->getURL(), download_task_->data(),
                                                 download_task_->fileSize());

@@ -218,6 +218,26 @@ TEST_F(UpdateViewTest, StopAtSixtyPercentAndRetryRestartsFromTheFirstByte) {
   EXPECT_EQ(entries(installerPath().parent_path()), std::vector<std::string>{kInstallerName});
 }
 
+// Stopped before the server has answered, the image's size is unknown: "重试" fetches it whole
+// instead of asking for a range that ends at a size of 0.
+TEST_F(UpdateViewTest, RetryAfterAStopBeforeTheAnswerFetchesTheWholeImage) {
+  startService({"--installer-size", "5000", "--fault", "stall-headers", "--fault-path",
+                "/download/.*", "--faults-for", "1", "--stall-ms", "3000"});
+  openAndCheck();
+  ASSERT_TRUE(waitForType(2));
+  VersionWindows::click(window(), "立即更新");
+  ASSERT_TRUE(platform::runMainLoopUntil([&] { return !service_->rangesOf(kInstaller).empty(); },
+                                         kDeadlineMs));
+  VersionWindows::click(window(), "取消");
+  ASSERT_EQ(view()->type(), 6);
+  VersionWindows::click(window(), "重试");
+  ASSERT_TRUE(waitForType(7)) << "state " << view()->type();
+  EXPECT_EQ(service_->rangesOf(kInstaller, 2), (std::vector<std::string>{"", ""}));
+  ASSERT_TRUE(
+      platform::runMainLoopUntil([&] { return !view()->dmgSavePath().empty(); }, kDeadlineMs));
+  EXPECT_EQ(platform::readFile(installerPath().string())->size(), 5000u);
+}
+
 // The image streams to disk as it comes: the process grows by no more than a bounded amount,
 // however large the image.
 TEST_F(UpdateViewTest, ALargeInstallerLeavesMemoryFlat) {
