@@ -440,9 +440,12 @@ void UpdateView::attachDownloadCallbacks(DownloadTask& task, bool with_size) {
       });
     });
   }
-  task.setProgressBlock([view](double received) {
-    platform::postToMain([view, received] {
-      if (view) {
+  std::weak_ptr<DownloadTask> reporting = task.shared_from_this();
+  task.setProgressBlock([view, reporting](double received) {
+    platform::postToMain([view, reporting, received] {
+      // A stop or a new download can come between the report and this update: a stopped
+      // window keeps its line, and an earlier download's bytes are not this one's.
+      if (view && view->type_ != 6 && view->download_task_ == reporting.lock()) {
         view->onDownloadProgress(received);
       }
     });
