@@ -61,7 +61,10 @@ std::optional<std::string> getResourceUrl(const std::string& name) {
   if (!path) {
     return std::nullopt;
   }
-  return QUrl::fromLocalFile(QString::fromStdString(*path)).toString().toStdString();
+  // Percent-encoded: a space or a non-ASCII letter of the bundle's folder is no URL character.
+  return QUrl::fromLocalFile(QString::fromStdString(*path))
+      .toString(QUrl::FullyEncoded)
+      .toStdString();
 }
 
 QImage getImageBasedName(const std::string& name) {

@@ -5,6 +5,7 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QUrl>
 
 #include <unistd.h>
 
@@ -94,6 +95,20 @@ TEST_F(ResourcesTest, MissingNamesLogAndUndecodableFilesGiveNothing) {
   auto url = getResourceUrl("both.png");
   ASSERT_TRUE(url.has_value());
   EXPECT_EQ(*url, "file://" + (bundle_ / "both.png").string());
+}
+
+TEST_F(ResourcesTest, ResourceUrlsArePercentEncoded) {
+  const fs::path folder = bundle_.parent_path() / "My 资源 #1";
+  const fs::path bundle = folder / "TrellisResources.bundle";
+  fs::create_directories(bundle);
+  std::ofstream(bundle / "warm.wav") << "RIFF";
+  initWith(bundle.string());
+  const auto url = getResourceUrl("warm.wav");
+  ASSERT_TRUE(url.has_value());
+  EXPECT_EQ(*url, "file://" + bundle_.parent_path().string() +
+                      "/My%20%E8%B5%84%E6%BA%90%20%231/TrellisResources.bundle/warm.wav");
+  EXPECT_EQ(QUrl(QString::fromStdString(*url)).toLocalFile().toStdString(),
+            (bundle / "warm.wav").string());
 }
 
 TEST_F(ResourcesTest, ImagesComeFromTheBundleOfTheLatestInit) {

@@ -79,7 +79,11 @@ namespace {
 
 // The folder `path` names, with links resolved, or none; its last component is not followed, so
 // a link is removed itself, never what it points to.
-std::optional<std::filesystem::path> resolvedLocation(const std::string& path) {
+std::optional<std::filesystem::path> resolvedLocation(std::string path) {
+  // "folder/" names the folder itself; without its slashes the path has it as its last part.
+  while (path.size() > 1 && path.back() == '/') {
+    path.pop_back();
+  }
   std::error_code error;
   const std::filesystem::path absolute = std::filesystem::absolute(path, error);
   if (error || !absolute.has_filename()) {

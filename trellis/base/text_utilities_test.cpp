@@ -86,6 +86,10 @@ TEST(RemoveFileTest, RemovesFilesAndFoldersSilently) {
   EXPECT_FALSE(std::filesystem::exists(dir));
   removeFile(dir.string());  // gone already
   removeFile("");
+  // A folder named with a trailing slash is the same folder.
+  std::filesystem::create_directories(dir / "inner");
+  removeFile(dir.string() + "/");
+  EXPECT_FALSE(std::filesystem::exists(dir));
 }
 
 // The host names the path: nothing outside the temporary folder is ever deleted, whatever way
@@ -106,12 +110,13 @@ TEST(RemoveFileTest, NothingOutsideTheTemporaryFolderIsRemoved) {
   unsetenv("MAC_CHROMIUM_TMPDIR");
 
   platform::LogCapture log;
-  for (const std::string& path : {outside.string(), (tmp / ".." / "outside").string(),
-                                  (link / "keep.txt").string(), tmp.string(), std::string("/")}) {
+  for (const std::string& path :
+       {outside.string(), (tmp / ".." / "outside").string(), (link / "keep.txt").string(),
+        tmp.string(), tmp.string() + "/", std::string("/")}) {
     removeFile(path);
     EXPECT_TRUE(std::filesystem::exists(outside / "keep.txt")) << path;
   }
-  EXPECT_EQ(log.count("[removeFile] refused"), 5u);
+  EXPECT_EQ(log.count("[removeFile] refused"), 6u);
   removeFile(link.string());  // the link itself lies in the temporary folder
   EXPECT_FALSE(std::filesystem::is_symlink(link));
   EXPECT_TRUE(std::filesystem::exists(outside / "keep.txt"));

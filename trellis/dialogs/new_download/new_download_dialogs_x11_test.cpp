@@ -140,6 +140,22 @@ TEST_F(NewDownloadDialogsX11Test, KnownDownloadAnswersTheRealKeyboard) {
                    {55, R"({"path":"/srv/a_b_.txt","confirm":true})"}}));
 }
 
+// The window manager's close (Alt+F4 in openbox) is the user cancelling: the host, waiting for
+// the decision on its download, still hears of it.
+TEST_F(NewDownloadDialogsX11Test, KnownDownloadClosedByTheWindowManagerAnswersCancelled) {
+  auto& controller = NewDownloadExWindowController::getInstance();
+  const WndParam none{};
+  controller.show(&none, R"({"path":"/srv/f.bin","name_editable":true})",
+                  &BrowserDialogDriver::record, nullptr);
+  QWidget* window = controller.dialogWindow();
+  ASSERT_TRUE(ui::test::waitUntilExposed(*window));
+  ASSERT_TRUE(becomesKey(window));
+  xdotool("key alt+F4");
+  EXPECT_TRUE(platform::runMainLoopUntil([&] { return !window->isVisible(); }, 5000));
+  EXPECT_EQ(BrowserDialogDriver::calls(),
+            (Calls{{55, R"({"path":"/srv/f.bin","confirm":false})"}}));
+}
+
 // A tip that appears while the user types elsewhere leaves the keyboard where it was.
 TEST_F(NewDownloadDialogsX11Test, TipLeavesTheKeyboardWithTheWindowInUse) {
   QLineEdit typing;

@@ -94,18 +94,24 @@ void NewDownloadExView::folderChooserClosed() {
 }
 
 void NewDownloadExView::onFinalMsg(bool confirm) {
+  if (answerHost(confirm)) {
+    window()->close();
+  }
+}
+
+bool NewDownloadExView::answerHost(bool confirm) {
   const QString name = textFilename_->text();
   const std::optional<std::string> data = new_download::finalJson(textPath_->text(), name, confirm);
   const QByteArray folder = textPath_->text().toUtf8();
   if (!data) {
     platform::logf("[downloadex]url=%s, name = %s, NSJSONSerialization failed", folder.constData(),
                    name.toUtf8().constData());
-    return;
+    return false;
   }
   platform::logf("[downloadex]url=%s, name = %s, data = %s", folder.constData(),
                  name.toUtf8().constData(), data->c_str());
   DoCallBack(kTrellisCommandNewDownloadEx, *data);
-  window()->close();
+  return true;
 }
 
 void NewDownloadExView::close() {

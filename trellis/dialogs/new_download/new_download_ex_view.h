@@ -29,6 +29,8 @@ class NewDownloadExView : public NewDownloadDialogView {
   // Sends the final path with the decision and closes; keeps the dialog open when the texts
   // cannot be written.
   void onFinalMsg(bool confirm);
+  // Sends the final path with the decision; false when the texts cannot be written.
+  bool answerHost(bool confirm);
   // The host's name made fit to save.
   static QString handleFilename(const QString& name);
 

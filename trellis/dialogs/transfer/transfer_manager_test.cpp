@@ -96,6 +96,12 @@ TEST_F(TransferTipTest, StatusMessagesSetTheTextsAndTheRing) {
        R"("network_speed":1536,"remaining_time":"3秒"})",
        {"a.zip", "1.50KB/s   ", "剩余3秒"},
        0.5},
+      // A name that holds what looks like a placeholder ("%1", a percent-encoded ",") is shown
+      // as it is.
+      {R"({"upload":true,"task_count":3,"file_name":"v%1%2C2.zip","progress":50,)"
+       R"("network_speed":1536,"remaining_time":"3秒"})",
+       {"v%1%2C2.zip(共3个)", "1.50KB/s   ", "剩余3秒"},
+       0.5},
       // Still gathering: no speed and no time, whatever the figures say.
       {R"({"upload":true,"verify":true,"task_count":2,"file_name":"b","progress":60,)"
        R"("network_speed":5000,"remaining_time":"1分钟"})",

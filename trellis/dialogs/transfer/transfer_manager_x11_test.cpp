@@ -94,6 +94,29 @@ TEST_F(TransferTipX11Test, AClickClosesBothAndTheTipsComeBackUnderThePointer) {
   EXPECT_TRUE(closes());
 }
 
+// A tip that goes because its transfers ended is no longer under the pointer, though the window
+// system reports no exit from a window that was taken away.
+TEST_F(TransferTipX11Test, ATipThatClosesUnderThePointerHoldsNothing) {
+  show();
+  ASSERT_TRUE(ui::test::moveRealPointerTo(centre(true)));
+  ASSERT_TRUE(platform::runMainLoopUntil([] { return manager().isMouseInTransferTipWnd(); }, 5000));
+  manager().updateTransferTipStatus(R"({"upload":true,"task_count":0})");
+  ASSERT_FALSE(tip(true)->isVisible());
+  wait(300);
+  manager().closeTransferTipWnd(false);
+  EXPECT_TRUE(closes());
+
+  // Uploads again, their tip back under the resting pointer: it holds the close as before.
+  manager().updateTransferTipStatus(R"({"upload":true,"task_count":1,"file_name":"v.txt"})");
+  show();
+  wait(300);
+  manager().closeTransferTipWnd(false);
+  wait(600);
+  EXPECT_TRUE(tip(true)->isVisible());
+  ASSERT_TRUE(ui::test::moveRealPointerTo(kAway));
+  EXPECT_TRUE(closes());
+}
+
 // Tips that appear while the user types in another window leave the keyboard where it was.
 TEST_F(TransferTipX11Test, TipsLeaveTheKeyboardWithTheWindowInUse) {
   QLineEdit typing;

@@ -1,5 +1,8 @@
 #include "trellis/dialogs/transfer/transfer_tip_view.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+
 #include "platform/base/log.h"
 #include "platform/ui/system_font.h"
 #include "trellis/base/resources.h"
@@ -65,7 +68,8 @@ void TransferTipView::setType(int32_t type) {
 QString TransferTipView::nameLine(const TransferTipData& data) {
   const QString name = QString::fromStdString(data.file_name());
   if (data.task_count_ >= 2) {
-    return QString::fromUtf8("%1(共%2个)").arg(name).arg(data.task_count_);
+    // One substitution pass: a name holding "%1" or "%2C" must not take the count.
+    return QString::fromUtf8("%1(共%2个)").arg(name, QString::number(data.task_count_));
   }
   return name;
 }
@@ -90,6 +94,12 @@ void TransferTipView::updateStatus(const TransferTipData& data) {
     platform::logf("%s TransferTipData task_count_(%ld) <= 0, upload is %s", __func__,
                    static_cast<long>(data.task_count_), data.upload_ ? "y" : "n");
     window()->close();
+    // The window system reports no exit from a window taken away under the pointer, and a tip
+    // that is gone must not hold the other tip's close: the leave Qt does not send is sent here.
+    if (isMouseInside()) {
+      QEvent leave(QEvent::Leave);
+      QCoreApplication::sendEvent(this, &leave);
+    }
     return;
   }
   const double p = data.progress_ / 100;
