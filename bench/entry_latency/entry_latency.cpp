@@ -139,14 +139,16 @@ std::vector<Entry> entries() {
       {"openZelkPlayer", [] { openZelkPlayer("pick"); }},
       {"closeVideoPlayer", [] { closeVideoPlayer(); }},
       {"setVersionUpdateUrl", [] { setVersionUpdateUrl("http://127.0.0.1:1/none"); }},
-      // The viewer takes no list here (its window opens on the main thread, not measured),
-      // but the call logs the whole text as it does for a real one.
+      // The viewer is given a text as long as a real list, which the call copies and logs whole,
+      // but which it refuses on the main thread (the top level is not an object): a window for
+      // each call would still be opening when the next calls come, which no browser makes.
       {"lumora showWindow",
        [] {
+         static const std::string refused_list = "[" + extra + "]";
          static auto* show =
              symbol<void(const char*, int32_t, const char*, int32_t, ViewerCallback)>("lumora",
                                                                                       "showWindow");
-         show(extra.c_str(), 0, "UID=bench-viewer; CID=bench-viewer-cid", 0, ignoreViewer);
+         show(refused_list.c_str(), 0, "UID=bench-viewer; CID=bench-viewer-cid", 0, ignoreViewer);
        }},
       {"account login_from_cookie",
        [] {

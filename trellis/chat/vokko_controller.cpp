@@ -382,11 +382,8 @@ void VokkoController::HandleFornum(const Json& json, int32_t type) {
       title = str(*id);
     }
     avatar = text(data, "user_face");
-    const Json* tid_value = data.member("tid");
     int64_t tid = 0;
-    const bool tid_read = tid_value && (tid_value->is_string() || tid_value->is_number()) &&
-                          data.readNumberOrNumericText("tid", tid);
-    if (!required(tid_read, "HandleFornum", "tid")) {
+    if (!required(data.readNumberOrNumericText("tid", tid), "HandleFornum", "tid")) {
       return;
     }
     const int32_t qid = numberOrNumericText(data, "_qid");

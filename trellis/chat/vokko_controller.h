@@ -35,6 +35,10 @@ class VokkoController : public NotificationObserver {
 
   bool audio_() const { return audio_value_; }
 
+  // Sends a command to the host through the callback, once there is one; the tray and the
+  // message box send theirs through here too. Logged either way.
+  void DoCallBack(int32_t command, const std::string& data);
+
   // NotificationObserver:
   void onClickNotifcation(const NotifyInfo& info, bool isLeftClick) override;
 
@@ -59,7 +63,6 @@ class VokkoController : public NotificationObserver {
   void clickNotificationExceptYunMsgOnRightClick(const NotifyInfo& info);
   void onOpen(int64_t gid, const std::string& key);
   void openChat(int64_t gid, const std::string& key);
-  void DoCallBack(int32_t command, const std::string& data);
 
   // The settings gates of a long-connection handler, then its start line; false stops it.
   bool startHandler(const char* handler, bool kind_enabled, const char* kind_flag) const;

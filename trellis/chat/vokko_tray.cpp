@@ -31,8 +31,10 @@ VokkoTray& VokkoTray::getInstance() {
 }
 
 VokkoTray::VokkoTray()
-    : msg_box_({.DoCallBack = [this](int32_t command,
-                                     const std::string& data) { DoCallBack(command, data); },
+    : msg_box_({.DoCallBack =
+                    [](int32_t command, const std::string& data) {
+                      VokkoController::getInstance().DoCallBack(command, data);
+                    },
                 .unread_count = [this] { return unread_count_; }}) {
   connect(&ui::TerminationNotifier::instance(), &ui::TerminationNotifier::applicationWillTerminate,
           this, [this] { msg_box_.removeDockItemAtExit(); });
@@ -42,9 +44,8 @@ VokkoTray::~VokkoTray() = default;
 
 void VokkoTray::showVokkoTray(HostCallback callback, void* user_data) {
   platform::logf("[dylib]VokkoController showVokkoTray.");
-  callback_ = callback;
-  userdata_ = user_data;
-  // The chat popups answer through the same callback, and keep it when the tray goes.
+  // Everything of the chat service answers through this callback, popups also after the tray
+  // goes.
   VokkoController::getInstance().setCallback(callback, user_data);
   LoadStatusItem();
   if (!observing_theme_) {
@@ -65,15 +66,6 @@ void VokkoTray::sendUnreadMsgNumOnMainThread(int32_t count) {
   platform::logf("[VokkoController]sendUnreadMsgNum unreadMsgNum = %d", count);
   setStatusBarUnreadTitle(count);
   msg_box_.sendDockUnreadMsg(count);
-}
-
-void VokkoTray::DoCallBack(int32_t command, const std::string& data) {
-  platform::logf("DoCallBack cmd=%d, data is %s", command, data.c_str());
-  if (!callback_) {
-    platform::logf("callback is nil.");
-    return;
-  }
-  callback_(command, data.c_str(), static_cast<int32_t>(data.size()), userdata_);
 }
 
 void VokkoTray::LoadStatusItem() {
@@ -125,7 +117,7 @@ void VokkoTray::redrawStatusItem() {
 }
 
 void VokkoTray::onStatusItemClicked() {
-  DoCallBack(41, "1");
+  VokkoController::getInstance().DoCallBack(kTrellisCommandChatWindow, "1");
 }
 
 bool VokkoTray::eventFilter(QObject* watched, QEvent* event) {

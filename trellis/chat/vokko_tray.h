@@ -22,7 +22,8 @@ namespace trellis {
 // removeDockItem, so they follow the tray, which the host shows while the user is signed in to
 // the chat service. showVokkoTray connects (LoadDockItem), closeVokkoTray disconnects
 // (removeDockItem), and the end of the process disconnects a connection still open.
-// The tray hands the host's callback to the chat controller, whose popups answer through it.
+// The tray hands the host's callback to the chat controller, whose popups, tray item and message
+// box all answer through it.
 // Main thread.
 class VokkoTray : public QObject {
  public:
@@ -34,8 +35,6 @@ class VokkoTray : public QObject {
   void closeVokkoTray();
   // The main-thread half of sendUnreadMsgNum.
   void sendUnreadMsgNumOnMainThread(int32_t count);
-
-  void DoCallBack(int32_t command, const std::string& data);
 
   // QObject:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -51,8 +50,6 @@ class VokkoTray : public QObject {
   void themeChange(const char* notification);
   void redrawStatusItem();
 
-  HostCallback callback_ = nullptr;
-  void* userdata_ = nullptr;
   int32_t unread_count_ = 0;
   QSystemTrayIcon* status_item_ = nullptr;  // a child of the tray; none while hidden
   QString title_;

@@ -87,10 +87,13 @@ TEST_F(VokkoTrayTest, TheToolTipCarriesTheCountUpTo999AndAHiddenTrayComesBackWit
 TEST_F(VokkoTrayTest, AClickOnTheItemAsksTheHostForTheChat) {
   tray().showVokkoTray(&recordCallback, nullptr);
   ASSERT_NE(item(), nullptr);
+  platform::LogCapture log;
   emit item()->activated(QSystemTrayIcon::Trigger);
   emit item()->activated(QSystemTrayIcon::Context);  // the menu button opens no chat
   EXPECT_EQ(g_callbacks,
             (std::vector<std::pair<int32_t, std::string>>{{kTrellisCommandChatWindow, "1"}}));
+  // The tray's commands are the chat controller's, logged as all of its commands are.
+  EXPECT_TRUE(log.contains("[Vokko]cmd = 41, data = 1"));
 }
 
 TEST_F(VokkoTrayTest, ChatPopupsAnswerThroughTheTraysCallbackAlsoAfterTheTrayIsClosed) {

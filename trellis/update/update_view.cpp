@@ -375,6 +375,12 @@ void UpdateView::reDownloadNewVersion() {
   if (!isDmgURLValid() || !download_task_) {
     return;
   }
+  if (download_task_->fileSize() <= 0) {
+    // Stopped before the server told the image's size: a range up to it would ask for nothing
+    // ("bytes=0-0" is one byte), so the image is fetched whole again.
+    downloadNewVersion();
+    return;
+  }
   // Stopping removed what was written, so the continuation asks for the whole image again.
   auto continuation = DownloadTask::initWithURL(download_task_->getURL(), download_task_->data(),
                                                 download_task_->fileSize());
@@ -434,9 +440,12 @@ void UpdateView::attachDownloadCallbacks(DownloadTask& task, bool with_size) {
       });
     });
   }
-  task.setProgressBlock([view](double received) {
-    platform::postToMain([view, received] {
-      if (view) {
+  std::weak_ptr<DownloadTask> reporting = task.shared_from_this();
+  task.setProgressBlock([view, reporting](double received) {
+    platform::postToMain([view, reporting, received] {
+      // A stop or a new download can come between the report and this update: a stopped
+      // window keeps its line, and an earlier download's bytes are not this one's.
+      if (view && view->type_ != 6 && view->download_task_ == reporting.lock()) {
         view->onDownloadProgress(received);
       }
     });

@@ -218,6 +218,44 @@ TEST_F(UpdateViewTest, StopAtSixtyPercentAndRetryRestartsFromTheFirstByte) {
   EXPECT_EQ(entries(installerPath().parent_path()), std::vector<std::string>{kInstallerName});
 }
 
+// Stopped before the server has answered, the image's size is unknown: "重试" fetches it whole
+// instead of asking for a range that ends at a size of 0.
+TEST_F(UpdateViewTest, RetryAfterAStopBeforeTheAnswerFetchesTheWholeImage) {
+  startService({"--installer-size", "5000", "--fault", "stall-headers", "--fault-path",
+                "/download/.*", "--faults-for", "1", "--stall-ms", "3000"});
+  openAndCheck();
+  ASSERT_TRUE(waitForType(2));
+  VersionWindows::click(window(), "立即更新");
+  ASSERT_TRUE(platform::runMainLoopUntil([&] { return !service_->rangesOf(kInstaller).empty(); },
+                                         kDeadlineMs));
+  VersionWindows::click(window(), "取消");
+  ASSERT_EQ(view()->type(), 6);
+  VersionWindows::click(window(), "重试");
+  ASSERT_TRUE(waitForType(7)) << "state " << view()->type();
+  EXPECT_EQ(service_->rangesOf(kInstaller, 2), (std::vector<std::string>{"", ""}));
+  ASSERT_TRUE(
+      platform::runMainLoopUntil([&] { return !view()->dmgSavePath().empty(); }, kDeadlineMs));
+  EXPECT_EQ(platform::readFile(installerPath().string())->size(), 5000u);
+}
+
+// A progress report delivered just before "取消" has its update run after the click: the stopped
+// window still says why it stopped.
+TEST_F(UpdateViewTest, AReportOvertakenByTheStopLeavesTheStoppedLine) {
+  startService({"--installer-size", "400000", "--throttle", "200000"});
+  openAndCheck();
+  ASSERT_TRUE(waitForType(2));
+  VersionWindows::click(window(), "立即更新");
+  ASSERT_TRUE(platform::runMainLoopUntil([&] { return view()->fprogress() > 0; }, kDeadlineMs));
+  const DownloadTask::ProgressBlock report = view()->downloadTask()->getProgressBlock();
+  ASSERT_TRUE(report);
+  VersionWindows::click(window(), "取消");
+  ASSERT_EQ(view()->type(), 6);
+  report(300000);
+  settle();
+  EXPECT_TRUE(VersionWindows::shows(window(), "你取消了安装"));
+  EXPECT_LT(view()->fprogress(), 0.75f);
+}
+
 // The image streams to disk as it comes: the process grows by no more than a bounded amount,
 // however large the image.
 TEST_F(UpdateViewTest, ALargeInstallerLeavesMemoryFlat) {
