@@ -1,7 +1,10 @@
 #include "platform/base/files.h"
 
 #include <dlfcn.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -26,13 +29,33 @@ std::optional<std::string> readFile(const std::string& path) {
   return content.str();
 }
 
-std::string temporaryDirectory() {
-  const char* tmp = std::getenv("TMPDIR");
-  std::string dir = tmp && *tmp ? tmp : "/tmp";
-  while (dir.size() > 1 && dir.back() == '/') {
-    dir.pop_back();
+bool makePrivateFolder(const std::string& path) {
+  struct stat status {};
+  if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
+    return false;
   }
-  return dir;
+  return ::lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode) &&
+         status.st_uid == ::geteuid() && (status.st_mode & 077) == 0;
+}
+
+std::string temporaryDirectory() {
+  if (const char* tmp = std::getenv("TMPDIR"); tmp && *tmp) {
+    std::string dir = tmp;
+    while (dir.size() > 1 && dir.back() == '/') {
+      dir.pop_back();
+    }
+    return dir;
+  }
+  const std::string own = "/tmp/trellis-" + std::to_string(::geteuid());
+  if (makePrivateFolder(own)) {
+    return own;
+  }
+  // Someone else holds that name: a folder of this process's own, the same for all its calls.
+  static const std::string fresh = [] {
+    char name[] = "/tmp/trellis-XXXXXX";
+    return ::mkdtemp(name) ? std::string(name) : std::string("/tmp");
+  }();
+  return fresh;
 }
 
 std::string executableDirectory() {

@@ -1,4 +1,5 @@
 #include "platform/base/files.h"
+#include "platform/desktop/test_support/scoped_environment.h"
 #include "tests/support/test_child.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace platform {
@@ -16,10 +18,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class WriteFileAtomicallyTest : public testing::Test {
+class WriteFileAtomicallyTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::path(testing::TempDir()) / ("files-test-" + std::to_string(getpid()));
+    folder_ = fs::path(::testing::TempDir()) / ("files-test-" + std::to_string(getpid()));
     fs::remove_all(folder_);
     fs::create_directories(folder_);
   }
@@ -72,6 +74,51 @@ TEST_F(WriteFileAtomicallyTest, AFullDiskLeavesTheEarlierFileWhole) {
   EXPECT_EQ(WEXITSTATUS(status), 0) << "the write should have failed";
   EXPECT_EQ(readFile(path.string()), "the earlier, whole file");
   EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
+}
+
+// A folder counts as this user's private one only when nobody else can have put it there or
+// see into it.
+TEST_F(WriteFileAtomicallyTest, OnlyAFolderOfTheUsersOwnClosedToOthersIsPrivate) {
+  const fs::path closed = folder_ / "closed";
+  mkdir(closed.c_str(), 0700);
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    bool is_private;
+  };
+  const Case cases[] = {
+      {"missing", [](const fs::path&) {}, true},
+      {"own 0700", [](const fs::path& p) { mkdir(p.c_str(), 0700); }, true},
+      {"open to the group",
+       [](const fs::path& p) { mkdir(p.c_str(), 0700), chmod(p.c_str(), 0750); }, false},
+      {"open to all", [](const fs::path& p) { mkdir(p.c_str(), 0700), chmod(p.c_str(), 0777); },
+       false},
+      {"a link to a private folder",
+       [&](const fs::path& p) { fs::create_directory_symlink(closed, p); }, false},
+      {"a file", [](const fs::path& p) { writeFileAtomically(p.string(), "x"); }, false},
+      {"another user's",
+       [](const fs::path& p) { mkdir(p.c_str(), 0700), chown(p.c_str(), 65534, 65534); },
+       geteuid() != 0},  // only root can give a folder away; for anyone else it stays theirs
+  };
+  for (const Case& c : cases) {
+    const fs::path path = folder_ / c.name;
+    c.make(path);
+    EXPECT_EQ(makePrivateFolder(path.string()), c.is_private) << c.name;
+  }
+  struct stat made {};
+  ASSERT_EQ(lstat((folder_ / "missing").c_str(), &made), 0);
+  EXPECT_TRUE(S_ISDIR(made.st_mode));
+  EXPECT_EQ(made.st_mode & 0777, 0700u);
+}
+
+TEST(TemporaryDirectoryTest, IsTmpdirOrAFolderOfTheUsersOwnInTmp) {
+  testing::ScopedEnvironment environment;
+  environment.set("TMPDIR", "/srv/scratch//");
+  EXPECT_EQ(temporaryDirectory(), "/srv/scratch");
+  environment.unset("TMPDIR");
+  const std::string own = temporaryDirectory();
+  EXPECT_EQ(own, "/tmp/trellis-" + std::to_string(geteuid()));
+  EXPECT_TRUE(makePrivateFolder(own));
 }
 
 }  // namespace

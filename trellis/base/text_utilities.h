@@ -18,7 +18,8 @@ std::string httpToHttps(std::string_view url);
 std::string md5(std::string_view text);
 
 // Deletes a file or a folder with its content inside the user's temporary folder
-// (MAC_CHROMIUM_TMPDIR, $TMPDIR or /tmp), where the library keeps its cached files. A path
+// (MAC_CHROMIUM_TMPDIR, else platform::temporaryDirectory()), where the library keeps its cached
+// files. A path
 // elsewhere, or the temporary folder itself, is refused with a log line: the host passes paths
 // in, and no text may make the library delete the user's files. Silent otherwise.
 void removeFile(const std::string& path);

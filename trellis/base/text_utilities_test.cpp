@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/base/files.h"
 #include "platform/base/log_capture.h"
 
 namespace trellis {
@@ -79,7 +80,7 @@ TEST(Md5Test, UpperCaseHexOfTheUtf8Bytes) {
 }
 
 TEST(RemoveFileTest, RemovesFilesAndFoldersSilently) {
-  const auto dir = std::filesystem::temp_directory_path() / "trellis_remove_test";
+  const auto dir = std::filesystem::path(platform::temporaryDirectory()) / "trellis_remove_test";
   std::filesystem::create_directories(dir / "inner");
   std::ofstream(dir / "inner" / "f.txt") << "x";
   removeFile(dir.string());

@@ -9,6 +9,15 @@
 namespace trellis {
 namespace {
 
+// The message as QTextLayout takes it: a layout breaks lines only at the Unicode line
+// separator, so the host's line breaks ("\n", "\r\n", "\r") become that separator.
+QString layoutText(QString text) {
+  text.replace(QStringLiteral("\r\n"), QChar(QChar::LineSeparator));
+  text.replace(QChar('\r'), QChar(QChar::LineSeparator));
+  text.replace(QChar('\n'), QChar(QChar::LineSeparator));
+  return text;
+}
+
 // Lays out `text` in lines no wider than `width`; returns the widest line's width and the
 // total height.
 QSizeF layOut(QTextLayout& layout, double width) {
@@ -39,7 +48,7 @@ QSizeF TipMessageLabel::measure(double wrap_width) const {
   if (text().isEmpty()) {
     return {0, 0};
   }
-  QTextLayout layout(text(), font());
+  QTextLayout layout(layoutText(text()), font());
   return layOut(layout, wrap_width);
 }
 
@@ -52,7 +61,7 @@ void TipMessageLabel::paintEvent(QPaintEvent*) {
   if (text().isEmpty()) {
     return;
   }
-  QTextLayout layout(text(), font());
+  QTextLayout layout(layoutText(text()), font());
   layOut(layout, wrap_width_ > 0 ? wrap_width_ : width());
   QPainter painter(this);
   painter.setPen(textColor());

@@ -84,6 +84,14 @@ TEST_F(TipViewTest, LongMessagesWrapAndTheWindowGrows) {
   EXPECT_LE(measured().width(), 300);
   EXPECT_GE(measured().height(), 2 * one_line);
   EXPECT_EQ(windowSize().height(), measured().height() + 96);
+  // The message's own line breaks start new lines.
+  show(R"({"type":1,"msg":"第一行"})");
+  const double first_line = measured().width();
+  for (const char* two_lines : {R"({"msg":"第一行\n第二"})", R"({"msg":"第一行\r\n第二"})"}) {
+    show(two_lines);
+    EXPECT_EQ(measured().width(), first_line) << two_lines;
+    EXPECT_GE(measured().height(), 2 * one_line) << two_lines;
+  }
   // A word wider than a line is broken inside.
   show(
       R"({"type":2,"msg":"https://example.com/a/very/long/address/without/any/space/in/it/at/all/0123456789"})");

@@ -82,6 +82,8 @@ void CustomMenu::setWidth(double width) {
       item->setFrame(QRectF(0, 0, width, menuItemHeight_));
     }
   }
+  // The rows now all sit at the bottom: a menu shown before must stack them again.
+  isComputeMenuItemLocation_ = false;
 }
 
 void CustomMenu::setMenuItemHeight(double height) {

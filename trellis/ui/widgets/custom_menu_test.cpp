@@ -97,6 +97,16 @@ TEST_F(CustomMenuTest, WidthAndItemHeightResizeTheRows) {
   EXPECT_EQ(menu_->a->frame(), QRectF(0, 25, 180, 24));
 }
 
+TEST_F(CustomMenuTest, WidthChangedAfterAShowStacksTheRowsAgain) {
+  menu_->show(1, QPointF(100, 100));
+  menu_->setWidth(180);
+  menu_->show(1, QPointF(100, 100));
+  EXPECT_EQ(menu_->frame(), QRectF(100, 100, 180, 61));
+  EXPECT_EQ(menu_->a->frame(), QRectF(0, 31, 180, 30));
+  EXPECT_EQ(menu_->separator->frame(), QRectF(0, 30, 180, 1));
+  EXPECT_EQ(menu_->b->frame(), QRectF(0, 0, 180, 30));
+}
+
 TEST_F(CustomMenuTest, NullItemIsIgnored) {
   menu_->addMenuItem(nullptr);
   EXPECT_EQ(menu_->menuItems().size(), 3u);
