@@ -1,7 +1,8 @@
 // The Strokely program on the X server with openbox, as a user meets it: the delay a plain right
 // click over the browser gains before its press reaches the browser's window (the peer is the
 // same click without the agent), and the agent's processor time and resident memory while it
-// idles after a gesture (the peer is the window manager idling on the same desktop). This
+// idles after a gesture, its grab's watchdog included (the peer is the window manager idling on
+// the same desktop). This
 // program's own window plays the browser; the agent is told its process, as the bridge tells it.
 
 #include <X11/Xatom.h>
@@ -19,6 +20,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -27,6 +29,8 @@
 
 #include "bench/proc_status.h"
 #include "bench/table_row.h"
+#include "platform/base/files.h"
+#include "platform/base/proc_records.h"
 
 extern char** environ;
 
@@ -199,6 +203,25 @@ Usage usageOf(pid_t pid) {
   return usage;
 }
 
+// The agent's own watchdog of its grab (its program run with --grab-watchdog and the agent's
+// process id); 0 when none runs. It idles as long as the agent, so its cost is the agent's.
+pid_t watchdogOf(pid_t agent) {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) {
+      continue;
+    }
+    const std::vector<std::string> arguments = platform::splitCommandLine(
+        platform::readFile(entry.path().string() + "/cmdline").value_or(""));
+    if (arguments.size() >= 3 && arguments[1] == "--grab-watchdog" &&
+        arguments[2] == std::to_string(agent)) {
+      return static_cast<pid_t>(std::stol(name));
+    }
+  }
+  return 0;
+}
+
 // The window manager's process, as it declares itself.
 pid_t windowManagerProcess(Display* display) {
   const auto cardinal = [&](Window window, const char* name, Atom type) -> unsigned long {
@@ -301,21 +324,31 @@ int main() {
   gesture(input, x + 60, y);
   std::this_thread::sleep_for(std::chrono::seconds(2));
   const pid_t window_manager = windowManagerProcess(display);
+  const pid_t watchdog = watchdogOf(agent);
   const Usage agent_before = usageOf(agent);
+  const Usage watchdog_before = watchdog ? usageOf(watchdog) : Usage{};
   const Usage manager_before = window_manager ? usageOf(window_manager) : Usage{};
   std::this_thread::sleep_for(std::chrono::seconds(idle_seconds));
   const Usage agent_after = usageOf(agent);
+  const Usage watchdog_after = watchdog ? usageOf(watchdog) : Usage{};
   const Usage manager_after = window_manager ? usageOf(window_manager) : Usage{};
-  const double agent_cpu =
-      100 * (agent_after.cpu_seconds - agent_before.cpu_seconds) / idle_seconds;
+  const double own_cpu = 100 * (agent_after.cpu_seconds - agent_before.cpu_seconds) / idle_seconds;
+  const double watchdog_cpu =
+      100 * (watchdog_after.cpu_seconds - watchdog_before.cpu_seconds) / idle_seconds;
+  // The watchdog maps the agent's own program and libraries: its shared pages are the agent's.
+  const double agent_cpu = own_cpu + watchdog_cpu;
+  const double agent_mb = agent_after.resident_mb + watchdog_after.private_mb;
   const double manager_cpu =
       100 * (manager_after.cpu_seconds - manager_before.cpu_seconds) / idle_seconds;
   const std::string peer_name = window_manager ? "the window manager" : "no window manager found";
   std::printf(
       "idle over %d s after a gesture: agent %.3f %% of a core, %.1f MB resident (%.1f MB "
-      "private; %.1f MB before the gesture); %s %.3f %%, %.1f MB\n",
-      idle_seconds, agent_cpu, agent_after.resident_mb, agent_after.private_mb,
-      resident_before_gesture, peer_name.c_str(), manager_cpu, manager_after.resident_mb);
+      "private; %.1f MB before the gesture); its grab's watchdog (%s) %.3f %%, %.1f MB resident "
+      "(%.1f MB private); %s %.3f %%, %.1f MB\n",
+      idle_seconds, own_cpu, agent_after.resident_mb, agent_after.private_mb,
+      resident_before_gesture, watchdog ? "running" : "not found", watchdog_cpu,
+      watchdog_after.resident_mb, watchdog_after.private_mb, peer_name.c_str(), manager_cpu,
+      manager_after.resident_mb);
 
   bench::printTableRow(
       "Strokely: processor time idling after a gesture",
@@ -324,13 +357,11 @@ int main() {
       window_manager && manager_cpu > 0 ? bench::format("%.2fx", agent_cpu / manager_cpu) : "-",
       "<= 0.1 %", agent_cpu <= 0.1);
   bench::printTableRow(
-      "Strokely: resident memory idling after a gesture",
-      bench::format("%.1f MB", agent_after.resident_mb),
+      "Strokely: resident memory idling after a gesture", bench::format("%.1f MB", agent_mb),
       window_manager ? bench::format("%.1f MB (window manager)", manager_after.resident_mb)
                      : peer_name,
-      window_manager ? bench::format("%.2fx", agent_after.resident_mb / manager_after.resident_mb)
-                     : "-",
-      "<= 30 MB", agent_after.resident_mb <= 30);
+      window_manager ? bench::format("%.2fx", agent_mb / manager_after.resident_mb) : "-",
+      "<= 30 MB", agent_mb <= 30);
 
   kill(agent, SIGTERM);
   waitpid(agent, nullptr, 0);

@@ -1,18 +1,20 @@
 #include "platform/x11/grab_watchdog.h"
 
 #include <X11/Xlib.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/prctl.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <thread>
 
-#include "platform/base/files.h"
 #include "platform/base/log.h"
 #include "platform/base/proc_records.h"
 
@@ -25,12 +27,37 @@ constexpr auto kLookInterval = std::chrono::milliseconds(50);
 // Stopped this long: no stall of a running process lasts so long in the stopped state.
 constexpr int kStoppedLooks = 4;
 
-// 'T' (stopped by a signal) or 't' (stopped by a debugger); 0 when the process is gone.
-char processState(pid_t pid) {
-  const auto record = readFile("/proc/" + std::to_string(pid) + "/stat");
-  const std::optional<ProcStat> stat = record ? parseProcStat(*record) : std::nullopt;
-  return stat ? stat->state : 0;
-}
+// The watched process's /proc record, opened once. It is read twenty times a second for the
+// agent's whole life, so a look is one read into a buffer: no path lookup, no allocation. The
+// open record also never names another process that is given the number later.
+class ProcessStateRecord {
+ public:
+  explicit ProcessStateRecord(pid_t pid)
+      : fd_(open(("/proc/" + std::to_string(pid) + "/stat").c_str(), O_RDONLY | O_CLOEXEC)) {}
+  ~ProcessStateRecord() {
+    if (fd_ >= 0) {
+      close(fd_);
+    }
+  }
+  ProcessStateRecord(const ProcessStateRecord&) = delete;
+  ProcessStateRecord& operator=(const ProcessStateRecord&) = delete;
+
+  // 'T' (stopped by a signal), 't' (stopped by a debugger), ...; 0 when the process is gone.
+  char state() const {
+    // The state comes early in the record; the rest of it may be cut.
+    std::array<char, 512> record;
+    const ssize_t got = fd_ >= 0 ? pread(fd_, record.data(), record.size(), 0) : -1;
+    if (got <= 0) {
+      return 0;
+    }
+    const std::optional<ProcStat> stat =
+        parseProcStat(std::string_view(record.data(), static_cast<size_t>(got)));
+    return stat ? stat->state : 0;
+  }
+
+ private:
+  const int fd_;
+};
 
 }  // namespace
 
@@ -59,10 +86,11 @@ int GrabWatchdog::run(int argc, char** argv) {
   if (watched <= 0 || getppid() != watched) {
     return 0;
   }
+  const ProcessStateRecord record(watched);
   int stopped_looks = 0;
   for (;;) {
     std::this_thread::sleep_for(kLookInterval);
-    const char state = processState(watched);
+    const char state = record.state();
     if (state == 0) {
       return 0;
     }
