@@ -469,15 +469,14 @@ void UpdateView::onDownloadProgress(double received) {
   update();
   const QString version = QString::fromStdString(new_version_);
   if (!total_known) {
-    processLabel_->setText(text("正在下载新版本(%1)：%2")
-                               .arg(version)
-                               .arg(QString::fromStdString(formatSize(received))));
+    processLabel_->setText(
+        text("正在下载新版本(%1)：%2").arg(version, QString::fromStdString(formatSize(received))));
     return;
   }
-  processLabel_->setText(text("正在下载新版本(%1)：%2%3")
-                             .arg(version)
-                             .arg(static_cast<int>(std::trunc(std::min(f, 1.0f) * 100)))
-                             .arg("%"));
+  // One pass: a version text holding "%2" is not filled in again.
+  const int percent = static_cast<int>(std::trunc(std::min(f, 1.0f) * 100));
+  processLabel_->setText(
+      text("正在下载新版本(%1)：%2%3").arg(version, QString::number(percent), QStringLiteral("%")));
 }
 
 void UpdateView::onDownloadFinished(DownloadTask& task) {

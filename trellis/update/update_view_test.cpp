@@ -178,6 +178,18 @@ TEST_F(UpdateViewTest, HalfTheBytesShowFiftyPercent) {
   EXPECT_TRUE(VersionWindows::shows(window(), "正在更新Zelk浏览器..."));
 }
 
+// The version text is shown as the service wrote it, whatever it holds.
+TEST_F(UpdateViewTest, AVersionHoldingPlaceholdersIsShownAsItIs) {
+  startService({"--installer-size", "1000", "--stall-after", "500", "--version-code", "126.0.%1",
+                "--installer-name", "ZelkBrowser.dmg"});
+  openAndCheck();
+  ASSERT_TRUE(waitForType(2));
+  VersionWindows::click(window(), "立即更新");
+  EXPECT_TRUE(platform::runMainLoopUntil(
+      [&] { return VersionWindows::shows(window(), "正在下载新版本(126.0.%1)：50%"); },
+      kDeadlineMs));
+}
+
 // Stopping discards the bytes; "重试" asks for the whole image again with a range from byte 0,
 // and the finished image lies whole in the Downloads folder.
 TEST_F(UpdateViewTest, StopAtSixtyPercentAndRetryRestartsFromTheFirstByte) {
