@@ -186,5 +186,22 @@ TEST_F(CaptureControllerTest, CloseEndsTheConnectionButNotTheTool) {
   EXPECT_TRUE(log_.contains("beginScreenCapture failed!"));
 }
 
+// Before the host names its bundle, a program of the tool's name in the working folder is not
+// started.
+TEST_F(CaptureControllerTest, NoToolIsStartedFromTheWorkingFolderBeforeTheBundleIsKnown) {
+  Controller::getInstance().OnInit(R"({"resource_bundle_path":""})");
+  ASSERT_TRUE(platform::runMainLoopUntil(
+      [] { return Controller::getInstance().global_info_()->resource_bundle_path_().empty(); },
+      5000));
+  const fs::path previous = fs::current_path();
+  fs::current_path(folder_);  // holds a "Clipster" that would record its start
+  controller_->initCapture(&recordCallback);
+  const bool failed = platform::runMainLoopUntil(
+      [&] { return log_.contains("[CaptureController]launch capture app failed !"); }, 8000);
+  fs::current_path(previous);
+  EXPECT_TRUE(failed);
+  EXPECT_FALSE(fs::exists(folder_ / "tool.pid"));
+}
+
 }  // namespace
 }  // namespace trellis
