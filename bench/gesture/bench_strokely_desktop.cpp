@@ -167,6 +167,7 @@ bool grabHeldByAnother(Display* display) {
 }
 
 struct Usage {
+  unsigned long long cpu_ticks = 0;  // clock ticks, the kernel's unit for them
   double cpu_seconds = 0;
   double resident_mb = 0;
   double private_mb = 0;  // resident and not shared with other processes (libraries are)
@@ -190,8 +191,9 @@ Usage usageOf(pid_t pid) {
         break;
       }
     }
+    usage.cpu_ticks = utime + stime;
     usage.cpu_seconds =
-        static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+        static_cast<double>(usage.cpu_ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
   }
   usage.resident_mb = bench::statusMiB("/proc/" + std::to_string(pid) + "/status", "VmRSS");
   std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
@@ -337,6 +339,10 @@ int main() {
       100 * (watchdog_after.cpu_seconds - watchdog_before.cpu_seconds) / idle_seconds;
   // The watchdog maps the agent's own program and libraries: its shared pages are the agent's.
   const double agent_cpu = own_cpu + watchdog_cpu;
+  // The verdict on whole ticks: at the target exactly, a sum of percentages in floating point
+  // may land a hair above it.
+  const unsigned long long idle_ticks = (agent_after.cpu_ticks - agent_before.cpu_ticks) +
+                                        (watchdog_after.cpu_ticks - watchdog_before.cpu_ticks);
   const double agent_mb = agent_after.resident_mb + watchdog_after.private_mb;
   const double manager_cpu =
       100 * (manager_after.cpu_seconds - manager_before.cpu_seconds) / idle_seconds;
@@ -355,7 +361,9 @@ int main() {
       bench::format("%.3f %% of a core", agent_cpu),
       window_manager ? bench::format("%.3f %% (window manager)", manager_cpu) : peer_name,
       window_manager && manager_cpu > 0 ? bench::format("%.2fx", agent_cpu / manager_cpu) : "-",
-      "<= 0.1 %", agent_cpu <= 0.1);
+      "<= 0.1 %",
+      idle_ticks * 1000 <= static_cast<unsigned long long>(sysconf(_SC_CLK_TCK)) *
+                               static_cast<unsigned long long>(idle_seconds));
   bench::printTableRow(
       "Strokely: resident memory idling after a gesture", bench::format("%.1f MB", agent_mb),
       window_manager ? bench::format("%.1f MB (window manager)", manager_after.resident_mb)

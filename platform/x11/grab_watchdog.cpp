@@ -23,11 +23,14 @@ extern char** environ;
 namespace platform {
 namespace {
 
-constexpr auto kLookInterval = std::chrono::milliseconds(50);
-// Stopped this long: no stall of a running process lasts so long in the stopped state.
-constexpr int kStoppedLooks = 4;
+// Each look wakes the watchdog for the agent's whole life, so they are few: the pointer waits for
+// a stopped agent 200 to 300 ms.
+constexpr auto kLookInterval = std::chrono::milliseconds(100);
+// Stopped at this many looks in a row, at least 200 ms: no stall of a running process lasts so
+// long in the stopped state.
+constexpr int kStoppedLooks = 3;
 
-// The watched process's /proc record, opened once. It is read twenty times a second for the
+// The watched process's /proc record, opened once. It is read ten times a second for the
 // agent's whole life, so a look is one read into a buffer: no path lookup, no allocation. The
 // open record also never names another process that is given the number later.
 class ProcessStateRecord {
