@@ -102,6 +102,24 @@ TEST(PostToMainTest, WakesAMainThreadBlockedInPollAndServesOneThatWasBusy) {
 [[noreturn]] void postWithNoDescriptorLeft() {
   alarm(10);
   GMainContext* context = g_main_context_default();
+  // The poster is a GLib thread started before the descriptors run out: the sanitizers' checks of
+  // a std::thread's state object need descriptors of their own.
+  struct Flags {
+    std::atomic<bool> polling{false};
+    std::atomic<bool> ran{false};
+  } flags;
+  GThread* poster = g_thread_new(
+      "poster",
+      [](gpointer data) -> gpointer {
+        auto* f = static_cast<Flags*>(data);
+        while (!f->polling) {
+          g_usleep(1000);
+        }
+        g_usleep(50 * 1000);
+        postToMain([f] { f->ran = true; });
+        return nullptr;
+      },
+      &flags);
   const rlim_t limit = static_cast<rlim_t>(::dup(0)) + 1;
   const rlimit no_more{limit, limit};
   setrlimit(RLIMIT_NOFILE, &no_more);
@@ -117,15 +135,11 @@ TEST(PostToMainTest, WakesAMainThreadBlockedInPollAndServesOneThatWasBusy) {
   while (!first) {
     g_main_context_iteration(context, FALSE);
   }
-  std::atomic<bool> ran{false};
-  std::thread poster([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    postToMain([&] { ran = true; });
-  });
-  while (!ran) {
+  flags.polling = true;
+  while (!flags.ran) {
     g_main_context_iteration(context, TRUE);
   }
-  poster.join();
+  g_thread_join(poster);
   std::_Exit(0);
 }
 
