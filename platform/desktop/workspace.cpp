@@ -209,6 +209,12 @@ std::optional<int> Workspace::launchApplication(const std::string& identifier,
 
 bool Workspace::launchApplicationAtPath(const std::string& path,
                                         const std::vector<std::string>& arguments) {
+  // A relative path is looked up from the host's working folder (a helper's folder before the
+  // host has named it is "."): whatever program lies there is not the one meant.
+  if (path.empty() || path.front() != '/') {
+    logf("[workspace] cannot launch %s: the path is not absolute", path.c_str());
+    return false;
+  }
   std::vector<std::string> command{path};
   command.insert(command.end(), arguments.begin(), arguments.end());
   return spawnDetached(command, std::string(), path).has_value();

@@ -32,7 +32,7 @@ class Workspace {
   std::optional<int> launchApplication(const std::string& identifier,
                                        const std::vector<std::string>& uris = {});
   // Starts the program at `path` with `arguments` the same way; false (logged) when it cannot
-  // be started.
+  // be started or `path` is not absolute.
   bool launchApplicationAtPath(const std::string& path, const std::vector<std::string>& arguments);
 
   // The identifier of the entry whose Name or identifier is `name`; empty when none.

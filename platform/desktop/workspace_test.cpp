@@ -119,6 +119,8 @@ TEST_F(WorkspaceTest, LaunchFailuresAreLogged) {
   EXPECT_TRUE(log.contains("[workspace] no application org.example.Unknown"));
   EXPECT_FALSE(workspace_.launchApplication("org.example.Missing"));
   EXPECT_TRUE(log.contains("[workspace] cannot launch org.example.Missing"));
+  EXPECT_FALSE(workspace_.launchApplicationAtPath("./Clipster", {}));
+  EXPECT_TRUE(log.contains("[workspace] cannot launch ./Clipster: the path is not absolute"));
 }
 
 // A program started through a launcher script of its own name, as distributions start browsers:

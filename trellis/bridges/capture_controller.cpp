@@ -150,16 +150,7 @@ bool CaptureController::LoadAppWithIdentifier(const std::string& identifier) {
     return true;
   }
   platform::logLine("[CaptureController]launch capture app");
-  const std::string folder = getResourceParentDir();
-  // Before the host has named its bundle the folder is the working folder: a program of the
-  // tool's name there is not the browser's.
-  if (folder.empty() || folder.front() != '/') {
-    platform::logf("[CaptureController]the resource bundle's folder \"%s\" is not absolute",
-                   folder.c_str());
-    platform::logLine("[CaptureController]launch capture app failed !");
-    return false;
-  }
-  const std::string path = folder + "/" + kToolProgram;
+  const std::string path = getResourceParentDir() + "/" + kToolProgram;
   const bool launched = platform::Workspace::sharedWorkspace().launchApplicationAtPath(path, {});
   platform::logLine(launched ? "[CaptureController]launch capture app succuss !"
                              : "[CaptureController]launch capture app failed !");
