@@ -56,6 +56,17 @@ class TransferTipX11Test : public testing::Test {
     return platform::runMainLoopUntil(
         [] { return !tip(false)->isVisible() && !tip(true)->isVisible(); }, 5000);
   }
+
+  // Shown again under the resting pointer: the host's close waits for the pointer to leave.
+  static void showAgainAndCloseOnceThePointerLeaves(bool upload) {
+    show();
+    wait(300);
+    manager().closeTransferTipWnd(false);
+    wait(600);
+    EXPECT_TRUE(tip(upload)->isVisible());
+    ASSERT_TRUE(ui::test::moveRealPointerTo(kAway));
+    EXPECT_TRUE(closes());
+  }
 };
 
 TEST_F(TransferTipX11Test, ThePointerRestingOnATipHoldsTheHostsClose) {
@@ -84,14 +95,7 @@ TEST_F(TransferTipX11Test, AClickClosesBothAndTheTipsComeBackUnderThePointer) {
   EXPECT_TRUE(closes());
   EXPECT_EQ(Driver::calls(), (Calls{{70, "2"}}));
 
-  // Shown again under the resting pointer: the close waits for the pointer to leave.
-  show();
-  wait(300);
-  manager().closeTransferTipWnd(false);
-  wait(600);
-  EXPECT_TRUE(tip(false)->isVisible());
-  ASSERT_TRUE(ui::test::moveRealPointerTo(kAway));
-  EXPECT_TRUE(closes());
+  showAgainAndCloseOnceThePointerLeaves(false);
 }
 
 // A tip that goes because its transfers ended is no longer under the pointer, though the window
@@ -108,13 +112,7 @@ TEST_F(TransferTipX11Test, ATipThatClosesUnderThePointerHoldsNothing) {
 
   // Uploads again, their tip back under the resting pointer: it holds the close as before.
   manager().updateTransferTipStatus(R"({"upload":true,"task_count":1,"file_name":"v.txt"})");
-  show();
-  wait(300);
-  manager().closeTransferTipWnd(false);
-  wait(600);
-  EXPECT_TRUE(tip(true)->isVisible());
-  ASSERT_TRUE(ui::test::moveRealPointerTo(kAway));
-  EXPECT_TRUE(closes());
+  showAgainAndCloseOnceThePointerLeaves(true);
 }
 
 // Tips that appear while the user types in another window leave the keyboard where it was.
